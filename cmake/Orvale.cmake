@@ -1,0 +1,51 @@
+# Shared compile settings and helpers for every Orvale target.
+
+add_library(orvale_options INTERFACE)
+target_compile_options(orvale_options INTERFACE -Wall -Wextra)
+if(ORVALE_WERROR)
+  target_compile_options(orvale_options INTERFACE -Werror)
+endif()
+if(ORVALE_SANITIZE)
+  target_compile_options(orvale_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+  target_link_options(orvale_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(orvale_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(orvale_options INTERFACE ORVALE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+if(EMSCRIPTEN)
+  # Header-only Debian libraries are reached through a folder of symlinks: never -I/usr/include.
+  set(ORVALE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+  file(MAKE_DIRECTORY ${ORVALE_WEB_INCLUDE})
+  foreach(lib nlohmann stb)
+    if(EXISTS /usr/include/${lib} AND NOT EXISTS ${ORVALE_WEB_INCLUDE}/${lib})
+      file(CREATE_LINK /usr/include/${lib} ${ORVALE_WEB_INCLUDE}/${lib} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(orvale_options INTERFACE ${ORVALE_WEB_INCLUDE})
+else()
+  target_include_directories(orvale_options INTERFACE /usr/include/stb)
+endif()
+
+# orvale_glob_sources(VAR dir...) collects the .cpp files of the given folders (not recursive).
+function(orvale_glob_sources out)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND result ${files})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# orvale_library(name sources...): a static library; an empty folder still gives a linkable target.
+function(orvale_library name)
+  set(srcs ${ARGN})
+  if(NOT srcs)
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "// no sources yet\n")
+    endif()
+    set(srcs ${empty})
+  endif()
+  add_library(${name} STATIC ${srcs})
+endfunction()

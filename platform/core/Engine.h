@@ -1,0 +1,97 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Scene.h"
+#include "platform/time/Clock.h"
+
+namespace eng {
+
+class Scheduler;
+class TweenManager;
+class Input;
+
+// Per-frame hooks for engine-level systems (UI event dispatch, camera controls, renderers' data).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PreUpdate() {}   // after input is in, before components' Update
+    virtual void PostUpdate() {}  // after tweens, before LateUpdate
+};
+
+// The application object: outlives scenes.
+struct Application {
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    struct Rect {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    Rect safeArea{0, 0, 1080, 1920};
+    int targetFrameRate = 60;
+    int sleepTimeout = 0;  // 0: system setting; -1: never sleep
+    std::string version = "0.1.0";
+    std::string persistentDataPath;  // where saves and logs go
+};
+
+// One running game: clock, scheduler, tweens, input, the loaded scene. Frame order:
+//   clock advance -> systems PreUpdate -> Start of new components -> Update -> delayed calls and
+//   timed routines -> tweens -> systems PostUpdate -> LateUpdate -> end-of-frame routines ->
+//   destroys due -> scene load
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    static Engine* current() { return current_; }
+
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    TweenManager& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    Application& app() { return app_; }
+    Scene* scene() { return scene_.get(); }
+
+    // Scene builders by index. LoadScene happens at the end of the current frame
+    // (immediately if no frame is running).
+    void RegisterScene(int index, std::function<void(Scene&)> builder);
+    void LoadScene(int index);
+    Event<int> sceneLoaded;
+
+    // Runs one frame of dt seconds.
+    void Step(double dt);
+    bool inFrame() const { return inFrame_; }
+
+    void Pause(bool paused);  // application pause / resume
+    void Quit();
+    bool quitRequested() const { return quit_; }
+
+    void AddSystem(EngineSystem* s) { systems_.push_back(s); }
+    void RemoveSystem(EngineSystem* s);
+
+    Event<> endOfFrame;  // for renderers and drivers that want the settled state
+
+private:
+    void DoLoadScene(int index);
+
+    static Engine* current_;
+    Engine* previous_ = nullptr;
+    Clock clock_;
+    Application app_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::function<void(Scene&)>> builders_;
+    std::vector<EngineSystem*> systems_;
+    int pendingScene_ = -1;
+    bool inFrame_ = false;
+    bool quit_ = false;
+};
+
+// Shorthands for game code.
+inline Engine& engine() { return *Engine::current(); }
+inline Clock& Time() { return Engine::current()->clock(); }
+
+}  // namespace eng
