@@ -1,0 +1,70 @@
+#pragma once
+// Named feedback effects (camera shake, panel and button animations, particles, sounds). The
+// scene registers each effect under its name with play and stop callbacks; game code plays and
+// stops them by name. Every play and stop is recorded (name, count, time), so headless runs and
+// tests can see what would have been shown. An unknown name is logged once and does nothing.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct FeedbackEffect {
+    std::function<void()> play;  // either may be empty (headless effects only record)
+    std::function<void()> stop;
+};
+
+class Feedback {
+public:
+    struct Stats {
+        int plays = 0;
+        int stops = 0;
+        bool playing = false;
+        double lastPlayTime = -1;
+        double lastStopTime = -1;
+    };
+    struct Entry {
+        std::string name;
+        bool play = true;  // false: stop
+        double time = 0;
+    };
+
+    // Replaces an effect of the same name; its counts are kept.
+    void Register(std::string_view name, FeedbackEffect effect = {});
+    void Unregister(std::string_view name);
+    bool Has(std::string_view name) const;
+
+    // False (and a log line the first time for this name) when no effect has that name.
+    bool Play(std::string_view name);
+    bool Stop(std::string_view name);
+    void StopAll();
+
+    // Seconds stamped on the records; the scene hands in its clock. Zero until set.
+    void SetTimeSource(std::function<double()> now) { now_ = std::move(now); }
+
+    Stats StatsOf(std::string_view name) const;
+    int PlayCount(std::string_view name) const { return StatsOf(name).plays; }
+    const std::vector<Entry>& History() const { return history_; }
+    void ClearHistory();
+    // Drops every effect, record and remembered unknown name.
+    void Clear();
+
+    static Feedback& Default();
+
+private:
+    struct Slot {
+        FeedbackEffect effect;
+        Stats stats;
+    };
+    bool Trigger(std::string_view name, bool play);
+
+    std::map<std::string, Slot, std::less<>> effects_;
+    std::set<std::string, std::less<>> reportedUnknown_;
+    std::vector<Entry> history_;
+    std::function<double()> now_;
+};
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages (and the npm packages of the browser tests) that this machine lacks.
+# Usage: scripts/deps.sh [--web-tests]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake ninja-build g++ pkg-config python3 git
+          libglfw3-dev libgles-dev libegl-dev libstb-dev nlohmann-json3-dev libsqlite3-dev
+          libopenal-dev libgtest-dev libgmock-dev libbenchmark-dev
+          fonts-noto-cjk fonttools librsvg2-bin emscripten xvfb xauth chromium nodejs npm valgrind)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "==> installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = "--web-tests" ] && [ -f tests/web/package.json ]; then
+  if [ ! -d tests/web/node_modules/playwright-core ]; then
+    echo "==> installing the browser-test packages (npm)"
+    (cd tests/web && if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; else npm install --no-audit --no-fund; fi)
+  fi
+fi

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The whole test suite: unit and scene tests under AddressSanitizer + UndefinedBehaviorSanitizer
+# with warnings as errors, the offscreen render and window smoke tests, then the web build and its
+# browser test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --web-tests
+
+JOBS=$(nproc)
+BUILD=build/asan
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALE_WERROR=ON -DORVALE_SANITIZE=ON
+cmake --build "$BUILD" -j "$JOBS"
+
+export ALSOFT_DRIVERS=null
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+# The web build and its browser test (skipped only where the web build script does not exist yet).
+if [ -x scripts/build-web.sh ] && [ -f tests/web/package.json ]; then
+  scripts/build-web.sh
+  (cd tests/web && node --test)
+fi
