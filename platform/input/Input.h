@@ -1,8 +1,90 @@
 #pragma once
-// SKELETON: the input engineer replaces this. The engine calls EndFrame after each frame.
+// Pointer and touch state of one frame.
+//
+// The front ends (window, browser, headless driver) feed it before each frame; game code reads it
+// during the frame; the engine calls EndFrame after the frame, which clears the per-frame flags.
+// Screen points are pixels with the origin at the bottom-left corner and y growing upwards.
+//
+// A press and a release that arrive before the same frame are both seen by that frame (a quick tap
+// is never lost). A release followed by a new press before one frame is split: the release shows
+// in this frame and the new press in the next, so readers always see down before up.
+#include <array>
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
 namespace eng {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    Vec2 deltaPosition{};  // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
 class Input {
 public:
-    void EndFrame() {}
+    static constexpr int kMaxTouches = 2;
+
+    // ---- injection (front ends) ----
+    // Marks the start of a new batch of input for the coming frame. Optional: the state carries over.
+    void BeginFrame();
+    // The primary pointer's state now: held down or not, and where. Calls that do not change the
+    // state only move the position.
+    void SetPointer(bool down, float x, float y);
+    void SetPointer(bool down, Vec2 p) { SetPointer(down, p.x, p.y); }
+    // The fingers on the screen now (up to kMaxTouches are kept). Also drives the primary pointer:
+    // down while any finger is on the screen, at the first finger's position.
+    void SetTouches(const Touch* touches, int count);
+    // Mouse wheel or trackpad scroll, in notches (positive: away from the user). Accumulates.
+    void AddScroll(float delta) { scrollDelta_ += delta; }
+    // After the frame: clears the per-frame flags and applies input that was held back.
+    void EndFrame();
+
+    // ---- reading (game code) ----
+    bool pointerDown() const { return downThisFrame_; }  // went down this frame
+    bool pointerHeld() const { return held_; }           // is down now
+    bool pointerUp() const { return upThisFrame_; }      // was released this frame
+    Vec2 pointerPosition() const { return position_; }
+    Vec2 pointerDelta() const { return position_ - framePrevPosition_; }
+    // Where the pointer went down last (kept after the release).
+    Vec2 pressPosition() const { return pressPosition_; }
+
+    // Unity-style names used by game code: button 0 is the primary pointer.
+    bool GetMouseButtonDown(int button) const { return button == 0 && pointerDown(); }
+    bool GetMouseButton(int button) const { return button == 0 && pointerHeld(); }
+    bool GetMouseButtonUp(int button) const { return button == 0 && pointerUp(); }
+    Vec2 mousePosition() const { return position_; }
+
+    int touchCount() const { return touchCount_; }
+    const Touch& GetTouch(int i) const { return touches_[size_t(i < 0 ? 0 : (i >= kMaxTouches ? kMaxTouches - 1 : i))]; }
+    // The first finger's position, or the pointer's when no finger is down (mouse).
+    Vec2 firstTouchPosition() const { return touchCount_ > 0 ? touches_[0].position : position_; }
+
+    float scrollDelta() const { return scrollDelta_; }
+
+private:
+    void Press(Vec2 p);
+    void Release(Vec2 p);
+
+    bool held_ = false;
+    bool downThisFrame_ = false;
+    bool upThisFrame_ = false;
+    Vec2 position_{};
+    Vec2 framePrevPosition_{};
+    Vec2 pressPosition_{};
+    float scrollDelta_ = 0;
+
+    // A press that arrived after a release in the same frame waits for the next frame.
+    bool deferredPress_ = false;
+    bool deferredRelease_ = false;  // ... and a release after that deferred press
+    Vec2 deferredPressPos_{};
+    Vec2 deferredLastPos_{};
+
+    std::array<Touch, kMaxTouches> touches_{};
+    int touchCount_ = 0;
 };
+
 }  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// The headless front end: an engine with a manual clock, a screen of a chosen size, the interface
+// event system and no renderer. Tests, bots, benchmarks and the scripted runner drive it.
+#include <memory>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+class EventSystem;
+class Input;
+class Scene;
+}  // namespace eng
+
+namespace orvale {
+
+class HeadlessApp {
+public:
+    explicit HeadlessApp(int width = 1080, int height = 1920, double frameTime = 1.0 / 60.0);
+    ~HeadlessApp();
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+    eng::Engine& engine() { return *engine_; }
+    eng::EventSystem& eventSystem() { return *events_; }
+    eng::Input& input();
+    eng::Scene* scene() { return engine_->scene(); }
+
+    // Screen size in pixels; the safe area becomes the whole screen.
+    void SetScreenSize(int width, int height);
+    // Seconds per frame for Step and Advance (non-positive values are ignored).
+    void SetFrameTime(double seconds);
+    double frameTime() const { return frameTime_; }
+
+    // Register scene builders on engine() first; loads at once when no frame runs.
+    void LoadScene(int index) { engine_->LoadScene(index); }
+
+    // Runs n frames of the fixed frame time.
+    void Step(int frames = 1);
+    // Runs one frame of dt seconds.
+    void StepDt(double dt);
+    // Runs frames until the clock has moved on by `seconds`: whole frames, the last one shorter if
+    // needed so the time lands exactly. Returns the number of frames run.
+    int Advance(double seconds);
+
+private:
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::EventSystem> events_;
+    double frameTime_;
+};
+
+}  // namespace orvale

@@ -1,0 +1,41 @@
+#pragma once
+// The scripted headless runner: one JSON command per input line, one JSON answer per output line.
+// Every answer carries "ok"; failures carry "error"; a request's "id" is echoed. See docs/runner.md.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless/TestDriver.h"
+
+namespace orvale {
+
+class HeadlessApp;
+
+class Runner {
+public:
+    using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
+
+    explicit Runner(HeadlessApp& app);
+
+    // Adds (or replaces) a command; the handler's answer gets "ok": true unless it sets "ok".
+    void AddCommand(const std::string& name, Handler handler);
+    // Answers one line. Blank lines answer nothing (empty string).
+    std::string HandleLine(const std::string& line);
+    // Reads commands until end of input or "quit"; returns the process exit code.
+    int Run(std::istream& in, std::ostream& out);
+
+    bool quitRequested() const { return quit_; }
+    TestDriver& driver() { return driver_; }
+
+private:
+    nlohmann::json Dispatch(const nlohmann::json& req);
+    HeadlessApp& app_;
+    TestDriver driver_;
+    std::map<std::string, Handler> commands_;
+    bool quit_ = false;
+};
+
+}  // namespace orvale

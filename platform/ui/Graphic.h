@@ -1,0 +1,27 @@
+#pragma once
+// Base of everything drawn on a canvas (images and texts): a colour, whether it takes the pointer,
+// and the values a renderer needs, combined from the tree above it.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+    // Multiplied into the colour by a button or slider for its pressed / disabled look.
+    Color tint{1, 1, 1, 1};
+
+    RectTransform* rectTransform() const;
+    Canvas* canvas() const;
+    // colour x tint, with alpha multiplied by the canvas groups above: what to draw.
+    Color EffectiveColor() const;
+    // Drawn at all: active, enabled and not fully transparent.
+    bool IsVisible() const;
+};
+
+}  // namespace eng

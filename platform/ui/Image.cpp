@@ -1,0 +1,20 @@
+#include "platform/ui/Image.h"
+
+namespace eng {
+
+float Image::effectiveFill() const {
+    if (type != Type::Filled) return 1;
+    if (!(fillAmount > 0)) return 0;  // also NaN
+    return fillAmount > 1 ? 1 : fillAmount;
+}
+
+float Image::fillStartDegrees() const {
+    switch (fillOrigin) {
+        case Right: return 0;
+        case Top: return 90;
+        case Left: return 180;
+        default: return 270;
+    }
+}
+
+}  // namespace eng

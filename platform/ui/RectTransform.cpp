@@ -1,0 +1,181 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/model/Camera.h"
+#include "platform/ui/Canvas.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+UIRect Bounds(const Vec2 p[4]) {
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+RectTransform* RectTransform::parentRect() const {
+    for (GameObject* g = gameObject()->parent(); g; g = g->parent())
+        if (auto* rt = g->GetComponent<RectTransform>()) return rt;
+    return nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    Canvas* found = nullptr;
+    for (GameObject* g = gameObject(); g; g = g->parent())
+        if (auto* c = g->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+Vec2 RectTransform::AnchorReference(const RectTransform* parent) const {
+    if (!parent) return {};
+    const UIRect& pr = parent->cached_.local;
+    return {pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+            pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+}
+
+void RectTransform::SyncWithParent(const RectTransform* parent) {
+    Vec2 size = sizeDelta;
+    Vec3& lp = transform().localPosition;
+    if (!parent) {
+        if (auto* c = gameObject()->GetComponent<Canvas>(); c && c->renderMode == RenderMode::ScreenSpaceOverlay) {
+            c->ApplyRootTransform(*this);
+            size = sizeDelta;
+        }
+        // A root is placed by its Transform; anchoredPosition mirrors it.
+        anchoredPosition = {lp.x, lp.y};
+    } else {
+        Vec2 ps = parent->cached_.local.size();
+        size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        Vec2 ref = AnchorReference(parent);
+        Vec2 cur{lp.x, lp.y};
+        // Whoever moved last wins: anchoredPosition set by code, or the Transform moved directly.
+        if (anchoredPosition == writtenAnchored_ && !(cur == writtenLocal_)) anchoredPosition = cur - ref;
+        lp.x = ref.x + anchoredPosition.x;
+        lp.y = ref.y + anchoredPosition.y;
+    }
+    writtenAnchored_ = anchoredPosition;
+    writtenLocal_ = {lp.x, lp.y};
+    cached_.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::UpdateLayoutChain() {
+    RectTransform* chain[kMaxDepth];
+    int n = 0;
+    for (RectTransform* r = this; r && n < kMaxDepth; r = r->parentRect()) chain[n++] = r;
+    for (int i = n; i-- > 0;) chain[i]->SyncWithParent(i + 1 < n ? chain[i + 1] : nullptr);
+}
+
+Vec3 RectTransform::anchoredPosition3D() const {
+    return {anchoredPosition.x, anchoredPosition.y, transform().localPosition.z};
+}
+
+void RectTransform::SetAnchoredPosition3D(Vec3 p) {
+    anchoredPosition = {p.x, p.y};
+    transform().localPosition.z = p.z;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
+    RectTransform* parent = parentRect();
+    if (parent) parent->UpdateLayoutChain();
+    Vec2 ps = parent ? parent->cached_.local.size() : Vec2{};
+    if (axis == 0)
+        sizeDelta.x = value - ps.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = value - ps.y * (anchorMax.y - anchorMin.y);
+}
+
+Vec3 RectTransform::position() const {
+    const_cast<RectTransform*>(this)->UpdateLayoutChain();
+    return transform().position();
+}
+
+void RectTransform::SetPosition(Vec3 world) {
+    if (RectTransform* p = parentRect()) p->UpdateLayoutChain();
+    transform().SetPosition(world);
+}
+
+UIRect RectTransform::rect() const {
+    const_cast<RectTransform*>(this)->UpdateLayoutChain();
+    return cached_.local;
+}
+
+void RectTransform::ComputeCorners(const Mat4& world, const Canvas* c) {
+    const UIRect& r = cached_.local;
+    Vec3 local[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+    bool ok = c != nullptr;
+    for (int i = 0; i < 4; ++i) {
+        cached_.worldCorners[i] = world.TransformPoint(local[i]);
+        if (ok && !c->WorldToScreen(cached_.worldCorners[i], cached_.screenCorners[i])) ok = false;
+    }
+    cached_.onScreen = ok;
+    cached_.screen = ok ? Bounds(cached_.screenCorners) : UIRect{};
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+    auto* self = const_cast<RectTransform*>(this);
+    self->UpdateLayoutChain();
+    self->ComputeCorners(transform().LocalToWorld(), canvas());
+    for (int i = 0; i < 4; ++i) out[i] = cached_.worldCorners[i];
+}
+
+UIRect RectTransform::canvasRect() const {
+    Vec3 w[4];
+    GetWorldCorners(w);
+    Canvas* c = canvas();
+    if (!c) return cached_.local;
+    RectTransform* root = c->rectTransform();
+    if (!root) return cached_.local;
+    const UIRect& rr = root->cached_.local;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec3 l = root->transform().InverseTransformPoint(w[i]);
+        p[i] = {l.x - rr.x, l.y - rr.y};
+    }
+    return Bounds(p);
+}
+
+bool RectTransform::GetScreenRect(UIRect& out) const {
+    Vec3 w[4];
+    GetWorldCorners(w);
+    out = cached_.screen;
+    return cached_.onScreen;
+}
+
+bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+    const_cast<RectTransform*>(this)->UpdateLayoutChain();
+    Canvas* c = canvas();
+    Ray ray;
+    if (!c || !c->ScreenRay(screen, ray)) return false;
+    Vec3 s = transform().lossyScale();
+    if (s.x == 0 || s.y == 0) return false;  // collapsed: nothing to hit
+    Mat4 m = transform().LocalToWorld();
+    Vec3 origin = m.TransformPoint({0, 0, 0});
+    Vec3 normal = (m.TransformPoint({0, 0, 1}) - origin).Normalized();
+    if (normal == Vec3{}) normal = transform().rotation() * Vec3{0, 0, 1};
+    float denom = Vec3::Dot(normal, ray.direction);
+    if (std::fabs(denom) < 1e-6f) return false;
+    float t = Vec3::Dot(normal, origin - ray.origin) / denom;
+    Vec3 hit = ray.GetPoint(t);
+    Vec3 l = transform().InverseTransformPoint(hit);
+    local = {l.x, l.y};
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    Vec2 l;
+    return ScreenToLocal(screen, l) && cached_.local.Contains(l);
+}
+
+}  // namespace eng

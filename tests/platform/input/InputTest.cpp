@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+
+using eng::Input;
+using eng::Touch;
+using eng::TouchPhase;
+using eng::Vec2;
+
+TEST(Input, PressAndReleaseBeforeOneFrameAreBothSeen) {
+    Input in;
+    in.SetPointer(true, 10, 20);
+    in.SetPointer(false, 12, 22);
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_EQ(in.pressPosition(), (Vec2{10, 20}));
+    EXPECT_EQ(in.pointerPosition(), (Vec2{12, 22}));
+    in.EndFrame();
+    EXPECT_FALSE(in.pointerDown());
+    EXPECT_FALSE(in.pointerUp());
+}
+
+TEST(Input, HeldPointerReportsDownOnceThenHeldThenUp) {
+    Input in;
+    in.SetPointer(true, 5, 5);
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetMouseButton(0));
+    EXPECT_FALSE(in.GetMouseButtonDown(1));
+    in.EndFrame();
+    in.SetPointer(true, 8, 9);  // same state: only moves
+    EXPECT_FALSE(in.pointerDown());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_EQ(in.pointerDelta(), (Vec2{3, 4}));
+    in.EndFrame();
+    in.SetPointer(false, 8, 9);
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_FALSE(in.pointerHeld());
+    in.EndFrame();
+    EXPECT_FALSE(in.pointerUp());
+    EXPECT_EQ(in.pressPosition(), (Vec2{5, 5}));
+}
+
+TEST(Input, ReleaseThenNewPressInOneFrameShowsThePressNextFrame) {
+    Input in;
+    in.SetPointer(true, 1, 1);
+    in.EndFrame();
+    in.SetPointer(false, 1, 1);
+    in.SetPointer(true, 50, 60);
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_FALSE(in.pointerDown());
+    in.EndFrame();
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerUp());
+    EXPECT_EQ(in.pressPosition(), (Vec2{50, 60}));
+}
+
+TEST(Input, TouchesTrackPhasesAndDriveThePointer) {
+    Input in;
+    Touch a{7, {100, 100}, {}, TouchPhase::Began};
+    Touch b{9, {300, 300}, {}, TouchPhase::Began};
+    Touch two[] = {a, b};
+    in.SetTouches(two, 2);
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_EQ(in.firstTouchPosition(), (Vec2{100, 100}));
+    in.EndFrame();
+
+    two[1].position = {320, 290};
+    in.SetTouches(two, 2);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.GetTouch(1).deltaPosition, (Vec2{20, -10}));
+    in.EndFrame();
+
+    Touch many[] = {a, b, a};
+    in.SetTouches(many, 3);  // more than we keep
+    EXPECT_EQ(in.touchCount(), Input::kMaxTouches);
+    in.SetTouches(nullptr, 0);
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, ScrollAccumulatesWithinAFrame) {
+    Input in;
+    in.AddScroll(1);
+    in.AddScroll(0.5f);
+    EXPECT_FLOAT_EQ(in.scrollDelta(), 1.5f);
+    in.EndFrame();
+    EXPECT_FLOAT_EQ(in.scrollDelta(), 0);
+}
