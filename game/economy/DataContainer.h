@@ -1,0 +1,190 @@
+#pragma once
+// The game's economy: the four currencies, the resources and their level targets, the tile-type
+// catalogue with each type's purchase and upgrade progress, the price and production tables, the
+// counters of special tiles on the board, the list of placed tiles that is saved and the registry
+// of coin popups. Every other part of the game reads and changes the economy through it.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/economy/Data_Building.h"
+#include "game/economy/EconomyContent.h"
+#include "game/economy/HexTile.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+
+class UI_Panel_HUD;
+class UI_Panel_AddCards;
+class World_CoinPopup;
+namespace eng {
+class Camera;
+}
+
+class DataContainer : public eng::Component {
+public:
+    enum class Type : int32_t {
+        houses = 0,
+        forest = 1,
+        wheat = 2,
+        water = 3,
+        apple = 4,
+        wine = 5,
+        factory = 6,
+        coal_mine = 7
+    };
+
+    // What a new game starts with (the same values as a new game's save record).
+    static constexpr double kNewGameCoins = 29;
+    static constexpr double kNewGameGems = 10;
+    static constexpr double kNewGameArchPoints = 25;
+    static constexpr int32_t kUnlockSlots = 28;
+    static std::vector<int32_t> NewGameBuildingsUnlocked();  // 1, then 11 x 0, then 1, 1, 1, then 13 x 2
+
+    static DataContainer* instance;
+    static DataContainer* Instance() { return instance; }
+
+    // Class-wide events; every coin popup listens to all three while it is enabled.
+    static eng::Event<> allCoinsCollect;
+    static eng::Event<> buildBank;
+    static eng::Event<> removeCoins;
+
+    // References, looked up when missing.
+    UI_Panel_HUD* panel_hud = nullptr;
+    UI_Panel_AddCards* panel_addCards = nullptr;
+    eng::Camera* mainCam = nullptr;
+
+    // Scene configuration (ApplyContent).
+    std::vector<Data_Building> buildingsList;
+    std::vector<eng::Template> aloneNodes_slot;  // attached-node meshes by catalogue index
+    std::vector<int32_t> buildings_basePrice;
+    std::vector<float> buildings_priceMultiplier;
+    std::vector<int32_t> buildings_unlockCost;
+    std::vector<int32_t> buildings_baseProd;
+    std::vector<float> buildings_prodMultiplier;
+    std::vector<int32_t> buildings_baseUpgradePrice;
+    std::vector<float> buildings_upgradepriceMultiplier;
+    std::vector<int32_t> buildings_tilesPack_baseUpgradePrice;
+    std::vector<float> buildings_tilesPack_priceMultiplier;
+    std::vector<int32_t> buildCost_baseUpgradePrice;
+    std::vector<float> buildCost_priceMultiplier;
+    // Build-cost levels beyond this take nothing more off (the discount would reach the whole price).
+    int32_t buildCost_maxLvl = EconomyContent::kBuildCostLvlLimit;
+
+    // Player state; new-game values.
+    std::vector<double> resources = std::vector<double>(EconomyContent::kResourceCount, 0.0);
+    std::vector<int32_t> resources_targets_lvls = std::vector<int32_t>(EconomyContent::kResourceCount, 0);
+    std::vector<int32_t> resources_targets = std::vector<int32_t>(EconomyContent::kResourceCount, 12);
+    double coins = kNewGameCoins;
+    double coins_max = 0;
+    double crowns = 0;
+    double gems = kNewGameGems;
+    double archPoints = kNewGameArchPoints;
+    double coinsPerMin = 0;
+    std::vector<int32_t> buildingsUnlocked = NewGameBuildingsUnlocked();
+    int32_t buildingsUnlocked_count = 0;
+    int32_t bonusAdMultiplier = 2;
+    int32_t welcomeBonusAdMultiplier = 3;
+    int32_t productionCooldownTime = 3;
+    std::vector<World_CoinPopup*> coinPopups;
+    int32_t builded_banks = 0;
+    int32_t builded_tax_collectors = 0;
+    int32_t buyed_tax_collectors = 0;
+    int32_t builded_archTowers = 0;
+    std::vector<int32_t> maxGroupsSizeCreated = std::vector<int32_t>(EconomyContent::kResourceCount, 0);
+    std::vector<int32_t> nrOfGroupsOfTypeCreated = std::vector<int32_t>(EconomyContent::kResourceCount, 0);
+    std::vector<HexTile> hexTiles;
+    int32_t firstTimeBuild = 1;
+
+    // Shared look of buttons and texts (sprite names and colours).
+    std::string sprite_button_active;
+    std::string sprite_button_inactive;
+    eng::Color color_text_active;
+    eng::Color color_text_inactive;
+    eng::Color color_text_green;
+    eng::Color color_text_white;
+
+    // Takes the catalogue entries, tables and starting targets of the loaded content.
+    void ApplyContent(const EconomyContent& _content);
+
+    // Lifecycle.
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnSceneLoaded(int _sceneIndex);
+
+    // Currencies. None of them checks anything: callers test affordability first.
+    void AddCoins(int32_t _amount);
+    void AddCoins(double _amount);
+    void RemoveCoins(int32_t _amount);
+    void RemoveCoins(double _amount);
+    void AddCrowns(double _amount);
+    void RemoveCrowns(int32_t _amount);
+    void AddGems(double _amount);
+    void RemoveGems(int32_t _amount);
+    void RemoveGems(double _amount);
+    void AddArchPoints(double _amount);
+    void RemoveArchPoints(int32_t _amount);
+
+    // Resources.
+    void AddResource(int32_t _idx, double _amount);
+    void ResetResources();
+
+    // "houses" 0 ... "gold_mine" 11, "none" -2, anything else -1 (exact, case-sensitive).
+    static int32_t ChangeBuildingNameToID(std::string_view _name);
+
+    // Placed tiles.
+    void AddHexTile(eng::Vec2 _hexPos, int32_t _groupNr, int32_t _tileNr, int32_t _attachedNodePos,
+                    int32_t _attachedNodeID, int32_t _rotation);
+    int32_t FindHexTileIdxByPos(eng::Vec2 _hexPos) const;
+    void RemoveHexTile(eng::Vec2 _hexPos);
+
+    // Banks and tax collectors on the board.
+    void AllCoinsCollect();
+    void BuildBank();
+    void AddBank();
+    void RemoveBank();
+
+    // Derived values.
+    void RecalculateCoinsMax();
+    void RecalculateTilesProd(int32_t _id);
+    float RecalculateTilesNextProd(int32_t _id);
+    void RecalculateTilesCost(int32_t _id);
+    void RecalculateUpgradeCost(int32_t _id);
+    void RecalculateBuildCostUpgradeCost(int32_t _id);
+    void RecalculateTilesPackUpgradeCost(int32_t _id);
+    int32_t RecalculateTilesInPack(int32_t _id, int32_t _normal);
+    void UpdateResourceTarget(int32_t _id);
+    void RecalculateResourcesNeededToBuyTiles(int32_t _id);
+    // Whether entry `_id` may take one more build-cost level.
+    bool CanUpgradeBuildCost(int32_t _id) const;
+    // Income per minute for offline pay: every registered edge node of a type that tax collectors
+    // collect (1 <= productionType <= builded_tax_collectors) adds its type's production; the sum
+    // x 7.5, rounded up. Takes the node registry's list (anything with a productionType field).
+    template <typename NodeList>
+    void CalculateCoinsPerMin(const NodeList& _nodes);
+
+private:
+    bool CheckIndex(int32_t _id, size_t _size, const char* _operation) const;
+    UI_Panel_HUD* Hud();
+    UI_Panel_AddCards* Shop();
+    void CurrencyChanged(void (UI_Panel_HUD::*_update)());
+
+    eng::EventToken sceneLoadedToken_ = 0;
+};
+
+template <typename NodeList>
+void DataContainer::CalculateCoinsPerMin(const NodeList& _nodes) {
+    double sum = 0;
+    for (const auto& node : _nodes) {
+        const int32_t p = node.productionType;
+        if (p >= 1 && p <= builded_tax_collectors && size_t(p - 1) < buildingsList.size())
+            sum += buildingsList[size_t(p - 1)].actualProd;
+    }
+    coinsPerMin = std::ceil(sum * 7.5);
+}
