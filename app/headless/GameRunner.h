@@ -1,0 +1,27 @@
+#pragma once
+// The game's own commands for the scripted headless runner: tap a board cell by index, open the
+// developer menu's tiles, and read the whole game state (cells, edge registry, labels, the tile
+// stack, the economy and the placement controller). See docs/game-runner.md.
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+
+namespace orvale {
+
+class HeadlessApp;
+class Runner;
+
+class GameRunner {
+public:
+    // Adds the game commands to a runner that drives `app`.
+    static void AddCommands(Runner& runner, HeadlessApp& app);
+
+    // Screen point (pixels, bottom-left origin) of a cell's centre through the main camera; false
+    // when there is no game scene, the index lies off the board or the camera cannot see it.
+    static bool CellScreenPoint(int index, eng::Vec2& out);
+
+    // The state answer of the "state" command.
+    static nlohmann::json State();
+};
+
+}  // namespace orvale

@@ -1,0 +1,150 @@
+#include "game/board/HexGridInput.h"
+
+#include <string>
+
+#include "game/board/ClickDetector.h"
+#include "game/board/DragDetector.h"
+#include "game/board/HexCell.h"
+#include "game/board/HexGrid.h"
+#include "game/board/UI_Indicator_circle.h"
+#include "game/groups/HexNodeGroupsManager.h"
+#include "game/placement/HexTilesBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/model/Camera.h"
+#include "platform/services/Log.h"
+#include "platform/time/Scheduler.h"
+
+HexGridInput* HexGridInput::instance = nullptr;
+
+void HexGridInput::Awake() { instance = this; }
+
+void HexGridInput::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void HexGridInput::Start() {
+    if (!hexGrid) hexGrid = gameObject()->GetComponent<HexGrid>();
+    if (!hexGrid) hexGrid = HexGrid::Instance();
+}
+
+void HexGridInput::Update() { TouchCheck(); }
+
+void HexGridInput::UITouchedFalse() { uiTouched = false; }
+
+void HexGridInput::PointerGuard(bool _down) {
+    // A press that began on the interface stays there, also for its release over the board.
+    if (ClickDetector::IsPointerOverUIObject() || ClickDetector::PressBeganOverUI()) {
+        uiTouched = true;
+        eng::Invoke(this, "UITouchedFalse", [this] { UITouchedFalse(); }, 0.5f);
+        return;
+    }
+    uiTouched = false;
+    DragDetector* drag = DragDetector::Instance();
+    if (!(drag && drag->drag)) HandleInput(_down);
+}
+
+void HexGridInput::CancelLongPress() {
+    longPress_.Stop();
+    if (circleFillStarted) {
+        if (hexGrid && hexGrid->ind_circle) hexGrid->ind_circle->StopCircleFill();
+        circleFillStarted = false;
+    }
+    timerStarted = false;
+}
+
+void HexGridInput::TouchCheck() {
+    eng::Input& in = eng::engine().input();
+    if (in.pointerDown()) {
+        PointerGuard(true);
+        mousePos = mousePos_orig = in.pointerPosition();
+        dragged = false;
+    }
+    if (in.pointerUp()) {
+        if (timerStarted) CancelLongPress();
+        PointerGuard(false);
+    }
+    if (in.pointerHeld()) {
+        mousePos = in.pointerPosition();
+        eng::Vec2 d = mousePos - mousePos_orig;
+        bool moved = d.x * d.x + d.y * d.y >= 9.9999994e-11f;
+        // A pan or pinch of the camera counts as movement too, however still the first finger is.
+        DragDetector* drag = DragDetector::Instance();
+        if ((moved || (drag && drag->drag)) && !dragged) {
+            dragged = true;
+            if (timerStarted) CancelLongPress();
+        }
+    }
+}
+
+void HexGridInput::HandleInput(bool _down) {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    eng::Vec3 hit;
+    if (!cam->ScreenToBoard(eng::engine().input().firstTouchPosition(), hit)) return;
+    TouchCell(hit, _down);
+}
+
+bool HexGridInput::FindIfClosedNode(int _index) const {
+    HexNodeGroupsManager* m = HexNodeGroupsManager::Instance();
+    if (!m) return false;
+    for (const auto& n : m->nodes)
+        if (n.hexIndex == _index && n.closedGroup) return true;
+    return false;
+}
+
+void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
+    if (!hexGrid) return;
+    HexTilesBuilder* builder = HexTilesBuilder::Instance();
+    if (!builder) return;
+    HexCoordinates c = HexCoordinates::FromPosition(_position);
+    int index = hexGrid->IndexOf(c);
+    // The ground reaches past the cells: a touch beside the board is no touch of a cell.
+    HexCell* cell = hexGrid->GetCell(index);
+    if (!cell) return;
+
+    if (_down) {
+        if (!builder->placedTileMode && cell->hexState == HexCell::builded && !FindIfClosedNode(index) &&
+            index != HexTilesBuilder::kCastleCellIndex) {
+            hexGrid->coordinates = c;
+            hexGrid->tempIndex = index;
+            if (!timerStarted) longPress_ = eng::StartRoutine(this, StartCount());
+        }
+        return;
+    }
+
+    if (!builder->canPlace) return;
+    hexGrid->coordinates = c;
+    hexGrid->tempIndex = index;
+    if (builder->buildingMode && (cell->hexState == HexCell::canBuild || hexGrid->firstBuild)) {
+        builder->PlaceBuilding(cell);
+        cell->SetTileCanBuildRenderer(false, 0);
+    }
+}
+
+eng::Routine HexGridInput::StartCount() {
+    timerStarted = true;
+    co_await eng::Seconds{0.1f};
+    circleFillStarted = true;
+    if (hexGrid && hexGrid->ind_circle) hexGrid->ind_circle->StartCircleFill(eng::engine().input().pointerPosition());
+    int t = 0;
+    for (int i = 0; i < 5; ++i) {
+        co_await eng::Seconds{0.01f};
+        t += 1;
+    }
+    if (t == 5) {
+        StopCount();
+        if (hexGrid && hexGrid->ind_circle) hexGrid->ind_circle->StopCircleFill();
+        timerStarted = false;
+        circleFillStarted = false;
+    }
+}
+
+void HexGridInput::StopCount() {
+    // Offering the tile for replacement belongs to the replacement panel, which the game does not
+    // have yet; the long press is counted so the board's input can be followed.
+    ++longPressesCompleted;
+    lastLongPressIndex = hexGrid ? hexGrid->tempIndex : -1;
+    eng::Log::Info("long press on cell " + std::to_string(lastLongPressIndex));
+}

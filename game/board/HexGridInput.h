@@ -1,0 +1,51 @@
+#pragma once
+// The board's per-frame touch loop, on the board object next to HexGrid. A released tap on a
+// buildable cell sets the chosen tile there; a press held still on a built tile is timed with a
+// small filling circle (the long press that offers the tile for replacement). Touches that start
+// on the interface, and movements the drag detector counts as a drag, never reach the board.
+#include "game/board/HexCoordinates.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
+
+class HexGrid;
+class HexCell;
+
+class HexGridInput : public eng::Component {
+public:
+    static HexGridInput* instance;
+    static HexGridInput* Instance() { return instance; }
+
+    eng::Vec2 mousePos_orig{};
+    eng::Vec2 mousePos{};
+    bool dragged = false;
+    bool timerStarted = false;
+    bool circleFillStarted = false;
+    bool uiTouched = false;
+
+    HexGrid* hexGrid = nullptr;
+
+    // Long presses that ran to the end, and the cell of the last one (-1: none yet).
+    int longPressesCompleted = 0;
+    int lastLongPressIndex = -1;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    void TouchCheck();
+    void HandleInput(bool _down);
+    void TouchCell(eng::Vec3 _position, bool _down);
+    bool FindIfClosedNode(int _index) const;
+    void StopCount();
+    void UITouchedFalse();
+    void CancelLongPress();
+
+private:
+    eng::Routine StartCount();
+    void PointerGuard(bool _down);
+
+    eng::RoutineHandle longPress_;
+};

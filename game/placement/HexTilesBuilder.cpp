@@ -1,0 +1,517 @@
+#include "game/placement/HexTilesBuilder.h"
+
+#include <cmath>
+
+#include "game/board/HexCell.h"
+#include "game/board/HexGrid.h"
+#include "game/economy/DataContainer.h"
+#include "game/groups/HexMeshController.h"
+#include "game/groups/HexMeshNodeList.h"
+#include "game/groups/HexNodeGroupsLabelsManager.h"
+#include "game/groups/HexNodeGroupsManager.h"
+#include "game/placement/UI_HexTiles_Stack_New.h"
+#include "game/placement/UI_Panel_BuildButtons.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/render/model/ParticleSystem.h"
+#include "platform/services/Log.h"
+#include "platform/time/Scheduler.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
+
+HexTilesBuilder* HexTilesBuilder::instance = nullptr;
+eng::Event<int, int> HexTilesBuilder::buildingModeON;
+eng::Event<> HexTilesBuilder::finishBuilding;
+
+namespace {
+
+void SetLayerRecursively(eng::GameObject* obj, int layer) {
+    if (!obj) return;
+    obj->ForEachInTree([layer](eng::GameObject& g) { g.layer = layer; });
+}
+
+// Edge across edge i of a cell lies in this neighbour slot.
+constexpr int kSlotOfEdge[6] = {0, 2, 3, 1, 4, 5};
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void HexTilesBuilder::Awake() { instance = this; }
+
+void HexTilesBuilder::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void HexTilesBuilder::OnEnable() {
+    tweenCallback = [this] { UnlockRotation(); };
+}
+
+void HexTilesBuilder::OnDisable() { tweenCallback = nullptr; }
+
+void HexTilesBuilder::LookUpReferences() {
+    if (!dataC) dataC = DataContainer::Instance();
+    if (!hexGrid) hexGrid = HexGrid::Instance();
+    if (!hexNodeGroupsManager) hexNodeGroupsManager = HexNodeGroupsManager::Instance();
+    if (!hexNodeGroupsLabelsManager) hexNodeGroupsLabelsManager = HexNodeGroupsLabelsManager::Instance();
+    if (!ui_hexTiles_stack_new) ui_hexTiles_stack_new = UI_HexTiles_Stack_New::Instance();
+}
+
+void HexTilesBuilder::Start() {
+    LookUpReferences();
+    if (panel_buildButtons && !uiPanelBuildButtons)
+        uiPanelBuildButtons = panel_buildButtons->gameObject()->GetComponent<UI_Panel_BuildButtons>();
+    rotation_Y = 0;
+    PlaceCastleOnStart();
+    list_possibleConnections.clear();
+    CreatePossibleConnectionsPool();
+}
+
+// ---- castle ----
+
+void HexTilesBuilder::PlaceCastleOnStart() {
+    if (!hexGrid || HexTilesBuilder::kCastleCellIndex >= int(hexGrid->cells.size())) {
+        eng::Log::Error("placement: no board cell for the castle");
+        return;
+    }
+    if (!building_castle) {
+        eng::Log::Error("placement: no castle template");
+        return;
+    }
+    actualCell = hexGrid->cells[size_t(kCastleCellIndex)];
+    castleCell_ = actualCell;
+    eng::GameObject* obj = gameObject()->scene()->Instantiate(building_castle, nullptr, "Castle");
+    obj->transform().SetPosition(transform().position());
+    obj->transform().localRotation = eng::Quat::Identity();
+    obj->SetActive(true);
+    inst = obj;
+    eng::Invoke(this, "PlaceCastleOnStart2", [this] { PlaceCastleOnStart2(); }, 0.01f);
+}
+
+void HexTilesBuilder::PlaceCastleOnStart2() {
+    eng::GameObject* obj = inst.get();
+    HexCell* cell = castleCell_;
+    if (!obj || !cell) return;
+    auto* nodeList = obj->GetComponent<HexMeshNodeList>();
+    auto* meshController = obj->GetComponent<HexMeshController>();
+    if (nodeList) nodeList->SetEnabled(true);
+    if (meshController) meshController->SetEnabled(true);
+    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
+    SetLayerRecursively(inst_child.get(), 0);
+    hexGrid->tempIndex = cell->index;
+    hexGrid->coordinates = cell->coordinates;
+    hexGrid->SetMeshController(obj);
+    obj->transform().SetPosition(cell->transform().position());
+    obj->SetParent(cell->gameObject(), true);
+    cell->InitHexMeshNodeList();
+    obj->transform().localScale = {1, 1, 1};
+    obj->transform().localRotation = eng::Quat::Identity();
+    if (nodeList) {
+        nodeList->InitializationOnStart();
+        nodeList->CreateNodeGroupsOnStart();
+    }
+    if (auto* child = inst_child.get())
+        child->transform().localRotation = eng::Quat::Euler({0, 180, 0}) * child->transform().localRotation;
+    eng::Invoke(this, "FinishPlacingCastle", [this] { FinishPlacingCastle(); }, 0.01f);
+    cell->DelayNeighbourChange();
+}
+
+void HexTilesBuilder::FinishPlacingCastle() {
+    HexCell* cell = castleCell_;
+    if (!cell) return;
+    hexGrid->coordinates = cell->coordinates;
+    hexGrid->tempIndex = cell->index;
+    hexGrid->FinishPlacingBuilding();
+    actualCell = nullptr;
+}
+
+// ---- choosing a card ----
+
+void HexTilesBuilder::SetBuildingMode(int _nr1, int _nr2) {
+    HidePossibleConnections();
+    buildingMode = true;
+    buildingModeON.Raise(_nr1, _nr2);
+}
+
+// ---- placing ----
+
+eng::GameObject* HexTilesBuilder::InstantiateBuilding(int _groupNr, int _tileNr) {
+    LookUpReferences();
+    if (!dataC || _groupNr < 0 || size_t(_groupNr) >= dataC->buildingsList.size()) return nullptr;
+    const auto& prefabs = dataC->buildingsList[size_t(_groupNr)].tiles_prefabs;
+    if (_tileNr < 0 || size_t(_tileNr) >= prefabs.size() || !prefabs[size_t(_tileNr)]) return nullptr;
+    return gameObject()->scene()->Instantiate(prefabs[size_t(_tileNr)], nullptr,
+                                              "Tile " + std::to_string(_groupNr) + "/" + std::to_string(_tileNr));
+}
+
+void HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
+    if (!canPlace) return;
+    LookUpReferences();
+    if (!_cell || !ui_hexTiles_stack_new) return;
+    eng::GameObject* obj = InstantiateBuilding(ui_hexTiles_stack_new->activeGroupNr, ui_hexTiles_stack_new->activeTileNr);
+    if (!obj) {
+        eng::Log::Error("placement: no tile template for card " + std::to_string(ui_hexTiles_stack_new->activeGroupNr) +
+                        "/" + std::to_string(ui_hexTiles_stack_new->activeTileNr) + "; tap ignored");
+        return;
+    }
+    canPlace = false;
+    actualCell = _cell;
+    placedTileMode = true;
+    pickTileBlocked = true;
+    tileStanding_ = false;
+
+    if (mainCamera) {
+        eng::Vec3 c = _cell->transform().position();
+        eng::Vec3 cam = mainCamera->position();
+        eng::Tween::Move(mainCamera->gameObject(), {c.x, cam.y, c.z - 77.0f}, 0.4f)
+            .SetEase(eng::Ease::InOutQuad)
+            .SetTarget(mainCamera->gameObject());
+    }
+    if (panel_buildButtons) panel_buildButtons->gameObject()->SetActive(true);
+    if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_Panel_Show();
+
+    inst = obj;
+    eng::Invoke(this, "PlaceBuilding2", [this] { PlaceBuilding2(); }, 0.41f);
+}
+
+void HexTilesBuilder::PlaceBuilding2() {
+    eng::GameObject* obj = inst.get();
+    HexCell* cell = actualCell;
+    if (!obj || !cell || !placedTileMode) return;
+    auto* nodeList = obj->GetComponent<HexMeshNodeList>();
+    auto* meshController = obj->GetComponent<HexMeshController>();
+    if (nodeList) nodeList->SetEnabled(true);
+    if (meshController) meshController->SetEnabled(true);
+
+    int pos = ui_hexTiles_stack_new->active_attachedNodePos;
+    int id = ui_hexTiles_stack_new->active_attachedNodeID;
+    if (pos != -1 && id != -1) {
+        if (nodeList) nodeList->AddAttachedNode(pos, id + 1);
+        if (meshController && dataC && id >= 0 && size_t(id) < dataC->aloneNodes_slot.size())
+            meshController->AddMeshToPos(dataC->aloneNodes_slot[size_t(id)], pos);
+    }
+    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
+    SetLayerRecursively(inst_child.get(), 0);
+    hexGrid->SetMeshController(obj);
+
+    obj->transform().SetPosition(cell->transform().position());
+    obj->SetParent(cell->gameObject(), true);
+    cell->InitHexMeshNodeList();
+    obj->transform().localScale = {1, 1, 1};
+    obj->transform().localRotation = eng::Quat::Identity();
+
+    if (nodeList) {
+        nodeList->InitializationOnStart();
+        nodeList->CreateNodeGroupsOnStart();
+    }
+    cell->MeshPositionOnStart_Anim();
+    cell->ChangeLocalNodeGroupsInNeighbour(false, false);
+    hexGrid->ResetGlowObjects();
+    cell->ShowNodeToConnect();
+    hexNodeGroupsManager->CheckIfNodesGroupsWrong();
+    tileStanding_ = true;
+}
+
+// ---- turning ----
+
+void HexTilesBuilder::RotateBuilding(std::string_view _L_R) {
+    if (!canRotate) return;
+    // Nothing to turn until the tile stands on its cell.
+    if (!placedTileMode || !tileStanding_ || !actualCell) return;
+    bool right = _L_R == "R";
+    if (!right && _L_R != "L") {
+        eng::Log::Warning("placement: unknown turn direction '" + std::string(_L_R) + "'");
+        return;
+    }
+    canRotate = false;
+    hexNodeGroupsManager->HideAllNodesGroupToConnect();
+
+    if (right) {
+        rotation_Y += 1;
+        if (rotation_Y > 5) rotation_Y = 0;
+    } else {
+        rotation_Y -= 1;
+        if (rotation_Y < -5) rotation_Y = 0;
+    }
+    if (eng::GameObject* child = inst_child.get()) {
+        eng::Vec3 euler = child->transform().localEulerAngles();
+        euler.y += right ? 60.0f : -60.0f;
+        auto* self = this;
+        eng::Tween::LocalRotate(child, euler, 0.4f, eng::RotateMode::FastBeyond360)
+            .SetEase(eng::Ease::InOutBack)
+            .SetTarget(child)
+            .OnComplete([self] {
+                if (self->tweenCallback) self->tweenCallback();
+            });
+    } else {
+        UnlockRotation();
+    }
+    actualCell->tileRotation = rotation_Y;
+    if (right)
+        actualCell->MoveForwardNodes();
+    else
+        actualCell->MoveBackwardNodes();
+    if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_ButtonRotate(right ? 1 : -1);
+    eng::Invoke(this, "FinishBuildingEvent", [this] { FinishBuildingEvent(); }, 0.1f);
+}
+
+void HexTilesBuilder::UnlockRotation() { canRotate = true; }
+
+void HexTilesBuilder::FinishBuildingEvent() { finishBuilding.Raise(); }
+
+// ---- accepting and cancelling ----
+
+bool HexTilesBuilder::CanFinishOrCancel(const char* /*what*/) const {
+    // Only a tile that stands on its cell, and not while it turns: a turn splits the tile's groups
+    // from its neighbours and joins them again 0.1 s later.
+    return placedTileMode && tileStanding_ && canRotate && actualCell && inst.get();
+}
+
+eng::Routine HexTilesBuilder::PlacingBlock() {
+    canPlace = false;
+    co_await eng::Seconds{1.0f};
+    canPlace = true;
+}
+
+void HexTilesBuilder::FinishPlacingBuilding() {
+    if (!CanFinishOrCancel("accept")) return;
+    HexCell* cell = actualCell;
+    eng::GameObject* tile = inst.get();
+
+    hexGrid->FinishPlacingBuilding();
+    if (uiPanelBuildButtons) {
+        uiPanelBuildButtons->Feedback_ButtonAccept();
+        uiPanelBuildButtons->Feedback_Panel_Hide();
+        uiPanelBuildButtons->ButtonBlock("accept");
+    }
+    cell->MeshPositionOnFinish_Anim();
+    eng::Feedback::Default().Play(feedback_camera_shake);
+    hexGrid->ResetGlowObjects();
+
+    eng::Vec3 tilePos = tile->transform().position();
+    if (particle_spawnBuilding) particle_spawnBuilding->transform().SetPosition(tilePos);
+    eng::Invoke(this, "PlayPlaceParticle", [this] { PlayPlaceParticle(); }, 0.4f);
+
+    placingBlock_.Stop();
+    placingBlock_ = eng::StartRoutine(this, PlacingBlock());
+    hexNodeGroupsManager->HideAllNodesGroupToConnect();
+    ManageLabelsInCell(cell, false);
+    ui_hexTiles_stack_new->DecreaseNrOfTilesInCard();
+    dataC->AddHexTile(eng::Vec2{tilePos.x, tilePos.z}, ui_hexTiles_stack_new->activeGroupNr,
+                      ui_hexTiles_stack_new->activeTileNr, ui_hexTiles_stack_new->active_attachedNodePos,
+                      ui_hexTiles_stack_new->active_attachedNodeID, rotation_Y);
+    if (!buildingMode) {
+        ui_hexTiles_stack_new->active_attachedNodePos = -1;
+        ui_hexTiles_stack_new->active_attachedNodeID = -1;
+    }
+    HidePossibleConnections();
+    if (auto* nodeList = tile->GetComponent<HexMeshNodeList>()) nodeList->SpecialFunctionOnStart();
+    rotation_Y = 0;
+    if (cell->nodes_values[0] != -4) dataC->RemoveArchPoints(1);
+    placedTileMode = false;
+    pickTileBlocked = false;
+    tileStanding_ = false;
+    ++acceptedTiles_;
+    finishBuilding.Raise();
+}
+
+void HexTilesBuilder::CancelBuild() {
+    if (!CanFinishOrCancel("cancel")) return;
+    HexCell* cell = actualCell;
+    // Gone from view at once; released at the end of the frame, after the steps below have read
+    // its edge lists through the cell.
+    if (eng::GameObject* tile = inst.get()) eng::Destroy(tile);
+    cell->RemoveNodesGroups(false);
+    hexNodeGroupsManager->RemoveGlobalNodes(cell->index);
+    cell->ChangeNeighboursInNeighbours();
+    if (uiPanelBuildButtons) {
+        uiPanelBuildButtons->Feedback_ButtonCancel();
+        uiPanelBuildButtons->Feedback_Panel_Hide();
+        uiPanelBuildButtons->ButtonBlock("cancel");
+    }
+    hexGrid->ResetGlowObjects();
+    placedTileMode = false;
+    tileStanding_ = false;
+    hexGrid->RemoveMeshController();
+    if (cell->hexState == HexCell::state::canBuild) cell->SetTileCanBuildRenderer(true, 2);
+    placingBlock_.Stop();
+    placingBlock_ = eng::StartRoutine(this, PlacingBlock());
+    rotation_Y = 0;
+    pickTileBlocked = false;
+    eng::Invoke(this, "InvokeWrongGroupsCheck", [this] { InvokeWrongGroupsCheck(); }, 0.5f);
+    finishBuilding.Raise();
+}
+
+void HexTilesBuilder::InvokeWrongGroupsCheck() {
+    if (!hexNodeGroupsManager) return;
+    hexNodeGroupsManager->CheckIfNodesGroupsWrong();
+    hexNodeGroupsManager->HideAllNodesGroupToConnect();
+}
+
+void HexTilesBuilder::PlayPlaceParticle() {
+    if (particle_spawnBuilding) particle_spawnBuilding->Play();
+}
+
+// ---- labels ----
+
+void HexTilesBuilder::ManageLabelInNeighbourCell(int _index, int _posInHex, bool _loaded) {
+    if (!hexGrid || _index < 0 || size_t(_index) >= hexGrid->cells.size()) return;
+    HexCell* n = hexGrid->cells[size_t(_index)];
+    if (!n || !n->hexNodeList) return;
+    int g = n->hexNodeList->local_nodeGroup[size_t(_posInHex)];
+    if (g == -1) return;
+    int r = hexNodeGroupsManager->CheckAllNodesNeighbours(g);
+    if (r == 2)
+        hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
+    else if (r == 1)
+        hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
+}
+
+void HexTilesBuilder::ManageLabelsInCell(HexCell* _cell, bool _loaded) {
+    if (!_cell || !_cell->hexNodeList) return;
+    for (int i = 0; i < 6; ++i) {
+        int g = _cell->hexNodeList->local_nodeGroup[size_t(i)];
+        if (g != -1) {
+            int r = hexNodeGroupsManager->CheckAllNodesNeighbours(g);
+            if (r == 2)
+                hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
+            else if (r == 1)
+                hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
+        }
+        int k = kSlotOfEdge[i];
+        int nIndex = _cell->indexes[size_t(k)];
+        if (nIndex < 0 || size_t(nIndex) >= hexGrid->cells.size()) continue;
+        HexCell* n = hexGrid->cells[size_t(nIndex)];
+        if (n && n->hexState == HexCell::state::builded) ManageLabelInNeighbourCell(nIndex, (i + 3) % 6, _loaded);
+    }
+}
+
+// ---- stored tiles ----
+
+void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
+    LookUpReferences();
+    if (!dataC || _i < 0 || size_t(_i) >= dataC->hexTiles.size()) return;
+    const HexTile t = dataC->hexTiles[size_t(_i)];
+    HexCell* cell = hexGrid->FindCellByPosition(t.hexPos);
+    if (!cell) {
+        eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " lies off the board; skipped");
+        return;
+    }
+    if (cell->hexMeshController || cell->hexState == HexCell::state::builded) {
+        eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " stands on a built cell; skipped");
+        return;
+    }
+    eng::GameObject* obj = InstantiateBuilding(t.groupNr, t.tileNr);
+    if (!obj) {
+        eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " is of unknown kind " +
+                          std::to_string(t.groupNr) + "/" + std::to_string(t.tileNr) + "; skipped");
+        return;
+    }
+    inst = obj;
+    actualCell = cell;
+    auto* nodeList = obj->GetComponent<HexMeshNodeList>();
+    auto* meshController = obj->GetComponent<HexMeshController>();
+    if (nodeList) nodeList->SetEnabled(true);
+    if (meshController) meshController->SetEnabled(true);
+    if (t.attachedNodePos != -1 && t.attachedNodeID != -1) {
+        if (t.attachedNodePos >= 0 && t.attachedNodePos < 6) {
+            if (nodeList) nodeList->AddAttachedNode(t.attachedNodePos, t.attachedNodeID + 1);
+            if (meshController && t.attachedNodeID >= 0 && size_t(t.attachedNodeID) < dataC->aloneNodes_slot.size())
+                meshController->AddMeshToPos(dataC->aloneNodes_slot[size_t(t.attachedNodeID)], t.attachedNodePos);
+        } else {
+            eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " has its attached node on edge " +
+                              std::to_string(t.attachedNodePos) + "; node dropped");
+        }
+    }
+    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
+    SetLayerRecursively(inst_child.get(), 0);
+    hexGrid->tempIndex = cell->index;
+    hexGrid->coordinates = cell->coordinates;
+    hexGrid->SetMeshController(obj);
+    obj->transform().SetPosition({t.hexPos.x, 0, t.hexPos.y});
+    obj->SetParent(cell->gameObject(), true);
+    cell->InitHexMeshNodeList();
+    obj->transform().localScale = {1, 1, 1};
+    obj->transform().localRotation = eng::Quat::Identity();
+    int rot = t.rotation;
+    if (rot < -5 || rot > 5) {
+        eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " turned " + std::to_string(rot) +
+                          " steps; taken modulo 6");
+        rot %= 6;
+    }
+    if (rot != 0) {
+        if (auto* child = inst_child.get()) child->transform().localRotation = eng::Quat::Euler({0, 60.0f * float(rot), 0});
+        cell->tileRotation = rot;
+        cell->RotateNodes();
+    }
+    if (nodeList) {
+        nodeList->InitializationOnStart();
+        nodeList->CreateNodeGroupsOnStart();
+    }
+    hexGrid->ResetGlowObjects();
+    cell->ChangeLocalNodeGroupsInNeighbour(false, false);
+    hexGrid->FinishPlacingBuilding();
+    if (!buildingMode && ui_hexTiles_stack_new) {
+        ui_hexTiles_stack_new->active_attachedNodePos = -1;
+        ui_hexTiles_stack_new->active_attachedNodeID = -1;
+    }
+    finishBuilding.Raise();
+}
+
+void HexTilesBuilder::ManageAllLabelsAfterLoad() {
+    LookUpReferences();
+    // The cells first: closing labels changes the records.
+    std::vector<int> cellsOfNodes;
+    for (const auto& n : hexNodeGroupsManager->nodes) cellsOfNodes.push_back(n.hexIndex);
+    for (int idx : cellsOfNodes)
+        if (HexCell* c = hexGrid->GetCell(idx)) ManageLabelsInCell(c, true);
+    hexNodeGroupsManager->CheckIfNodesGroupsWrong();
+}
+
+// ---- connection markers ----
+
+eng::GameObject* HexTilesBuilder::NewPossibleConnection() {
+    if (!prefab_possibleConnection) return nullptr;
+    eng::GameObject* m = gameObject()->scene()->Instantiate(prefab_possibleConnection, nullptr, "PossibleConnection");
+    m->transform().SetPosition(transform().position());
+    m->transform().localRotation = eng::Quat::Identity();
+    m->SetActive(false);
+    list_possibleConnections.push_back(m);
+    return m;
+}
+
+void HexTilesBuilder::CreatePossibleConnectionsPool() {
+    for (int i = 0; i < 10; ++i) NewPossibleConnection();
+}
+
+void HexTilesBuilder::ShowPossibleConnection(HexCell* _cell, int _posInHex) {
+    if (!_cell || !_cell->hexMeshController || _posInHex < 0 || _posInHex > 5) return;
+    eng::GameObject* marker = nullptr;
+    for (auto* m : list_possibleConnections)
+        if (!m->activeSelf()) {
+            marker = m;
+            break;
+        }
+    if (!marker) marker = NewPossibleConnection();
+    if (!marker) return;
+    eng::Transform* anchor = _cell->hexMeshController->nodes_edge_transforms[size_t(_posInHex)];
+    if (!anchor) return;
+    eng::Vec3 p = anchor->position() - eng::Vec3{0, 0.3f, 0};
+    eng::Vec3 d = _cell->transform().position() - p;
+    marker->transform().SetPosition(p - d * 0.2f);
+    float yaw = std::atan2(d.x, d.z) * eng::kRad2Deg;
+    marker->transform().SetRotation(eng::Quat::Euler({0, yaw, 0}));
+    marker->SetActive(true);
+}
+
+void HexTilesBuilder::HidePossibleConnections() {
+    for (auto* m : list_possibleConnections)
+        if (m->activeSelf()) m->SetActive(false);
+}
+
+int HexTilesBuilder::ActivePossibleConnections() const {
+    int n = 0;
+    for (auto* m : list_possibleConnections) n += m->activeSelf();
+    return n;
+}

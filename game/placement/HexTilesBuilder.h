@@ -1,0 +1,133 @@
+#pragma once
+// The placement controller: puts the castle on its cell at start, turns the chosen stack card into
+// a tile on the tapped cell, turns it in 60 degree steps, accepts or cancels it, rebuilds stored
+// tiles, and keeps the pool of possible-connection markers.
+//
+// Taps, buttons and cards come in at any moment; calls that come at the wrong moment are ignored
+// by the guard flags below.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
+
+namespace eng {
+class GameObject;
+class RectTransform;
+class Transform;
+class ParticleSystem;
+}  // namespace eng
+
+class HexGrid;
+class HexCell;
+class HexNodeGroupsManager;
+class HexNodeGroupsLabelsManager;
+class DataContainer;
+class UI_HexTiles_Stack_New;
+class UI_Panel_BuildButtons;
+
+class HexTilesBuilder : public eng::Component {
+public:
+    static constexpr int kCastleCellIndex = 1275;
+
+    static HexTilesBuilder* instance;
+    static HexTilesBuilder* Instance() { return instance; }
+
+    // A card was chosen (catalogue index of its type, of its attached node or -1).
+    static eng::Event<int, int> buildingModeON;
+    // The end of every accept, cancel, loaded tile, and 0.1 s after every turn step.
+    static eng::Event<> finishBuilding;
+
+    // Called when a turn animation ends; holds UnlockRotation while the controller is enabled.
+    std::function<void()> tweenCallback;
+
+    DataContainer* dataC = nullptr;
+    HexGrid* hexGrid = nullptr;
+    HexNodeGroupsManager* hexNodeGroupsManager = nullptr;
+    HexNodeGroupsLabelsManager* hexNodeGroupsLabelsManager = nullptr;
+    UI_HexTiles_Stack_New* ui_hexTiles_stack_new = nullptr;
+
+    eng::RectTransform* panel_buildButtons = nullptr;
+    UI_Panel_BuildButtons* uiPanelBuildButtons = nullptr;
+
+    bool buildingMode = false;
+    bool placedTileMode = false;
+    bool pickTileBlocked = false;
+    bool canPlace = true;
+    bool canRotate = true;
+    int rotation_Y = 0;
+
+    eng::Transform* mainCamera = nullptr;
+    std::string feedback_camera_shake = "camera_shake";
+
+    eng::Weak<eng::GameObject> inst;
+    eng::Weak<eng::GameObject> inst_child;
+    eng::Weak<eng::GameObject> replacedHex;
+    HexCell* actualCell = nullptr;
+
+    eng::Template building_castle;
+    eng::ParticleSystem* particle_spawnBuilding = nullptr;
+
+    eng::Template prefab_possibleConnection;
+    std::vector<eng::GameObject*> list_possibleConnections;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Castle.
+    void PlaceCastleOnStart();
+    void PlaceCastleOnStart2();
+    void FinishPlacingCastle();
+
+    // Placement.
+    void SetBuildingMode(int _nr1, int _nr2);
+    void PlaceBuilding(HexCell* _cell);
+    void PlaceBuilding2();
+    void RotateBuilding(std::string_view _L_R);
+    void UnlockRotation();
+    void FinishBuildingEvent();
+    void FinishPlacingBuilding();
+    void CancelBuild();
+    void InvokeWrongGroupsCheck();
+    void PlayPlaceParticle();
+
+    // Labels.
+    void ManageLabelsInCell(HexCell* _cell, bool _loaded);
+    void ManageLabelInNeighbourCell(int _index, int _posInHex, bool _loaded);
+
+    // Stored tiles.
+    void PlaceBuildingFromLoad(int _i);
+    void ManageAllLabelsAfterLoad();
+
+    // Connection markers.
+    void CreatePossibleConnectionsPool();
+    void ShowPossibleConnection(HexCell* _cell, int _posInHex);
+    void HidePossibleConnections();
+    int ActivePossibleConnections() const;
+
+    // The tile of the current placement stands on its cell (0.41 s after the tap) and may be
+    // turned, accepted or cancelled.
+    bool tileStanding() const { return tileStanding_; }
+    // Number of tiles accepted by the player in this scene (stored tiles rebuilt on load excluded).
+    int acceptedTiles() const { return acceptedTiles_; }
+
+private:
+    eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);
+    eng::GameObject* NewPossibleConnection();
+    void LookUpReferences();
+    bool CanFinishOrCancel(const char* what) const;
+    eng::Routine PlacingBlock();
+
+    eng::RoutineHandle placingBlock_;
+    HexCell* castleCell_ = nullptr;
+    bool tileStanding_ = false;
+    int acceptedTiles_ = 0;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// The dock of tile cards along the bottom of the screen. Every card stands for one kind of tile;
+// choosing a card makes the placement controller build that kind. The five lists are the stored
+// form of the dock: entry i belongs to card i.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace eng {
+class RectTransform;
+}
+
+class UI_Card_Tile;
+class HexTilesBuilder;
+class DataContainer;
+
+class UI_HexTiles_Stack_New : public eng::Component {
+public:
+    static UI_HexTiles_Stack_New* instance;
+    static UI_HexTiles_Stack_New* Instance() { return instance; }
+
+    DataContainer* dataC = nullptr;
+    HexTilesBuilder* hextilesbuilder = nullptr;
+
+    std::vector<UI_Card_Tile*> cards;
+    eng::Template prefab_card;
+    eng::RectTransform* scrollRectcontent = nullptr;
+
+    int activeGroupNr = 0;
+    int activeTileNr = 0;
+    int active_attachedNodePos = -1;
+    int active_attachedNodeID = -1;
+
+    eng::RectTransform* button_addTiles = nullptr;
+    eng::RectTransform* frame = nullptr;
+    std::string feedback_frameRotation = "stack_frame_rotation";
+
+    // Attached-node pictures for a node on edge 2, 3 or 4, indexed by the node's type.
+    std::vector<int> sprites_attachedNodes_2;
+    std::vector<int> sprites_attachedNodes_3;
+    std::vector<int> sprites_attachedNodes_4;
+
+    std::vector<int> aCards_groupNr;
+    std::vector<int> aCards_tileNr;
+    std::vector<int> aCards_r;
+    std::vector<int> aCards_aid;
+    std::vector<int> aCards_nrOfCards;
+
+    int r = -1;
+    int aid = -1;
+
+    // Whether the main tutorial is finished; read from the tutorial once it exists in the scene.
+    int InitTutorialDone() const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void CreateCardWithAttachedNodes(int _groupNr, int _tileNr);
+    void AddNewCard(int _groupNr, int _tileNr, int _r, int _aid, bool _loading);
+    void UpdateCardsInDock();
+    void DecreaseNrOfTilesInCard();
+    void MoveFrameToTile(int _tileID);
+    void HideFrame(int _tileID);
+    void LoadCards();
+
+    void RandomAttachedNode(int _groupNr, int _tileNr);
+    int PickAttachedNodeID(int _groupNr);
+    int FindCardNr(int _groupNr, int _tileNr, int _activeAttachedNodeNr, int _activeAttachedNodePos) const;
+    void ScaleFrameAfterMove();
+    void SetInActiveFrame();
+    void MoveAddTilesButton();
+
+    // Tiles held over all cards.
+    int TotalTiles() const;
+
+private:
+    void LookUpReferences();
+    int nextCardSerial_ = 0;  // card objects are named "Card<serial>", unique in the dock
+};
