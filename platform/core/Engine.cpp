@@ -12,7 +12,7 @@ Engine* Engine::current_ = nullptr;
 
 Engine::Engine()
     : scheduler_(std::make_unique<Scheduler>(clock_)),
-      tweens_(std::make_unique<TweenManager>()),
+      tweens_(std::make_unique<TweenManager>(clock_)),
       input_(std::make_unique<Input>()) {
     previous_ = current_;
     current_ = this;
@@ -60,7 +60,7 @@ void Engine::Step(double dt) {
     scene_->RunStarts();
     scene_->RunUpdates();
     scheduler_->Tick();
-    tweens_->Tick(clock_.deltaTime());
+    tweens_->Tick(clock_.deltaTime(), clock_.unscaledDeltaTime());
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostUpdate();
     scene_->RunLateUpdates();
     scheduler_->RunEndOfFrame();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/time/Scheduler.h"
 
 namespace eng {
 
@@ -130,6 +131,7 @@ void GameObject::PropagateActive(bool nowActive) {
         for (size_t i = 0; i < children_.size(); ++i)
             if (children_[i]->activeSelf_) children_[i]->PropagateActive(false);
         for (auto& c : components_) scene_->Disable(c.get());
+        scene_->engine()->scheduler().OnOwnerDisabled(this);  // routines started on the object itself
     }
 }
 

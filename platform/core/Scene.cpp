@@ -40,14 +40,21 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::EndBuild() {
     if (--buildDepth_ > 0) return;
     buildDepth_ = 0;
-    // Awake then OnEnable, component by component, in creation order.
-    for (size_t i = 0; i < awaitingAwake_.size(); ++i) {
-        Component* c = awaitingAwake_[i];
+    // Awake then OnEnable, component by component, in creation order. The list is taken first:
+    // an Awake that instantiates a template closes a scope of its own, which must deliver only its
+    // own objects (and must not reach the component whose Awake is still running).
+    std::vector<Component*> batch;
+    batch.swap(awaitingAwake_);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
         if (!c || c->destroyed_ || !c->owner_->activeInHierarchy()) continue;
         Awaken(c);
         if (c->enabled_) Enable(c);
     }
-    awaitingAwake_.clear();
+    if (awaitingAwake_.empty()) {
+        batch.clear();
+        batch.swap(awaitingAwake_);  // keep the capacity
+    }
 }
 
 void Scene::Register(Component* c) {
@@ -137,11 +144,13 @@ void Scene::QueueDestroy(Component* c) { destroys_.push_back({-1e300, {}, Weak<C
 
 void Scene::ProcessDestroys(double now) {
     if (destroys_.empty()) return;
-    // Take what is due, in the order it was asked for; keep the rest waiting.
+    // Take what is due, in the order it was asked for; keep the rest waiting. Compared in clock
+    // ticks, so Destroy(obj, 0.1f) happens on the frame at 0.1 s, not one frame later.
+    const int64_t nowTicks = Clock::ToTicks(now);
     dueScratch_.clear();
     size_t keep = 0;
     for (size_t i = 0; i < destroys_.size(); ++i) {
-        if (destroys_[i].due <= now)
+        if (Clock::ToTicks(destroys_[i].due) <= nowTicks)
             dueScratch_.push_back(std::move(destroys_[i]));
         else
             destroys_[keep++] = std::move(destroys_[i]);

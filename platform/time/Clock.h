@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace eng {
@@ -14,6 +15,16 @@ public:
     double realtimeSinceStartup() const { return realtime_; }
     uint64_t frameCount() const { return frames_; }
     float timeScale = 1.0f;
+
+    // Time points are compared in whole microseconds, so that a float delay (0.1f is a hair above
+    // 0.1) and a sum of frame steps (ten 0.1 s frames are a hair below 1) meet where a player
+    // expects them to.
+    static int64_t ToTicks(double seconds) {
+        if (!(seconds == seconds)) return 0;  // NaN
+        if (seconds > 9.0e12) return int64_t(9.0e18);
+        if (seconds < -9.0e12) return -int64_t(9.0e18);
+        return std::llround(seconds * 1e6);
+    }
 
     // Starts a new frame that lasts dt real seconds (negative steps are treated as zero).
     void Advance(double dt, double realDt = -1) {

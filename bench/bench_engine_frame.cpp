@@ -1,0 +1,185 @@
+// One engine frame of a busy scene: 1000 objects with an updating component, 200 endless tweens,
+// 50 timed routines and 300 interface widgets (laid out and ray cast every frame).
+//
+//   bench_engine_frame                      Google Benchmark; reports heap allocations per frame
+//   bench_engine_frame --frames=N           runs N frames after warm-up and prints the counts
+//                                           (for valgrind --tool=callgrind --toggle-collect=RunFrames)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Log.h"
+#include "platform/time/Scheduler.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+// ---- counting every heap allocation of the process
+// (GCC cannot see that these replacements pair up once they are inlined.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+unsigned long long g_allocs = 0;
+}
+void* operator new(std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++g_allocs;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    ++g_allocs;
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace eng;
+
+struct Spinner : Component {
+    float speed = 90;
+    void Update() override {
+        Vec3 e = transform().localEulerAngles();
+        e.y += speed * Time().deltaTime();
+        transform().SetLocalEulerAngles(e);
+    }
+};
+
+// Lays the canvas out once a frame, as the renderer does before drawing it.
+struct LayoutDriver : Component {
+    Canvas* canvas = nullptr;
+    void LateUpdate() override { canvas->UpdateLayout(); }
+};
+
+Routine Pulse(GameObject* obj, float period, int* counter) {
+    for (;;) {
+        co_await Seconds{period};
+        ++*counter;
+        obj->transform().localScale = Vec3::One() * (1.0f + float(*counter % 3) * 0.01f);
+        co_await NextFrame{};
+        co_await EndOfFrame{};
+    }
+}
+
+struct World {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    std::unique_ptr<EventSystem> events;
+    int pulses = 0;
+
+    World() {
+        Log::SetStderrEnabled(false);
+        Scene& s = *engine->scene();
+        events = std::make_unique<EventSystem>(*engine);
+        GameObject* board = s.CreateObject("Board");
+        for (int i = 0; i < 1000; ++i) {
+            GameObject* g = board->CreateChild("Tile " + std::to_string(i));
+            g->transform().localPosition = {float(i % 40), 0, float(i / 40)};
+            g->AddComponent<Spinner>()->speed = float(30 + i % 90);
+            if (i < 200) {
+                Ease ease = Ease(1 + i % (kEaseCount - 1));
+                if (i % 4 == 0) {
+                    Sequence seq = Sequence::Create();
+                    seq.Append(Tween::LocalMove(g, g->transform().localPosition + Vec3{0, 2, 0}, 0.5f).SetEase(ease));
+                    seq.Append(Tween::LocalMove(g, g->transform().localPosition, 0.5f).SetEase(ease));
+                    seq.SetLoops(-1);
+                } else {
+                    Tween::LocalMove(g, g->transform().localPosition + Vec3{0, 1, 0}, 0.3f + float(i % 7) * 0.1f)
+                        .SetEase(ease)
+                        .SetLoops(-1, LoopType::Yoyo);
+                }
+            }
+            if (i < 50) engine->scheduler().StartRoutine(g, Pulse(g, 0.05f + float(i % 5) * 0.05f, &pulses));
+        }
+
+        GameObject* canvasObj = s.CreateObject("Canvas");
+        canvasObj->AddComponent<RectTransform>();
+        Canvas* canvas = canvasObj->AddComponent<Canvas>();
+        canvasObj->AddComponent<LayoutDriver>()->canvas = canvas;
+        for (int p = 0; p < 10; ++p) {
+            GameObject* panel = canvasObj->CreateChild("Panel " + std::to_string(p));
+            auto* prt = panel->AddComponent<RectTransform>();
+            prt->Set({0.1f * float(p), 0}, {0.1f * float(p + 1), 1}, {}, {});
+            auto* group = panel->AddComponent<CanvasGroup>();
+            Tween::Fade(group, 0.5f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+            for (int w = 0; w < 29; ++w) {
+                GameObject* widget = panel->CreateChild("Widget");
+                auto* rt = widget->AddComponent<RectTransform>();
+                rt->anchoredPosition = {0, float(w) * 60 - 900};
+                rt->sizeDelta = {90, 50};
+                widget->AddComponent<Image>()->sprite = w % 5;
+                if (w == 0) Tween::AnchorPos(rt, {0, 900}, 2.0f).SetLoops(-1, LoopType::Yoyo);
+            }
+        }
+        // 10 panels + 290 widgets = 300 interface elements.
+        for (int i = 0; i < 120; ++i) engine->Step(1.0 / 60);  // warm-up: pools and lists at size
+    }
+};
+
+__attribute__((noinline)) void RunFrames(Engine& e, int n) {
+    for (int i = 0; i < n; ++i) e.Step(1.0 / 60);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    World world;
+    unsigned long long frames = 0;
+    unsigned long long before = g_allocs;
+    for (auto _ : state) {
+        world.engine->Step(1.0 / 60);
+        ++frames;
+    }
+    unsigned long long allocs = g_allocs - before;
+    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    state.counters["tweens"] = world.engine->tweens().ActiveCount();
+    state.counters["routines"] = double(world.engine->scheduler().RunningRoutineCount());
+    state.counters["components"] = double(world.engine->scene()->ComponentCount());
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--frames=", 9) == 0) {
+            int n = std::atoi(argv[i] + 9);
+            if (n <= 0) {
+                std::fprintf(stderr, "--frames needs a positive count\n");
+                return 2;
+            }
+            World world;
+            unsigned long long before = g_allocs;
+            RunFrames(*world.engine, n);
+            unsigned long long allocs = g_allocs - before;
+            std::printf("frames %d, heap allocations %llu (%.3f per frame), tweens %d, routines %zu, pulses %d\n", n,
+                        allocs, double(allocs) / n, world.engine->tweens().ActiveCount(),
+                        world.engine->scheduler().RunningRoutineCount(), world.pulses);
+            return 0;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,294 @@
+// The object tree's lifecycle: notification order, activation, build scopes, destroying, scenes,
+// application notifications.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace eng {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes "<name>.<notification>" for every notification it gets.
+struct Probe : Component {
+    Log* log = nullptr;
+    std::string id;
+    bool logUpdates = true;
+    std::function<void(Probe&)> onAwake, onUpdate, onDestroy;
+    Probe(Log* l, std::string n) : log(l), id(std::move(n)) {}
+    void Say(const char* what) { log->push_back(id + "." + what); }
+    void Awake() override {
+        Say("Awake");
+        if (onAwake) onAwake(*this);
+    }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void Update() override {
+        if (logUpdates) Say("Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override {
+        if (logUpdates) Say("LateUpdate");
+    }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override {
+        Say("OnDestroy");
+        if (onDestroy) onDestroy(*this);
+    }
+    void OnApplicationPause(bool paused) override { Say(paused ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Say("Quit"); }
+};
+
+struct Core : ::testing::Test {
+    Engine engine;
+    Log log;
+    Scene& scene() { return *engine.scene(); }
+    Probe* Add(GameObject* g, std::string id) { return g->AddComponent<Probe>(&log, std::move(id)); }
+    Log Take() {
+        Log out;
+        out.swap(log);
+        return out;
+    }
+};
+
+TEST_F(Core, NotificationOrderOverALife) {
+    GameObject* a = scene().CreateObject("a");
+    Add(a, "a1");
+    Add(a, "a2");
+    EXPECT_EQ(Take(), (Log{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable"}));
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"a1.Start", "a2.Start", "a1.Update", "a2.Update", "a1.LateUpdate", "a2.LateUpdate"}));
+    Destroy(a);
+    EXPECT_TRUE(a->IsAlive());  // released only at the end of the frame
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"a1.Update", "a2.Update", "a1.LateUpdate", "a2.LateUpdate", "a1.OnDisable", "a2.OnDisable",
+                           "a1.OnDestroy", "a2.OnDestroy"}));
+    engine.Step(0.1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(Core, ComponentAddedDuringUpdateStartsNextFrame) {
+    GameObject* a = scene().CreateObject("a");
+    Probe* p = Add(a, "a");
+    p->logUpdates = false;
+    p->onUpdate = [&](Probe& self) {
+        self.onUpdate = nullptr;
+        Add(a, "late")->logUpdates = false;
+    };
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"a.Awake", "a.OnEnable", "a.Start", "late.Awake", "late.OnEnable"}));
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"late.Start"}));
+}
+
+TEST_F(Core, SetActivePropagatesParentsFirstOnAndChildrenFirstOff) {
+    GameObject* root = scene().CreateObject("root");
+    GameObject* child = root->CreateChild("child");
+    GameObject* off = child->CreateChild("off");
+    off->SetActive(false);
+    Add(root, "root");
+    Add(child, "child");
+    Add(off, "off");  // inactive: not even awake yet
+    Take();
+    root->SetActive(false);
+    EXPECT_EQ(Take(), (Log{"child.OnDisable", "root.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    root->SetActive(true);
+    EXPECT_EQ(Take(), (Log{"root.OnEnable", "child.OnEnable"}));
+    off->SetActive(true);
+    EXPECT_EQ(Take(), (Log{"off.Awake", "off.OnEnable"}));
+    // Re-parenting under an inactive object deactivates.
+    GameObject* shelf = scene().CreateObject("shelf");
+    shelf->SetActive(false);
+    off->SetParent(shelf);
+    EXPECT_EQ(Take(), (Log{"off.OnDisable"}));
+    // A component disabled and enabled again.
+    child->GetComponent<Probe>()->SetEnabled(false);
+    child->GetComponent<Probe>()->SetEnabled(true);
+    EXPECT_EQ(Take(), (Log{"child.OnDisable", "child.OnEnable"}));
+}
+
+TEST_F(Core, BuildScopeDelaysAwakeUntilTheFactoryHasFinished) {
+    int seenSpeed = -1;
+    struct Mover : Component {
+        int speed = 0;
+        int* seen = nullptr;
+        void Awake() override { *seen = speed; }
+    };
+    Template tmpl = [&](GameObject& root) {
+        auto* m = root.AddComponent<Mover>();
+        m->seen = &seenSpeed;
+        Add(&root, "root");
+        GameObject* kid = root.CreateChild("kid");
+        Add(kid, "kid");
+        log.push_back("factory done");
+        m->speed = 7;  // configured after AddComponent: Awake must see it
+    };
+    GameObject* obj = scene().Instantiate(tmpl, nullptr, "Tile");
+    EXPECT_EQ(seenSpeed, 7);
+    EXPECT_EQ(Take(), (Log{"factory done", "root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
+    EXPECT_EQ(obj->name, "Tile");
+    EXPECT_EQ(scene().Find("Tile/kid"), obj->GetChild(0));
+}
+
+TEST_F(Core, InstantiateInsideAwakeDeliversTheNewTreeBeforeReturning) {
+    Template inner = [&](GameObject& root) { Add(&root, "inner"); };
+    Template outer = [&](GameObject& root) {
+        Probe* p = Add(&root, "outer");
+        p->onAwake = [&](Probe&) {
+            scene().Instantiate(inner);
+            log.push_back("instantiated");
+        };
+        Add(&root, "second");
+    };
+    scene().Instantiate(outer);
+    EXPECT_EQ(Take(), (Log{"outer.Awake", "inner.Awake", "inner.OnEnable", "instantiated", "outer.OnEnable",
+                           "second.Awake", "second.OnEnable"}));
+}
+
+TEST_F(Core, FindByPath) {
+    GameObject* canvas = scene().CreateObject("Canvas");
+    GameObject* dock = canvas->CreateChild("Dock");
+    GameObject* card = dock->CreateChild("Card 2");
+    struct Case {
+        const char* path;
+        GameObject* want;
+    };
+    for (Case c : {Case{"Canvas", canvas}, Case{"Canvas/Dock/Card 2", card}, Case{"Canvas/Dock", dock},
+                   Case{"Canvas/Nope", nullptr}, Case{"Dock", nullptr}, Case{"", nullptr}})
+        EXPECT_EQ(scene().Find(c.path), c.want) << c.path;
+    EXPECT_EQ(canvas->Find("Dock/Card 2"), card);
+    EXPECT_EQ(card->Path(), "Canvas/Dock/Card 2");
+    dock->SetActive(false);
+    EXPECT_EQ(scene().Find("Canvas/Dock/Card 2"), card);  // inactive objects are found too
+}
+
+TEST_F(Core, DestroyIsDeferredAndWeakSeesTheRelease) {
+    GameObject* a = scene().CreateObject("a");
+    GameObject* kid = a->CreateChild("kid");
+    Probe* p = Add(kid, "kid");
+    Weak<GameObject> wa(a), wk(kid);
+    Weak<Probe> wp(p);
+    struct Destroyer : Component {
+        GameObject* victim = nullptr;
+        bool stillThereAfter = false;
+        void Update() override {
+            if (!victim) return;
+            Destroy(victim);
+            stillThereAfter = victim->IsAlive() && victim->Find("kid") != nullptr;  // caller still inside
+            victim = nullptr;
+        }
+    };
+    auto* d = scene().CreateObject("d")->AddComponent<Destroyer>();
+    d->victim = a;
+    engine.Step(0.1);
+    EXPECT_TRUE(d->stillThereAfter);
+    EXPECT_FALSE(wa);
+    EXPECT_FALSE(wk);
+    EXPECT_FALSE(wp);
+    EXPECT_EQ(scene().Find("a"), nullptr);
+    EXPECT_EQ(scene().ComponentCount(), 1u);
+}
+
+TEST_F(Core, DelayedDestroyHappensOnTheFirstFrameAtOrAfterTheDelay) {
+    struct Case {
+        float delay;
+        double step;
+        int frame;  // frame at whose end it is released
+    };
+    for (Case c : {Case{0.1f, 0.1, 1}, Case{0.3f, 0.1, 3}, Case{0.25f, 0.1, 3}, Case{0.5f, 1.0 / 60, 30},
+                   Case{0.0f, 0.1, 1}}) {
+        Engine e;
+        GameObject* g = e.scene()->CreateObject("g");
+        Weak<GameObject> w(g);
+        Destroy(g, c.delay);
+        int frames = 0;
+        while (w && frames < 100) {
+            e.Step(c.step);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frame) << "delay " << c.delay;
+    }
+}
+
+TEST_F(Core, DestroyingAComponentAloneAndTwice) {
+    GameObject* a = scene().CreateObject("a");
+    Probe* p1 = Add(a, "p1");
+    Add(a, "p2");
+    Take();
+    Destroy(p1);
+    Destroy(p1);
+    Destroy(a, 5.0f);  // later
+    engine.Step(0.1);
+    Log got = Take();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "p1.OnDestroy"), 1);
+    EXPECT_EQ(a->components().size(), 1u);
+    EXPECT_TRUE(a->IsAlive());
+}
+
+TEST_F(Core, SceneLoadOrder) {
+    engine.RegisterScene(0, [&](Scene& s) { Add(s.CreateObject("old"), "old")->logUpdates = false; });
+    engine.RegisterScene(1, [&](Scene& s) {
+        GameObject* g = s.CreateObject("new");
+        Add(g, "new")->logUpdates = false;
+        Add(g->CreateChild("kid"), "kid")->logUpdates = false;
+        log.push_back("built");
+    });
+    engine.sceneLoaded.Subscribe([&](int i) { log.push_back("sceneLoaded " + std::to_string(i)); });
+    engine.LoadScene(0);
+    engine.Step(0.1);
+    Take();
+    // Asked for during a frame: happens when the frame is over.
+    struct Loader : Component {
+        void Update() override {
+            Engine::current()->LoadScene(1);
+            Destroy(gameObject());
+        }
+    };
+    engine.scene()->CreateObject("loader")->AddComponent<Loader>();
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"old.OnDisable", "old.OnDestroy", "built", "new.Awake", "new.OnEnable", "kid.Awake",
+                           "kid.OnEnable", "sceneLoaded 1"}));
+    EXPECT_EQ(engine.scene()->buildIndex(), 1);
+    EXPECT_EQ(engine.scene()->Find("old"), nullptr);
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"new.Start", "kid.Start"}));
+}
+
+TEST_F(Core, ApplicationPauseAndQuitReachActiveComponents) {
+    Add(scene().CreateObject("on"), "on")->logUpdates = false;
+    GameObject* off = scene().CreateObject("off");
+    Add(off, "off");
+    off->SetActive(false);
+    Take();
+    engine.Pause(true);
+    engine.Pause(false);
+    engine.Quit();
+    engine.Quit();  // once only
+    EXPECT_EQ(Take(), (Log{"on.Pause", "on.Resume", "on.Quit", "off.Quit"}));
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(Core, CreationOrderDecidesUpdateOrderAcrossObjects) {
+    GameObject* b = scene().CreateObject("b");
+    GameObject* a = scene().CreateObject("a");
+    Add(a, "first");
+    Add(b, "second");
+    Add(a, "third");
+    Take();
+    engine.Step(0.1);
+    Log got = Take();
+    Log updates;
+    for (auto& s : got)
+        if (s.find(".Update") != std::string::npos) updates.push_back(s);
+    EXPECT_EQ(updates, (Log{"first.Update", "second.Update", "third.Update"}));
+}
+
+}  // namespace
+}  // namespace eng
