@@ -4,10 +4,11 @@
 
 namespace eng {
 
-void Feedback::Register(std::string_view name, FeedbackEffect effect) {
+void Feedback::Register(std::string_view name, FeedbackEffect effect, const void* owner) {
     auto it = effects_.find(name);
     if (it == effects_.end()) it = effects_.emplace(std::string(name), Slot{}).first;
     it->second.effect = std::move(effect);
+    it->second.owner = owner;
 }
 
 void Feedback::Unregister(std::string_view name) {
@@ -15,10 +16,20 @@ void Feedback::Unregister(std::string_view name) {
     if (it != effects_.end()) effects_.erase(it);
 }
 
-bool Feedback::Has(std::string_view name) const { return effects_.find(name) != effects_.end(); }
+void Feedback::UnregisterOwner(const void* owner) {
+    std::erase_if(effects_, [&](const auto& e) { return e.second.owner == owner; });
+}
 
-bool Feedback::Play(std::string_view name) { return Trigger(name, true); }
-bool Feedback::Stop(std::string_view name) { return Trigger(name, false); }
+bool Feedback::Has(std::string_view name) const {
+    return effects_.find(name) != effects_.end();
+}
+
+bool Feedback::Play(std::string_view name) {
+    return Trigger(name, true);
+}
+bool Feedback::Stop(std::string_view name) {
+    return Trigger(name, false);
+}
 
 bool Feedback::Trigger(std::string_view name, bool play) {
     const auto it = effects_.find(name);
@@ -38,6 +49,9 @@ bool Feedback::Trigger(std::string_view name, bool play) {
         st.playing = false;
         st.lastStopTime = t;
     }
+    // The history is for tests and debugging; a long session keeps only its recent part.
+    if (history_.size() >= kHistoryLimit)
+        history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
     history_.push_back({it->first, play, t});
     // A copy: the callback may register or unregister effects, this one included.
     const std::function<void()> fn = play ? it->second.effect.play : it->second.effect.stop;

@@ -18,11 +18,11 @@ struct FeedbackEffect {
 };
 
 class Feedback {
-public:
+  public:
     struct Stats {
         int plays = 0;
         int stops = 0;
-        bool playing = false;
+        bool playing = false;  // the last call was Play
         double lastPlayTime = -1;
         double lastStopTime = -1;
     };
@@ -32,9 +32,12 @@ public:
         double time = 0;
     };
 
-    // Replaces an effect of the same name; its counts are kept.
-    void Register(std::string_view name, FeedbackEffect effect = {});
+    // Replaces an effect of the same name; its counts are kept. Callbacks usually point into scene
+    // objects: pass the scene (or object) as `owner` and call UnregisterOwner when it goes away,
+    // so no callback outlives what it points to.
+    void Register(std::string_view name, FeedbackEffect effect = {}, const void* owner = nullptr);
     void Unregister(std::string_view name);
+    void UnregisterOwner(const void* owner);
     bool Has(std::string_view name) const;
 
     // False (and a log line the first time for this name) when no effect has that name.
@@ -47,6 +50,8 @@ public:
 
     Stats StatsOf(std::string_view name) const;
     int PlayCount(std::string_view name) const { return StatsOf(name).plays; }
+    // The most recent plays and stops, oldest first (at most kHistoryLimit).
+    static constexpr size_t kHistoryLimit = 4096;
     const std::vector<Entry>& History() const { return history_; }
     void ClearHistory();
     // Drops every effect, record and remembered unknown name.
@@ -54,10 +59,11 @@ public:
 
     static Feedback& Default();
 
-private:
+  private:
     struct Slot {
         FeedbackEffect effect;
         Stats stats;
+        const void* owner = nullptr;
     };
     bool Trigger(std::string_view name, bool play);
 

@@ -13,7 +13,7 @@ struct AnalyticsEvent {
 };
 
 class Analytics {
-public:
+  public:
     // Where the events go; the default is "orvale-analytics.jsonl" in the temp folder.
     void SetPath(std::string path);
     const std::string& Path() const { return path_; }
@@ -31,7 +31,7 @@ public:
 
     static Analytics& Default();
 
-private:
+  private:
     bool Append(const AnalyticsEvent& e);
     void Flush();
 

@@ -20,14 +20,18 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468 + 719162;  // 719162 days from 0001-01-01 to 1970-01-01
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-int64_t Clamp(int64_t t) { return t < 0 ? 0 : t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t; }
+int64_t Clamp(int64_t t) {
+    return t < 0 ? 0 : t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t;
+}
 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -59,9 +63,13 @@ DateTime DateTime::FromUnixSeconds(double seconds) {
     return DateTime(int64_t(ticks));
 }
 
-DateTime DateTime::Now() { return WallClock::Now(); }
+DateTime DateTime::Now() {
+    return WallClock::Now();
+}
 
-int64_t DateTime::LocalTicks() const { return Clamp(ticks_ + WallClock::UtcOffsetAt(*this).Ticks()); }
+int64_t DateTime::LocalTicks() const {
+    return Clamp(ticks_ + WallClock::UtcOffsetAt(*this).Ticks());
+}
 
 CivilTime DateTime::CivilFromTicks(int64_t ticks) {
     ticks = Clamp(ticks);
@@ -89,7 +97,9 @@ CivilTime DateTime::CivilFromTicks(int64_t ticks) {
     return c;
 }
 
-int64_t DateTime::ToBinary() const { return int64_t(uint64_t(ticks_) | kLocalBit); }
+int64_t DateTime::ToBinary() const {
+    return int64_t(uint64_t(ticks_) | kLocalBit);
+}
 
 std::optional<DateTime> DateTime::FromBinary(int64_t binary) {
     const uint64_t bits = uint64_t(binary);
@@ -98,7 +108,9 @@ std::optional<DateTime> DateTime::FromBinary(int64_t binary) {
     return FromUtcTicks(int64_t(bits & kTicksMask));
 }
 
-std::string DateTime::ToBinaryText() const { return std::to_string(ToBinary()); }
+std::string DateTime::ToBinaryText() const {
+    return std::to_string(ToBinary());
+}
 
 std::optional<DateTime> DateTime::ParseBinaryText(std::string_view text, std::string* error) {
     const std::string shown(text.substr(0, 40));
@@ -117,7 +129,8 @@ std::optional<DateTime> DateTime::ParseBinaryText(std::string_view text, std::st
         return std::nullopt;
     }
     const auto moment = FromBinary(value);
-    if (!moment) SetError(error, "date value is not a local or UTC moment in years 1-9999: \"" + shown + "\"");
+    if (!moment)
+        SetError(error, "date value is not a local or UTC moment in years 1-9999: \"" + shown + "\"");
     return moment;
 }
 

@@ -20,7 +20,7 @@ struct CivilTime {
 };
 
 class DateTime {
-public:
+  public:
     static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
     static constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
     static constexpr uint64_t kLocalBit = uint64_t(1) << 63;
@@ -66,7 +66,7 @@ public:
 
     static CivilTime CivilFromTicks(int64_t ticks);
 
-private:
+  private:
     constexpr explicit DateTime(int64_t ticks) : ticks_(ticks) {}
     int64_t ticks_ = 0;
 };

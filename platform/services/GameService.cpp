@@ -39,18 +39,23 @@ void GameService::ReportProgress(std::string_view id, double percent, const std:
     auto finish = [&](bool ok) {
         if (done) done(ok);
     };
-    const bool known = descriptions_.empty() ||
-                       std::any_of(descriptions_.begin(), descriptions_.end(),
-                                   [&](const AchievementDescription& d) { return d.id == id; });
+    const bool known =
+        descriptions_.empty() || std::any_of(descriptions_.begin(), descriptions_.end(),
+                                             [&](const AchievementDescription& d) { return d.id == id; });
     if (simulateFailure_ || id.empty() || !known || !std::isfinite(percent)) {
         if (!simulateFailure_)
-            Log::Warning("game service: progress for unknown achievement \"" + std::string(id) + "\" ignored");
+            Log::Warning("game service: progress for unknown achievement \"" + std::string(id) +
+                         "\" ignored");
         return finish(false);
     }
     percent = std::clamp(percent, 0.0, 100.0);
     auto it = achievements_.find(id);
     const bool isNew = it == achievements_.end();
-    Achievement before = isNew ? Achievement{std::string(id)} : it->second;
+    Achievement before;
+    if (isNew)
+        before.id = std::string(id);
+    else
+        before = it->second;
     Achievement after = before;
     after.percentCompleted = std::max(before.percentCompleted, percent);
     after.completed = after.percentCompleted >= 100.0;

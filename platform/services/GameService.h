@@ -29,7 +29,7 @@ struct Achievement {
 };
 
 class GameService {
-public:
+  public:
     static constexpr std::string_view kStoreKey = "eng.achievements";
 
     // Achievements are read from and written to `store` (may be null: then kept in memory only).
@@ -42,7 +42,8 @@ public:
     void Authenticate(const std::function<void(bool success)>& done);
     bool IsAuthenticated() const { return authenticated_; }
 
-    void LoadAchievementDescriptions(const std::function<void(const std::vector<AchievementDescription>&)>& done);
+    void LoadAchievementDescriptions(
+        const std::function<void(const std::vector<AchievementDescription>&)>& done);
     void LoadAchievements(const std::function<void(const std::vector<Achievement>&)>& done);
 
     // Progress only rises; a report below the stored progress keeps the stored one. Fails for an
@@ -59,7 +60,7 @@ public:
 
     static GameService& Default();
 
-private:
+  private:
     void LoadFromStore();
     bool SaveToStore();
 

@@ -50,12 +50,19 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 #ifndef __EMSCRIPTEN__
 // Starts `program url` detached: a child forks the opener and exits at once, so nothing waits on
-// the opener and no zombie is left behind.
+// the opener and no zombie is left behind. A close-on-exec pipe tells whether the exec worked.
 bool Spawn(const std::string& program, const std::string& url) {
     const char* argv[] = {program.c_str(), url.c_str(), nullptr};
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
     const pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
     if (child == 0) {
+        close(fds[0]);
         const pid_t grandchild = fork();
         if (grandchild == 0) {
             const int devnull = open("/dev/null", O_RDWR);
@@ -65,14 +72,24 @@ bool Spawn(const std::string& program, const std::string& url) {
                 if (devnull > STDERR_FILENO) close(devnull);
             }
             execvp(argv[0], const_cast<char* const*>(argv));
+            const int err = errno;
+            ssize_t ignored = write(fds[1], &err, sizeof err);
+            (void)ignored;
             _exit(127);
         }
         _exit(grandchild < 0 ? 1 : 0);
     }
+    close(fds[1]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // End of file at once when the exec succeeded; the error number when it did not.
+    int err = 0;
+    ssize_t n;
+    while ((n = read(fds[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    close(fds[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
 #endif
 
@@ -110,10 +127,20 @@ bool Links::Open(std::string_view url) {
     return ok;
 }
 
-void Links::SetMode(Mode mode) { State().mode = mode; }
-Links::Mode Links::GetMode() { return State().mode; }
-void Links::SetOpener(std::string program) { State().opener = std::move(program); }
-const std::vector<std::string>& Links::Opened() { return State().opened; }
-void Links::ClearOpened() { State().opened.clear(); }
+void Links::SetMode(Mode mode) {
+    State().mode = mode;
+}
+Links::Mode Links::GetMode() {
+    return State().mode;
+}
+void Links::SetOpener(std::string program) {
+    State().opener = std::move(program);
+}
+const std::vector<std::string>& Links::Opened() {
+    return State().opened;
+}
+void Links::ClearOpened() {
+    State().opened.clear();
+}
 
 }  // namespace eng

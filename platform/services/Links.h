@@ -10,7 +10,7 @@
 namespace eng {
 
 class Links {
-public:
+  public:
     enum class Mode { Record, System };
 
     // True when the link was accepted (and handed over to the system, in System mode).

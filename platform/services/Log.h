@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -28,7 +28,7 @@ public:
 
     // Collects every line written while it lives. Captures may nest; each sees all lines.
     class Capture {
-    public:
+      public:
         Capture();
         ~Capture();
         Capture(const Capture&) = delete;
@@ -40,7 +40,7 @@ public:
         bool Contains(std::string_view part) const { return Count(part) > 0; }
         void Clear();
 
-    private:
+      private:
         friend class Log;
         mutable std::mutex mutex_;
         std::vector<LogLine> lines_;

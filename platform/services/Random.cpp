@@ -10,7 +10,9 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -36,13 +38,15 @@ uint64_t Random::NextU64() {
     return result;
 }
 
-float Random::Value() {
-    // 24 random bits over 2^24 - 1: every step is exact in float, and 0 and 1 are both reachable.
+float Random::ToUnitFloat(uint64_t bits) {
+    // Both operands are exact in float and the quotient is correctly rounded: the same everywhere.
     constexpr uint32_t kMax = (1u << 24) - 1;
-    return float(uint32_t(NextU64() >> 40)) / float(kMax);
+    return float(uint32_t(bits >> 40)) / float(kMax);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int32_t Random::Range(int32_t min, int32_t max) {
     if (max <= min) return min;

@@ -7,7 +7,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static constexpr uint64_t kDefaultSeed = 0x0A5E5EEDull;
 
     explicit Random(uint64_t seed = kDefaultSeed) { Seed(seed); }
@@ -17,7 +17,9 @@ public:
     uint32_t NextU32() { return uint32_t(NextU64() >> 32); }
 
     // Uniform float in [0, 1], both ends included.
-    float Value();
+    float Value() { return ToUnitFloat(NextU64()); }
+    // The mapping Value() uses: the top 24 bits over 2^24 - 1, so 0 and 1 are both reachable.
+    static float ToUnitFloat(uint64_t bits);
     // Uniform float in [min, max], both ends included.
     float Range(float min, float max);
     // Uniform integer in [min, max); an empty range (max <= min) gives min.
@@ -30,7 +32,7 @@ public:
     // The process-wide generator the game draws from; tests reseed it.
     static Random& Default();
 
-private:
+  private:
     State s_{};
 };
 

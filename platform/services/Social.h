@@ -3,7 +3,7 @@
 namespace eng {
 
 class Social {
-public:
+  public:
     void Initialize() { ++initializeCalls_; }
     bool IsInitialized() const { return initializeCalls_ > 0; }
     int InitializeCalls() const { return initializeCalls_; }
@@ -11,7 +11,7 @@ public:
 
     static Social& Default();
 
-private:
+  private:
     int initializeCalls_ = 0;
 };
 

@@ -42,13 +42,17 @@ TimeSpan TimeSpan::FromSeconds(double seconds) {
     return TimeSpan(int64_t(ticks));
 }
 
-TimeSpan TimeSpan::operator+(TimeSpan o) const { return TimeSpan(SatAdd(ticks_, o.ticks_)); }
+TimeSpan TimeSpan::operator+(TimeSpan o) const {
+    return TimeSpan(SatAdd(ticks_, o.ticks_));
+}
 
 TimeSpan TimeSpan::operator-(TimeSpan o) const {
     if (o.ticks_ == kMin) return TimeSpan(ticks_ >= 0 ? kMax : SatAdd(SatAdd(ticks_, kMax), 1));
     return TimeSpan(SatAdd(ticks_, -o.ticks_));
 }
 
-TimeSpan TimeSpan::operator-() const { return TimeSpan(ticks_ == kMin ? kMax : -ticks_); }
+TimeSpan TimeSpan::operator-() const {
+    return TimeSpan(ticks_ == kMin ? kMax : -ticks_);
+}
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 namespace eng {
 
 class TimeSpan {
-public:
+  public:
     static constexpr int64_t kTicksPerMillisecond = 10'000;
     static constexpr int64_t kTicksPerSecond = 1'000 * kTicksPerMillisecond;
     static constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
@@ -43,7 +43,7 @@ public:
     TimeSpan operator-() const;
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
-private:
+  private:
     int64_t ticks_ = 0;
 };
 

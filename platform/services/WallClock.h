@@ -10,7 +10,7 @@
 namespace eng {
 
 class WallClock {
-public:
+  public:
     static DateTime Now();
 
     // Freezes the clock at `moment` until it is advanced or set again.

@@ -11,7 +11,7 @@
 namespace eng {
 
 class LocalStorageStore : public SaveStore {
-public:
+  public:
     explicit LocalStorageStore(std::string prefix = "orvale/");
 
     bool Has(std::string_view key) const override;
@@ -21,7 +21,7 @@ public:
     // False when the browser gives no localStorage (private mode, disabled storage).
     bool IsAvailable() const { return available_; }
 
-private:
+  private:
     std::string Full(std::string_view key) const { return prefix_ + std::string(key); }
     bool Apply(const std::vector<SaveBatch::Op>& ops, size_t& done);
     void Undo(const std::vector<SaveBatch::Op>& ops, const std::vector<std::optional<std::string>>& old,

@@ -9,7 +9,7 @@
 namespace eng {
 
 class MemoryStore : public SaveStore {
-public:
+  public:
     bool Has(std::string_view key) const override;
     std::optional<std::string> Find(std::string_view key) const override;
     bool Commit(const SaveBatch& batch) override;
@@ -20,7 +20,7 @@ public:
     size_t CommitCount() const { return commits_; }
     const std::map<std::string, std::string, std::less<>>& Values() const { return values_; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
     bool writesFail_ = false;
     size_t commits_ = 0;

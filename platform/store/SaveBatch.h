@@ -10,7 +10,7 @@
 namespace eng {
 
 class SaveBatch {
-public:
+  public:
     struct Op {
         std::string key;
         std::optional<std::string> value;  // nullopt deletes the key
@@ -23,7 +23,7 @@ public:
     const std::vector<Op>& Ops() const { return ops_; }
     bool Empty() const { return ops_.empty(); }
 
-private:
+  private:
     std::vector<Op> ops_;
 };
 

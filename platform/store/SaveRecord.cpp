@@ -70,27 +70,46 @@ const Json* SaveRecord::Field(std::string_view name) const {
     return it == json_.end() ? nullptr : &*it;
 }
 
-void SaveRecord::Put(std::string_view name, Json v) { json_[std::string(name)] = std::move(v); }
-
-void SaveRecord::WrongType(std::string_view name, const char* expected) const {
-    Log::Warning("save record: field \"" + std::string(name) + "\" is not " + expected + "; using the default");
+void SaveRecord::Put(std::string_view name, Json v) {
+    json_[std::string(name)] = std::move(v);
 }
 
-bool SaveRecord::Has(std::string_view name) const { return Field(name) != nullptr; }
+void SaveRecord::WrongType(std::string_view name, const char* expected) const {
+    Log::Warning("save record: field \"" + std::string(name) + "\" is not " + expected +
+                 "; using the default");
+}
+
+bool SaveRecord::Has(std::string_view name) const {
+    return Field(name) != nullptr;
+}
 
 void SaveRecord::Remove(std::string_view name) {
     const auto it = json_.find(name);
     if (it != json_.end()) json_.erase(it);
 }
 
-void SaveRecord::SetInt(std::string_view name, int32_t v) { Put(name, v); }
-void SaveRecord::SetInt64(std::string_view name, int64_t v) { Put(name, v); }
-void SaveRecord::SetBool(std::string_view name, bool v) { Put(name, v); }
-void SaveRecord::SetDouble(std::string_view name, double v) { Put(name, DoubleToJson(v)); }
-void SaveRecord::SetString(std::string_view name, std::string_view v) { Put(name, std::string(v)); }
-void SaveRecord::SetVec2(std::string_view name, Vec2 v) { Put(name, Json{{"x", v.x}, {"y", v.y}}); }
+void SaveRecord::SetInt(std::string_view name, int32_t v) {
+    Put(name, v);
+}
+void SaveRecord::SetInt64(std::string_view name, int64_t v) {
+    Put(name, v);
+}
+void SaveRecord::SetBool(std::string_view name, bool v) {
+    Put(name, v);
+}
+void SaveRecord::SetDouble(std::string_view name, double v) {
+    Put(name, DoubleToJson(v));
+}
+void SaveRecord::SetString(std::string_view name, std::string_view v) {
+    Put(name, std::string(v));
+}
+void SaveRecord::SetVec2(std::string_view name, Vec2 v) {
+    Put(name, Json{{"x", v.x}, {"y", v.y}});
+}
 
-void SaveRecord::SetIntList(std::string_view name, const std::vector<int32_t>& v) { Put(name, Json(v)); }
+void SaveRecord::SetIntList(std::string_view name, const std::vector<int32_t>& v) {
+    Put(name, Json(v));
+}
 
 void SaveRecord::SetDoubleList(std::string_view name, const std::vector<double>& v) {
     Json a = Json::array();
@@ -98,13 +117,25 @@ void SaveRecord::SetDoubleList(std::string_view name, const std::vector<double>&
     Put(name, std::move(a));
 }
 
-void SaveRecord::SetStringList(std::string_view name, const std::vector<std::string>& v) { Put(name, Json(v)); }
+void SaveRecord::SetStringList(std::string_view name, const std::vector<std::string>& v) {
+    Put(name, Json(v));
+}
 
-void SaveRecord::SetRecord(std::string_view name, const SaveRecord& v) { Put(name, v.json_); }
+void SaveRecord::SetRecord(std::string_view name, const SaveRecord& v) {
+    Put(name, v.json_);
+}
 
 void SaveRecord::SetRecordList(std::string_view name, const std::vector<SaveRecord>& v) {
     Json a = Json::array();
     for (const SaveRecord& r : v) a.push_back(r.json_);
+    Put(name, std::move(a));
+}
+
+void SaveRecord::SetRecordList(std::string_view name, std::vector<SaveRecord>&& v) {
+    Json a = Json::array();
+    a.get_ref<Json::array_t&>().reserve(v.size());
+    for (SaveRecord& r : v) a.push_back(std::move(r.json_));
+    v.clear();
     Put(name, std::move(a));
 }
 
@@ -216,7 +247,9 @@ std::vector<SaveRecord> SaveRecord::GetRecordList(std::string_view name,
     return def;
 }
 
-std::string SaveRecord::ToText() const { return json_.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string SaveRecord::ToText() const {
+    return json_.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 std::optional<SaveRecord> SaveRecord::FromText(std::string_view text, std::string* error) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

@@ -15,7 +15,7 @@
 namespace eng {
 
 class SaveRecord {
-public:
+  public:
     using Json = nlohmann::ordered_json;
 
     SaveRecord() : json_(Json::object()) {}
@@ -37,6 +37,7 @@ public:
     void SetStringList(std::string_view name, const std::vector<std::string>& v);
     void SetRecord(std::string_view name, const SaveRecord& v);
     void SetRecordList(std::string_view name, const std::vector<SaveRecord>& v);
+    void SetRecordList(std::string_view name, std::vector<SaveRecord>&& v);  // no copies
 
     // An int field must be a whole number inside the int32 range.
     int32_t GetInt(std::string_view name, int32_t def) const;
@@ -60,7 +61,7 @@ public:
     // Direct access for tools and tests.
     const Json& json() const { return json_; }
 
-private:
+  private:
     explicit SaveRecord(Json j) : json_(std::move(j)) {}
     const Json* Field(std::string_view name) const;
     void Put(std::string_view name, Json v);

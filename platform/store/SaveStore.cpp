@@ -9,9 +9,13 @@ std::string SaveStore::Get(std::string_view key, std::string_view def) const {
     return v ? std::move(*v) : std::string(def);
 }
 
-bool SaveStore::Set(std::string_view key, std::string_view value) { return Commit(SaveBatch().Set(key, value)); }
+bool SaveStore::Set(std::string_view key, std::string_view value) {
+    return Commit(SaveBatch().Set(key, value));
+}
 
-bool SaveStore::Delete(std::string_view key) { return Commit(SaveBatch().Delete(key)); }
+bool SaveStore::Delete(std::string_view key) {
+    return Commit(SaveBatch().Delete(key));
+}
 
 bool SaveStore::SetRecord(std::string_view key, const SaveRecord& record) {
     return Commit(SaveBatch().SetRecord(key, record));

@@ -12,7 +12,7 @@
 namespace eng {
 
 class SaveStore {
-public:
+  public:
     virtual ~SaveStore() = default;
 
     virtual bool Has(std::string_view key) const = 0;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -19,7 +20,9 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string Err(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string Err(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // "20240305-140709", in UTC from the real system clock: the name is about the file on disk.
 std::string TimestampNow() {
@@ -57,7 +60,9 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     }
 }
 
-SqliteStore::~SqliteStore() { Close(); }
+SqliteStore::~SqliteStore() {
+    Close();
+}
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
     // Only SQLITE_CORRUPT / SQLITE_NOTADB, a failed integrity check or a table we cannot use mean
@@ -76,11 +81,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
-    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc, "journal mode");
-    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc, "synchronous");
-
+    // Look before changing anything: a file we move aside must stay exactly as it was found.
     std::string check;
     rc = sqlite3_exec(
         db_, "PRAGMA quick_check",
@@ -96,26 +97,43 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         return OpenResult::Damaged;
     }
 
-    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "create table");
+    int tables = 0;
+    rc = sqlite3_exec(
+        db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
+        [](void* out, int n, char** values, char**) {
+            if (n > 0 && values[0]) *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &tables, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    if (tables == 0) {
+        rc = sqlite3_exec(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "create table");
+    }
 
     const struct {
         sqlite3_stmt** stmt;
         const char* sql;
     } stmts[] = {
         {&get_, "SELECT value FROM kv WHERE key = ?1"},
-        {&put_, "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&put_,
+         "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&del_, "DELETE FROM kv WHERE key = ?1"},
     };
     for (const auto& s : stmts) {
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
         if (rc != SQLITE_OK) {
-            // A table "kv" of another shape: not ours to use, but not ours to change either.
+            // A table "kv" of another shape: some other program's database, not ours to change.
             reason = std::string("unexpected table layout: ") + Err(db_);
             return (rc & 0xff) == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
         }
     }
+
+    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, "journal mode");
+    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, "synchronous");
     return OpenResult::Ok;
 }
 
@@ -165,9 +183,13 @@ std::optional<std::string> SqliteStore::Lookup(std::string_view key, bool wantVa
     return out;
 }
 
-bool SqliteStore::Has(std::string_view key) const { return Lookup(key, false).has_value(); }
+bool SqliteStore::Has(std::string_view key) const {
+    return Lookup(key, false).has_value();
+}
 
-std::optional<std::string> SqliteStore::Find(std::string_view key) const { return Lookup(key, true); }
+std::optional<std::string> SqliteStore::Find(std::string_view key) const {
+    return Lookup(key, true);
+}
 
 bool SqliteStore::Commit(const SaveBatch& batch) {
     if (!db_) {

@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 namespace eng {
 
 class SqliteStore : public SaveStore {
-public:
+  public:
     explicit SqliteStore(std::string path);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -31,7 +31,7 @@ public:
     // For tests and tools (e.g. PRAGMA max_page_count to simulate a full disk).
     sqlite3* NativeHandle() const { return db_; }
 
-private:
+  private:
     enum class OpenResult { Ok, Damaged, Failed };
     OpenResult TryOpen(std::string& reason);
     void Close();
