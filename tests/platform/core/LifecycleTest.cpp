@@ -45,8 +45,8 @@ struct Probe : Component {
 };
 
 struct Core : ::testing::Test {
+    Log log;  // outlives the engine: objects still report while the scene is torn down
     Engine engine;
-    Log log;
     Scene& scene() { return *engine.scene(); }
     Probe* Add(GameObject* g, std::string id) { return g->AddComponent<Probe>(&log, std::move(id)); }
     Log Take() {
