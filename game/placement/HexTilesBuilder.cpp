@@ -145,6 +145,19 @@ eng::GameObject* HexTilesBuilder::InstantiateBuilding(int _groupNr, int _tileNr)
                                               "Tile " + std::to_string(_groupNr) + "/" + std::to_string(_tileNr));
 }
 
+bool HexTilesBuilder::AttachedNodeKnown(int _pos, int _id) {
+    LookUpReferences();
+    if (_pos < 0 || _pos > 5 || _id < 0 || !dataC) return false;
+    return size_t(_id) < dataC->buildingsList.size() && size_t(_id) < dataC->aloneNodes_slot.size() &&
+           bool(dataC->aloneNodes_slot[size_t(_id)]);
+}
+
+void HexTilesBuilder::AddAttachedNodeToTile(eng::GameObject* _tile, int _pos, int _id) {
+    if (auto* nodeList = _tile->GetComponent<HexMeshNodeList>()) nodeList->AddAttachedNode(_pos, _id + 1);
+    if (auto* meshController = _tile->GetComponent<HexMeshController>())
+        meshController->AddMeshToPos(dataC->aloneNodes_slot[size_t(_id)], _pos);
+}
+
 void HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
     if (!canPlace) return;
     LookUpReferences();
@@ -187,9 +200,11 @@ void HexTilesBuilder::PlaceBuilding2() {
     int pos = ui_hexTiles_stack_new->active_attachedNodePos;
     int id = ui_hexTiles_stack_new->active_attachedNodeID;
     if (pos != -1 && id != -1) {
-        if (nodeList) nodeList->AddAttachedNode(pos, id + 1);
-        if (meshController && dataC && id >= 0 && size_t(id) < dataC->aloneNodes_slot.size())
-            meshController->AddMeshToPos(dataC->aloneNodes_slot[size_t(id)], pos);
+        if (AttachedNodeKnown(pos, id))
+            AddAttachedNodeToTile(obj, pos, id);
+        else
+            eng::Log::Warning("placement: the card's attached node " + std::to_string(id) + " on edge " +
+                              std::to_string(pos) + " is not one a tile can carry; node dropped");
     }
     inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
     SetLayerRecursively(inst_child.get(), 0);
@@ -415,13 +430,13 @@ void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
     if (nodeList) nodeList->SetEnabled(true);
     if (meshController) meshController->SetEnabled(true);
     if (t.attachedNodePos != -1 && t.attachedNodeID != -1) {
-        if (t.attachedNodePos >= 0 && t.attachedNodePos < 6) {
-            if (nodeList) nodeList->AddAttachedNode(t.attachedNodePos, t.attachedNodeID + 1);
-            if (meshController && t.attachedNodeID >= 0 && size_t(t.attachedNodeID) < dataC->aloneNodes_slot.size())
-                meshController->AddMeshToPos(dataC->aloneNodes_slot[size_t(t.attachedNodeID)], t.attachedNodePos);
+        if (AttachedNodeKnown(t.attachedNodePos, t.attachedNodeID)) {
+            AddAttachedNodeToTile(obj, t.attachedNodePos, t.attachedNodeID);
         } else {
-            eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " has its attached node on edge " +
-                              std::to_string(t.attachedNodePos) + "; node dropped");
+            // An edge value outside the catalogue would join the registry as a type of its own.
+            eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " has attached node " +
+                              std::to_string(t.attachedNodeID) + " on edge " + std::to_string(t.attachedNodePos) +
+                              "; node dropped");
         }
     }
     inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;

@@ -118,9 +118,13 @@ public:
     bool tileStanding() const { return tileStanding_; }
     // Number of tiles accepted by the player in this scene (stored tiles rebuilt on load excluded).
     int acceptedTiles() const { return acceptedTiles_; }
+    // An attached node on edge _pos of type _id is one a tile can carry: an edge of the tile and a
+    // type of the catalogue that has a node mesh.
+    bool AttachedNodeKnown(int _pos, int _id);
 
 private:
     eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);
+    void AddAttachedNodeToTile(eng::GameObject* _tile, int _pos, int _id);
     eng::GameObject* NewPossibleConnection();
     void LookUpReferences();
     bool CanFinishOrCancel(const char* what) const;

@@ -270,6 +270,13 @@ void UI_HexTiles_Stack_New::LoadCards() {
                               std::to_string(t[i]) + " dropped");
             continue;
         }
+        if (rr[i] != -1 && hextilesbuilder && !hextilesbuilder->AttachedNodeKnown(rr[i], a[i])) {
+            // The tiles are kept, as plain tiles of their kind: a tile can carry no such node.
+            eng::Log::Warning("tile stack: stored card with attached node " + std::to_string(a[i]) + " on edge " +
+                              std::to_string(rr[i]) + " loaded without it");
+            rr[i] = -1;
+            a[i] = -1;
+        }
         size_t before = cards.size();
         for (int k = 0; k < c[i]; ++k) AddNewCard(g[i], t[i], rr[i], a[i], true);
         if (cards.size() > before) {
