@@ -1,0 +1,80 @@
+#include "app/native/Frontend.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/native/DemoScene.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/render/model/CameraController.h"
+#include "platform/services/Log.h"
+#include "platform/ui/EventSystem.h"
+
+#if __has_include("app/scene/GalleryScene.h")
+#include "app/scene/GalleryScene.h"
+#define ORVALE_HAVE_GALLERY 1
+#endif
+
+namespace orvale {
+
+Frontend::Frontend() = default;
+
+Frontend::~Frontend() {
+    // The scene goes before the systems it may still reach.
+    engine_.LoadScene(-1);
+    camera_.reset();
+    events_.reset();
+    eng::Audio::Shutdown();
+}
+
+bool Frontend::Init(const std::string& assetDir, int width, int height) {
+    eng::Audio::Init();
+    if (!renderer_.Init(assetDir)) return false;
+    engine_.app().screenWidth = width;
+    engine_.app().screenHeight = height;
+    engine_.app().safeArea = {0, 0, float(width), float(height)};
+    events_ = std::make_unique<eng::EventSystem>(engine_);
+    camera_ = std::make_unique<eng::CameraController>(engine_);
+#ifdef ORVALE_HAVE_GALLERY
+    engine_.RegisterScene(0, [](eng::Scene& s) {
+        BuildGalleryScene(s);
+        AddSoundButton(s);
+    });
+#else
+    engine_.RegisterScene(0, [](eng::Scene& s) { BuildDemoScene(s); });
+#endif
+    engine_.LoadScene(0);
+    return true;
+}
+
+void Frontend::Frame(double dt, int width, int height) {
+    eng::Application& app = engine_.app();
+    if (app.screenWidth != width || app.screenHeight != height) {
+        app.screenWidth = width;
+        app.screenHeight = height;
+        app.safeArea = {0, 0, float(width), float(height)};
+    }
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    if (engine_.input().pointerDown()) ++taps_;
+    auto t0 = Clock::now();
+    engine_.Step(dt);
+    auto t1 = Clock::now();
+    if (eng::Scene* s = engine_.scene()) renderer_.Render(*s, width, height);
+    auto t2 = Clock::now();
+    stepMs_ = ms(t1 - t0);
+    renderMs_ = ms(t2 - t1);
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X') || a <= 0 || b <= 0 ||
+        a > 16384 || b > 16384)
+        return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace orvale

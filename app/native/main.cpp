@@ -1,0 +1,206 @@
+// The game in a native window, or rendered offscreen into a PNG:
+//   orvale [--size WxH] [--frames N] [--scene default|demo|bench] [--screenshot FILE] [--window]
+//          [--samples N] [--stats]
+// --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
+// exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
+// from a real window instead. --frames without --screenshot closes the window after N frames.
+// --stats prints the GL renderer, frame times and draw calls of the run.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/native/DemoScene.h"
+#include "app/native/Frontend.h"
+#include "platform/render/GlfwWindow.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/services/Log.h"
+
+namespace {
+
+struct Options {
+    int width = 540, height = 960;
+    int frames = -1;
+    int samples = 4;
+    std::string screenshot;
+    std::string scene = "default";
+    bool window = false;
+    bool stats = false;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: orvale [--size WxH] [--frames N] [--scene default|demo|bench] [--screenshot FILE] [--window] "
+                 "[--samples N] [--stats]\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--size") {
+            if (!next(v) || !orvale::ParseSize(v, o.width, o.height)) {
+                std::fprintf(stderr, "orvale: --size wants WxH, e.g. 540x960\n");
+                return false;
+            }
+        } else if (a == "--frames") {
+            char* end = nullptr;
+            if (!next(v)) return false;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || n < 1 || n > 1000000) {
+                std::fprintf(stderr, "orvale: --frames wants a positive number\n");
+                return false;
+            }
+            o.frames = int(n);
+        } else if (a == "--screenshot") {
+            if (!next(o.screenshot)) return false;
+        } else if (a == "--scene") {
+            if (!next(o.scene) || (o.scene != "default" && o.scene != "demo" && o.scene != "bench")) {
+                std::fprintf(stderr, "orvale: --scene is default, demo or bench\n");
+                return false;
+            }
+        } else if (a == "--samples") {
+            if (!next(v) || v.size() != 1 || v[0] < '0' || v[0] > '8') {
+                std::fprintf(stderr, "orvale: --samples wants 0 to 8\n");
+                return false;
+            }
+            o.samples = v[0] - '0';
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else {
+            std::fprintf(stderr, "orvale: unknown option %s\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void ChooseScene(orvale::Frontend& fe, const std::string& scene) {
+    if (scene == "demo") {
+        fe.engine().RegisterScene(0, [](eng::Scene& s) { orvale::BuildDemoScene(s); });
+        fe.engine().LoadScene(0);
+    } else if (scene == "bench") {
+        fe.engine().RegisterScene(0, [](eng::Scene& s) { orvale::BuildBenchBoardScene(s); });
+        fe.engine().LoadScene(0);
+    }
+}
+
+struct FrameTimes {
+    double total = 0, worst = 0, step = 0, render = 0;
+    int n = 0;
+    void Add(double ms, const orvale::Frontend& fe) {
+        total += ms;
+        worst = ms > worst ? ms : worst;
+        step += fe.lastStepMs();
+        render += fe.lastRenderMs();
+        ++n;
+    }
+    void Print(const eng::Renderer& r) const {
+        const eng::RenderStats& s = r.stats();
+        double k = n ? 1.0 / n : 0.0;
+        std::printf("frames %d  mean %.2f ms (game step %.2f, render CPU %.2f)  worst %.2f ms\n"
+                    "draw calls %d (mesh batches %d, instances %d, ui quads %d, particles %d)\n",
+                    n, total * k, step * k, render * k, worst, s.drawCalls, s.meshBatches, s.meshInstances, s.uiQuads,
+                    s.particles);
+    }
+};
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+int RunOffscreen(const Options& o) {
+    auto ctx = eng::OffscreenContext::Create();
+    if (!ctx) {
+        std::fprintf(stderr, "orvale: no offscreen GL context (EGL) on this machine\n");
+        return 1;
+    }
+    eng::RenderTarget target;
+    if (!target.Create(o.width, o.height, o.samples)) return 1;
+    int rc = 0;
+    {
+        orvale::Frontend fe;
+        if (!fe.Init(ORVALE_ASSET_DIR, o.width, o.height)) return 1;
+        ChooseScene(fe, o.scene);
+        FrameTimes times;
+        const int frames = o.frames > 0 ? o.frames : 3;
+        for (int i = 0; i < frames; ++i) {
+            target.Bind();
+            double t0 = NowMs();
+            fe.Frame(1.0 / 60.0, o.width, o.height);
+            glFinish();
+            times.Add(NowMs() - t0, fe);
+        }
+        eng::PixelImage img = target.Read();
+        if (!eng::WritePng(o.screenshot, img)) rc = 1;
+        if (o.stats) {
+            std::printf("%s\n", ctx->description().c_str());
+            times.Print(fe.renderer());
+        }
+        if (eng::gl::CheckErrors("offscreen frames") != 0) rc = 1;
+    }
+    return rc;
+}
+
+int RunWindow(const Options& o) {
+    auto win = eng::GlfwWindow::Create("Orvale", o.width, o.height);
+    if (!win) {
+        std::fprintf(stderr, "orvale: cannot open a window (no display?); try --screenshot FILE\n");
+        return 1;
+    }
+    int rc = 0;
+    {
+        orvale::Frontend fe;
+        int fw = o.width, fh = o.height;
+        win->FramebufferSize(fw, fh);
+        if (!fe.Init(ORVALE_ASSET_DIR, fw, fh)) return 1;
+        ChooseScene(fe, o.scene);
+        if (o.stats) std::printf("%s\n", win->description().c_str());
+        FrameTimes times;
+        double last = win->Time();
+        for (int frame = 0; !win->ShouldClose(); ++frame) {
+            win->PollEvents(fe.engine().input());
+            double now = win->Time();
+            double dt = now - last;
+            last = now;
+            if (dt > 0.25) dt = 0.25;  // after a stall, do not leap
+            win->FramebufferSize(fw, fh);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            double t0 = NowMs();
+            fe.Frame(dt, fw, fh);
+            times.Add(NowMs() - t0, fe);
+            bool last_frame = o.frames > 0 && frame + 1 >= o.frames;
+            if (last_frame && !o.screenshot.empty()) {
+                glFinish();
+                if (!eng::WritePng(o.screenshot, eng::ReadFramebuffer(fw, fh))) rc = 1;
+            }
+            win->SwapBuffers();
+            if (fe.engine().quitRequested() || last_frame) win->RequestClose();
+        }
+        if (o.stats) times.Print(fe.renderer());
+        if (eng::gl::CheckErrors("window frames") != 0) rc = 1;
+    }
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        Usage();
+        return 2;
+    }
+    if (!o.screenshot.empty() && !o.window) return RunOffscreen(o);
+    return RunWindow(o);
+}

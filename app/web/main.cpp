@@ -1,0 +1,219 @@
+// The game in a phone browser: WebGL2 on a full-page canvas, touch through the browser's touch
+// events (each handler returns true, so the browser neither scrolls, zooms nor also reports a
+// mouse click for the same tap), the mouse and wheel for desktop browsers.
+//
+// Hooks for the page and for browser tests: Module.orvaleTapCount (presses the game's input has
+// seen), Module.orvaleSoundCount (sounds started), Module.orvaleStats (frame time and draw calls),
+// and the exported orvale_tap_count().
+// "?scene=demo" or "?scene=bench" in the address picks a test scene instead of the default one.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/native/DemoScene.h"
+#include "app/native/Frontend.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/render/Gl.h"
+#include "platform/services/Log.h"
+
+// Page-side hooks.
+EM_JS(void, js_set_tap_count, (int n), { Module.orvaleTapCount = n; });
+EM_JS(void, js_set_stats, (double frameMs, int drawCalls, int instances, int quads, int w, int h, int frames), {
+    var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
+    Module.orvaleStats = {frameMs: frameMs, drawCalls: drawCalls, meshInstances: instances, uiQuads: quads,
+                          width: w, height: h, frames: before + frames};
+});
+EM_JS(void, js_set_sound_count, (int n), { Module.orvaleSoundCount = n; });
+EM_JS(void, js_scene_param, (char* buf, int len), {
+    var s = new URLSearchParams(location.search).get('scene') || '';
+    stringToUTF8(s, buf, len);
+});
+EM_JS(void, js_ready, (), {
+    Module.orvaleTapCount = 0;
+    if (Module.orvaleReady) Module.orvaleReady();
+});
+EM_JS(void, js_failed, (const char* why), {
+    if (Module.orvaleFailed) Module.orvaleFailed(UTF8ToString(why));
+});
+
+namespace {
+
+struct Web {
+    std::unique_ptr<orvale::Frontend> fe;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    int width = 0, height = 0;  // drawing buffer pixels
+    double cssW = 1, cssH = 1;
+    double lastMs = 0;
+    int shownTaps = -1;
+    int shownSounds = -1;
+    bool audioResumed = false;
+    bool mouseDown = false;
+    std::vector<eng::Touch> touches;
+    // Frame statistics for the page.
+    double frameMsSum = 0;
+    int framesSum = 0;
+};
+Web g;
+
+const char* kCanvas = "#canvas";
+
+float PixelRatio() { return float(g.width) / float(std::max(1.0, g.cssW)); }
+
+// Canvas-relative CSS pixels (y down) -> screen points (drawing-buffer pixels, y up).
+eng::Vec2 ToScreen(double cssX, double cssY) {
+    float k = PixelRatio();
+    return {float(cssX) * k, float(g.height) - float(cssY) * k};
+}
+
+void ResumeAudioOnce() {
+    if (g.audioResumed) return;
+    g.audioResumed = true;
+    eng::Audio::Resume();
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    ResumeAudioOnce();
+    const bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    g.touches.clear();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& p = e->touches[i];
+        if (ending && p.isChanged) continue;  // this finger just left
+        eng::Touch t;
+        t.fingerId = int(p.identifier);
+        t.position = ToScreen(double(p.targetX), double(p.targetY));
+        g.touches.push_back(t);
+    }
+    if (g.fe) g.fe->engine().input().SetTouches(g.touches.data(), int(g.touches.size()));
+    return EM_TRUE;  // no scrolling, no zoom, no synthesized mouse click
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (!g.fe || !g.touches.empty()) return EM_TRUE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        ResumeAudioOnce();
+        if (e->button != 0) return EM_TRUE;
+        g.mouseDown = true;
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        if (e->button != 0) return EM_TRUE;
+        g.mouseDown = false;
+    }
+    g.fe->engine().input().SetPointer(g.mouseDown, ToScreen(double(e->targetX), double(e->targetY)));
+    return EM_TRUE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+    if (!g.fe) return EM_TRUE;
+    // Pixel deltas of about 100 make one notch; line deltas of 3 likewise.
+    double d = e->deltaY;
+    if (e->deltaMode == DOM_DELTA_LINE) d *= 33.0;
+    if (e->deltaMode == DOM_DELTA_PAGE) d *= 400.0;
+    g.fe->engine().input().SetPointer(g.mouseDown, ToScreen(double(e->mouse.targetX), double(e->mouse.targetY)));
+    g.fe->engine().input().AddScroll(float(-d / 100.0));
+    return EM_TRUE;
+}
+
+void Resize() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    double dpr = emscripten_get_device_pixel_ratio();
+    if (dpr > 2.0) dpr = 2.0;  // sharp enough on phones, and half the fill work of 3x
+    int pw = std::max(1, int(std::lround(w * dpr))), ph = std::max(1, int(std::lround(h * dpr)));
+    g.cssW = std::max(1.0, w);
+    g.cssH = std::max(1.0, h);
+    if (pw != g.width || ph != g.height) {
+        g.width = pw;
+        g.height = ph;
+        emscripten_set_canvas_element_size(kCanvas, pw, ph);
+    }
+}
+
+void Frame() {
+    Resize();
+    double now = emscripten_get_now();
+    double dt = g.lastMs > 0 ? (now - g.lastMs) / 1000.0 : 1.0 / 60.0;
+    g.lastMs = now;
+    if (dt > 0.25) dt = 0.25;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    double t0 = emscripten_get_now();
+    g.fe->Frame(dt, g.width, g.height);
+    g.frameMsSum += emscripten_get_now() - t0;
+    ++g.framesSum;
+    if (g.fe->tapCount() != g.shownTaps) {
+        g.shownTaps = g.fe->tapCount();
+        js_set_tap_count(g.shownTaps);
+    }
+    if (eng::Audio::playCount() != g.shownSounds) {
+        g.shownSounds = eng::Audio::playCount();
+        js_set_sound_count(g.shownSounds);
+    }
+    if (g.framesSum >= 30) {
+        const eng::RenderStats& s = g.fe->renderer().stats();
+        js_set_stats(g.frameMsSum / g.framesSum, s.drawCalls, s.meshInstances, s.uiQuads, g.width, g.height, g.framesSum);
+        g.frameMsSum = 0;
+        g.framesSum = 0;
+    }
+}
+
+std::string SceneParam() {
+    char buf[32] = {};
+    js_scene_param(buf, int(sizeof buf));
+    return buf;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int orvale_tap_count() { return g.fe ? g.fe->tapCount() : 0; }
+
+int main() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.preserveDrawingBuffer = EM_TRUE;  // page screenshots see the last frame
+    g.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (g.gl <= 0) {
+        eng::Log::Error("web: this browser gives no WebGL2 context");
+        js_failed("WebGL2 is not available in this browser.");
+        return 1;
+    }
+    emscripten_webgl_make_context_current(g.gl);
+    Resize();
+
+    g.fe = std::make_unique<orvale::Frontend>();
+    if (!g.fe->Init("/assets", g.width, g.height)) {
+        js_failed("The renderer could not start.");
+        return 1;
+    }
+    std::string scene = SceneParam();
+    if (scene == "demo" || scene == "bench") {
+        g.fe->engine().RegisterScene(0, [scene](eng::Scene& s) {
+            if (scene == "demo")
+                orvale::BuildDemoScene(s);
+            else
+                orvale::BuildBenchBoardScene(s);
+        });
+        g.fe->engine().LoadScene(0);
+    }
+
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, OnWheel);
+
+    js_ready();
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

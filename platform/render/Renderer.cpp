@@ -1,0 +1,442 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Gl.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/UiBatcher.h"
+#include "platform/render/UiPass.h"
+#include "platform/render/model/Camera.h"
+#include "platform/render/model/MeshRenderer.h"
+#include "platform/render/model/ParticleSystem.h"
+#include "platform/services/Log.h"
+#include "platform/ui/FontMetrics.h"
+
+namespace eng {
+
+namespace {
+
+const char* kMeshVert = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor * iTint;
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
+)";
+
+const char* kMeshFrag = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSaturation;
+uniform float uUnlit;
+uniform vec3 uToLight;     // unit vector towards the light
+uniform vec3 uLightColor;  // colour x intensity
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * uColor;
+    vec3 rgb = c.rgb;
+    if (uUnlit < 0.5) {
+        vec3 n = normalize(vNormal);
+        // Wrapped diffuse: a soft light that never leaves the far side black.
+        float wrap = clamp((dot(n, uToLight) + 0.4) / 1.4, 0.0, 1.0);
+        rgb *= uAmbient + uLightColor * wrap;
+    }
+    rgb += uEmission;
+    float grey = dot(rgb, vec3(0.299, 0.587, 0.114));
+    rgb = mix(vec3(grey), rgb, uSaturation);
+    fragColor = vec4(rgb, c.a);
+}
+)";
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint32_t version = 0;
+    bool uploaded = false;
+};
+
+struct Item {
+    MeshId mesh;
+    MaterialId material;
+    int layer;
+    Mat4 world;
+    Color tint;
+};
+
+struct Batch {
+    MeshId mesh = -1;
+    MaterialId material = -1;
+    int queue = 0;
+    bool transparent = false;
+    float depth = 0;  // mean view depth (transparent sort)
+    std::vector<float> data;  // 20 floats per instance
+};
+
+constexpr int kInstanceFloats = 20;
+
+class RealFontMetrics final : public FontMetrics {
+public:
+    RealFontMetrics(FontAtlas& f, SpriteAtlas& s) : font_(f), sprites_(s) {}
+    float Advance(char32_t cp, float size) const override {
+        if (cp == '\n') return 0;
+        return font_.AdvanceOf(uint32_t(cp)) * size / FontAtlas::kBaseSize;
+    }
+    float SpriteAdvance(int sprite, float size) const override {
+        const SpriteAtlas::Sprite* s = sprites_.FindNumber(sprite);
+        if (!s || s->height <= 0) return size;
+        return size * std::clamp(s->width / s->height, 0.25f, 4.0f);
+    }
+    float Ascent(float size) const override { return font_.ascent() * size / FontAtlas::kBaseSize; }
+    float Descent(float size) const override { return -font_.descent() * size / FontAtlas::kBaseSize; }
+    float LineHeight(float size) const override { return font_.lineHeight() * size / FontAtlas::kBaseSize; }
+
+private:
+    FontAtlas& font_;
+    SpriteAtlas& sprites_;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    RenderStats stats;
+    FontAtlas font;
+    SpriteAtlas sprites;
+    UiBatcher ui;
+    std::unique_ptr<RealFontMetrics> metrics;
+    GLuint meshProgram = 0;
+    GLint uViewProj = -1, uColor = -1, uEmission = -1, uSaturation = -1, uUnlit = -1, uToLight = -1,
+          uLightColor = -1, uAmbient = -1;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<GpuMesh> meshes;
+    std::vector<Item> items;
+    std::vector<Camera*> cameras;
+    std::vector<ParticleSystem*> particleSystems;
+    Light* light = nullptr;
+    std::unordered_map<uint64_t, size_t> batchIndex;
+    std::vector<Batch> batches;
+    std::vector<float> instanceData;
+
+    ~Impl() {
+        if (metrics && &FontMetrics::Current() == metrics.get()) FontMetrics::Install(nullptr);
+        for (GpuMesh& m : meshes) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        }
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        if (meshProgram) glDeleteProgram(meshProgram);
+    }
+
+    void Walk(GameObject& go, const Mat4& parentWorld) {
+        if (!go.activeSelf()) return;
+        const Transform& t = go.transform();
+        Mat4 world = parentWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+        for (const auto& c : go.components()) {
+            Component* comp = c.get();
+            if (!comp->enabled()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                if (mr->mesh >= 0 && mr->material >= 0) items.push_back({mr->mesh, mr->material, go.layer, world, mr->tint});
+            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                cameras.push_back(cam);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+                if (ps->liveCount() > 0) particleSystems.push_back(ps);
+            } else if (auto* l = dynamic_cast<Light*>(comp)) {
+                if (!light) light = l;
+            }
+        }
+        for (const auto& ch : go.children()) Walk(*ch, world);
+    }
+
+    GpuMesh* Upload(MeshId id) {
+        const Mesh* mesh = MeshLibrary::Get(id);
+        if (!mesh) return nullptr;
+        if (size_t(id) >= meshes.size()) meshes.resize(size_t(id) + 1);
+        GpuMesh& g = meshes[size_t(id)];
+        if (g.uploaded && g.version == mesh->version) return g.indexCount > 0 ? &g : nullptr;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+                     GL_STATIC_DRAW);
+        std::vector<uint32_t> seq;
+        const std::vector<uint32_t>* idx = &mesh->indices;
+        if (idx->empty()) {
+            seq.resize(mesh->vertices.size());
+            for (size_t i = 0; i < seq.size(); ++i) seq[i] = uint32_t(i);
+            idx = &seq;
+        }
+        // Indices past the vertex list would read garbage: such a mesh is not drawn.
+        bool valid = std::all_of(idx->begin(), idx->end(), [&](uint32_t i) { return i < mesh->vertices.size(); });
+        if (!valid) Log::Error("render: mesh '" + mesh->name + "' has indices past its vertices; not drawn");
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx->size() * sizeof(uint32_t)), idx->data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        glBindVertexArray(0);
+        g.indexCount = valid ? GLsizei(idx->size()) : 0;
+        g.version = mesh->version;
+        g.uploaded = true;
+        return g.indexCount > 0 ? &g : nullptr;
+    }
+
+    void DrawCamera(Camera& cam, int width, int height, bool first) {
+        ++stats.cameras;
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        if (first) {
+            Color bg = cam.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Mat4 view = cam.ViewMatrix();
+        const Mat4 vp = cam.ProjectionMatrix() * view;
+
+        // Group the visible items by mesh and material.
+        for (Batch& b : batches) b.data.clear();
+        for (const Item& it : items) {
+            if (!(cam.cullingMask & (1 << (it.layer & 31)))) continue;
+            uint64_t key = (uint64_t(uint32_t(it.mesh)) << 32) | uint32_t(it.material);
+            auto [pos, fresh] = batchIndex.try_emplace(key, batches.size());
+            if (fresh) {
+                Batch b;
+                b.mesh = it.mesh;
+                b.material = it.material;
+                batches.push_back(std::move(b));
+            }
+            Batch& b = batches[pos->second];
+            b.data.insert(b.data.end(), it.world.m, it.world.m + 16);
+            b.data.push_back(it.tint.r);
+            b.data.push_back(it.tint.g);
+            b.data.push_back(it.tint.b);
+            b.data.push_back(it.tint.a);
+        }
+        std::vector<Batch*> order;
+        for (Batch& b : batches) {
+            if (b.data.empty()) continue;
+            const Material* mat = MaterialLibrary::Get(b.material);
+            if (!mat || !MeshLibrary::Get(b.mesh)) continue;
+            b.queue = mat->renderQueue;
+            b.transparent = mat->transparent;
+            // View depth of the first instance: enough to order transparent groups back to front.
+            Vec3 p{b.data[12], b.data[13], b.data[14]};
+            b.depth = view.TransformPoint(p).z;
+            order.push_back(&b);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+            if (a->transparent != b->transparent) return !a->transparent;
+            if (a->queue != b->queue) return a->queue < b->queue;
+            if (a->transparent) return a->depth < b->depth;  // farther first (more negative z)
+            return false;
+        });
+
+        // All instance data of this camera in one upload.
+        instanceData.clear();
+        std::vector<size_t> offsets;
+        offsets.reserve(order.size());
+        for (Batch* b : order) {
+            offsets.push_back(instanceData.size());
+            instanceData.insert(instanceData.end(), b->data.begin(), b->data.end());
+        }
+        if (!order.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            size_t bytes = instanceData.size() * sizeof(float);
+            if (bytes > instanceCapacity) {
+                instanceCapacity = std::max(bytes, instanceCapacity * 2);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData.data());
+        }
+
+        glUseProgram(meshProgram);
+        glUniformMatrix4fv(uViewProj, 1, GL_FALSE, vp.m);
+        Vec3 toLight{0.4f, 1.0f, -0.5f};
+        Color lc{1, 0.97f, 0.9f, 1}, amb{0.55f, 0.6f, 0.7f, 1};
+        float intensity = 1;
+        if (light) {
+            toLight = -light->direction;
+            lc = light->color;
+            amb = light->ambient;
+            intensity = light->intensity;
+        }
+        toLight = toLight.Normalized();
+        glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(uLightColor, lc.r * intensity, lc.g * intensity, lc.b * intensity);
+        glUniform3f(uAmbient, amb.r, amb.g, amb.b);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+
+        for (size_t i = 0; i < order.size(); ++i) {
+            Batch& b = *order[i];
+            GpuMesh* g = Upload(b.mesh);
+            if (!g) continue;
+            const Material& mat = *MaterialLibrary::Get(b.material);
+            if (mat.transparent) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            glUniform4f(uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+            glUniform3f(uEmission, mat.emission.r, mat.emission.g, mat.emission.b);
+            glUniform1f(uSaturation, mat.saturation);
+            glUniform1f(uUnlit, mat.unlit ? 1.0f : 0.0f);
+            glBindVertexArray(g->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const size_t base = offsets[i] * sizeof(float);
+            const GLsizei stride = kInstanceFloats * sizeof(float);
+            for (GLuint k = 0; k < 5; ++k)
+                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
+            GLsizei count = GLsizei(b.data.size() / kInstanceFloats);
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++stats.drawCalls;
+            ++stats.meshBatches;
+            stats.meshInstances += count;
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+
+        // Particles of the layers this camera sees, as soft discs over the meshes.
+        for (ParticleSystem* ps : particleSystems) {
+            if (!(cam.cullingMask & (1 << (ps->gameObject()->layer & 31)))) continue;
+            float pxPerUnit = float(height) / (2.0f * std::max(1e-4f, cam.orthographicSize));
+            for (const ParticleSystem::Particle& p : ps->particles()) {
+                Vec3 s = cam.WorldToScreenPoint(p.position);
+                float r = ps->SizeOf(p) * 0.5f * pxPerUnit;
+                if (r <= 0.05f) continue;
+                UiBatcher::Quad q;
+                q.corners[0] = {s.x - r, s.y - r};
+                q.corners[1] = {s.x - r, s.y + r};
+                q.corners[2] = {s.x + r, s.y + r};
+                q.corners[3] = {s.x + r, s.y - r};
+                q.local[0] = {-1, -1};
+                q.local[1] = {-1, 1};
+                q.local[2] = {1, 1};
+                q.local[3] = {1, -1};
+                q.color = ps->ColorOf(p);
+                q.mode = UiBatcher::Disc;
+                ui.Add(q);
+                ++stats.particles;
+            }
+        }
+        int n = ui.Flush(width, height, 0, 0);
+        stats.drawCalls += n;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+FontAtlas& Renderer::font() { return impl_->font; }
+SpriteAtlas& Renderer::sprites() { return impl_->sprites; }
+
+bool Renderer::Init(const std::string& assetDir) {
+    Impl& d = *impl_;
+    d.meshProgram = gl::BuildProgram("mesh", kMeshVert, kMeshFrag);
+    if (!d.meshProgram || !d.ui.Init()) return false;
+    d.uViewProj = glGetUniformLocation(d.meshProgram, "uViewProj");
+    d.uColor = glGetUniformLocation(d.meshProgram, "uColor");
+    d.uEmission = glGetUniformLocation(d.meshProgram, "uEmission");
+    d.uSaturation = glGetUniformLocation(d.meshProgram, "uSaturation");
+    d.uUnlit = glGetUniformLocation(d.meshProgram, "uUnlit");
+    d.uToLight = glGetUniformLocation(d.meshProgram, "uToLight");
+    d.uLightColor = glGetUniformLocation(d.meshProgram, "uLightColor");
+    d.uAmbient = glGetUniformLocation(d.meshProgram, "uAmbient");
+    glGenBuffers(1, &d.instanceVbo);
+
+    namespace fs = std::filesystem;
+    const fs::path dir(assetDir);
+    bool fontOk = false;
+    for (const char* name : {"font.otf", "font.ttf"})
+        if (!fontOk && fs::exists(dir / name)) fontOk = d.font.LoadFile((dir / name).string());
+#ifndef __EMSCRIPTEN__
+    if (!fontOk) {
+        const char* system = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+        fontOk = fs::exists(system) && d.font.LoadFile(system, 2);
+        if (fontOk) Log::Info(std::string("render: no font in the assets; using ") + system);
+    }
+#endif
+    if (!fontOk) Log::Warning("render: no font found in " + assetDir + "; labels are not drawn");
+    d.sprites.Load((dir / "sprites.png").string(), (dir / "sprites.json").string());
+    if (fontOk) {
+        d.metrics = std::make_unique<RealFontMetrics>(d.font, d.sprites);
+        FontMetrics::Install(d.metrics.get());
+    }
+    return gl::CheckErrors("renderer init") == 0;
+}
+
+void Renderer::Render(Scene& scene, int width, int height) {
+    Impl& d = *impl_;
+    d.stats = {};
+    d.font.BeginFrame();
+    d.items.clear();
+    d.cameras.clear();
+    d.particleSystems.clear();
+    d.light = nullptr;
+    const Mat4 identity;
+    for (const auto& root : scene.roots()) d.Walk(*root, identity);
+    std::stable_sort(d.cameras.begin(), d.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    glViewport(0, 0, width, height);
+    if (d.cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (size_t i = 0; i < d.cameras.size(); ++i) d.DrawCamera(*d.cameras[i], width, height, i == 0);
+
+    UiPass pass(d.ui, d.font, d.sprites);
+    pass.DrawCanvases();
+    d.stats.uiQuads = int(d.ui.pendingQuads());
+    GLuint fontTex = d.font.loaded() ? d.font.Texture() : 0;
+    int n = d.ui.Flush(width, height, d.sprites.Texture(), fontTex);
+    d.stats.uiDrawCalls = n;
+    d.stats.drawCalls += n;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace eng

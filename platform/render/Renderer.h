@@ -1,0 +1,48 @@
+#pragma once
+// Draws a scene with GL ES 3.0 / WebGL2 into the bound framebuffer:
+//   for each camera (by depth): meshes of the layers it sees, instanced by mesh + material, opaque
+//   first (front to back by queue), then transparent (by queue), then particles;
+//   then the canvases, world-space first, overlays on top, through one UI batcher.
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Scene;
+class FontAtlas;
+class SpriteAtlas;
+
+struct RenderStats {
+    int drawCalls = 0;      // every glDraw* of the frame
+    int meshBatches = 0;    // instanced mesh draws
+    int meshInstances = 0;
+    int particles = 0;
+    int uiQuads = 0;
+    int uiDrawCalls = 0;
+    int cameras = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current GL ES 3 context. Loads the atlases from assetDir (missing files are logged and
+    // replaced by a blank atlas / the system CJK font). False (logged) if the shaders do not build.
+    bool Init(const std::string& assetDir);
+
+    // Renders one frame of the scene at the given framebuffer size.
+    void Render(Scene& scene, int width, int height);
+
+    const RenderStats& stats() const;
+    FontAtlas& font();
+    SpriteAtlas& sprites();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the browser version into <build dir>/out (default build/web/out):
+#   orvale.html, orvale.js, orvale.wasm, orvale.data, manifest.webmanifest, icon.svg, icon-*.png
+# Usage: scripts/build-web.sh [build dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/web}
+OUT="$BUILD/out"
+# emscripten's optimiser needs the Debian node modules (acorn).
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+# The cross toolchain re-roots file searches into its sysroot, where the system CJK font is not:
+# name it for the font subset step.
+EXTRA=()
+CJK=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+if [ -f "$CJK" ]; then EXTRA+=("-DORVALE_CJK_FONT=$CJK"); fi
+emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALE_TESTS=OFF -DORVALE_BENCH=OFF \
+  "${EXTRA[@]}" >/dev/null
+cmake --build "$BUILD" --target orvale_web -j "$(nproc)"
+
+mkdir -p "$OUT"
+for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon.svg; do
+  cp "$BUILD/app/web/$f" "$OUT/"
+done
+# Home-screen icons: the art's own when built, else drawn from the page's SVG icon.
+for size in 192 512; do
+  if [ -f "$BUILD/assets/icon-$size.png" ]; then
+    cp "$BUILD/assets/icon-$size.png" "$OUT/"
+  elif command -v rsvg-convert >/dev/null; then
+    rsvg-convert -w $size -h $size app/web/icon.svg -o "$OUT/icon-$size.png"
+  fi
+done
+echo "web build: $OUT"
+ls -l "$OUT" | awk 'NR > 1 { printf "  %-22s %10d bytes\n", $9, $5 }'

@@ -1,0 +1,151 @@
+// Browser test of the web build: serves the built folder on 127.0.0.1, opens it in headless
+// Chromium (playwright-core with the system browser), checks WebGL2, that one tap reaches the
+// game's input exactly once and that the sound button plays, and takes screenshots. It also
+// measures the 50 x 50 board (frame time and draw calls) at 1080x1920 and prints the figures.
+//
+//   ORVALE_WEB_DIR   the built folder (default ../../build/web/out)
+//   ORVALE_CHROMIUM  the browser (default /usr/bin/chromium)
+//   ORVALE_SHOTS     where screenshots go (default <web dir>/../web-screenshots)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webDir = path.resolve(process.env.ORVALE_WEB_DIR || path.join(here, '../../build/web/out'));
+const shots = path.resolve(process.env.ORVALE_SHOTS || path.join(webDir, '../web-screenshots'));
+const browserPath = process.env.ORVALE_CHROMIUM || '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+};
+
+let server, base, browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'orvale.html')), `no web build in ${webDir} (scripts/build-web.sh)`);
+  fs.mkdirSync(shots, { recursive: true });
+  server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://x');
+    const file = path.join(webDir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(webDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({ executablePath: browserPath, headless: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await new Promise((ok) => (server ? server.close(ok) : ok()));
+});
+
+// A phone-shaped page: 540x960 CSS pixels at 2x = a 1080x1920 canvas, with touch.
+async function openGame(scene) {
+  const context = await browser.newContext({
+    viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(`${base}/orvale.html${scene ? `?scene=${scene}` : ''}`);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0, null, { timeout: 60000 });
+  return { context, page, errors };
+}
+
+const frames = (page, n) => page.evaluate((n) => new Promise((ok) => {
+  const step = (k) => (k ? requestAnimationFrame(() => step(k - 1)) : ok());
+  step(n);
+}), n);
+
+test('the game starts on WebGL2 and a tap reaches its input exactly once', async () => {
+  const { context, page, errors } = await openGame('demo');
+  try {
+    const gl = await page.evaluate(() => ({
+      version: GL.currentContext && GL.currentContext.version,
+      webgl2: GL.currentContext && GL.currentContext.GLctx instanceof WebGL2RenderingContext,
+      canvas: [Module.canvas.width, Module.canvas.height],
+      loadingHidden: document.getElementById('loading').classList.contains('done'),
+    }));
+    assert.equal(gl.version, 2);
+    assert.ok(gl.webgl2);
+    assert.deepEqual(gl.canvas, [1080, 1920]);
+    assert.ok(gl.loadingHidden);
+
+    await page.touchscreen.tap(270, 500);  // on the board
+    await frames(page, 10);
+    assert.equal(await page.evaluate(() => Module.orvaleTapCount), 1);
+    assert.equal(await page.evaluate(() => Module._orvale_tap_count()), 1);
+
+    // The sound button: 150 reference units in from the bottom-right corner (width 1080 -> 540 CSS px).
+    const before = await page.evaluate(() => Module.orvaleSoundCount || 0);
+    await page.touchscreen.tap(540 - 75, 960 - 75);
+    await frames(page, 10);
+    assert.equal(await page.evaluate(() => Module.orvaleTapCount), 2);
+    assert.equal(await page.evaluate(() => Module.orvaleSoundCount), before + 1);
+
+    // The page itself must not move: no scroll, no zoom.
+    const view = await page.evaluate(() => [window.scrollY, window.visualViewport.scale]);
+    assert.deepEqual(view, [0, 1]);
+
+    await page.screenshot({ path: path.join(shots, 'web-demo.png') });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a mouse click counts once too', async () => {
+  const { context, page } = await openGame('demo');
+  try {
+    await page.mouse.click(270, 500);
+    await frames(page, 10);
+    assert.equal(await page.evaluate(() => Module.orvaleTapCount), 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the default scene draws (screenshot)', async () => {
+  const { context, page, errors } = await openGame('');
+  try {
+    await frames(page, 30);
+    await page.screenshot({ path: path.join(shots, 'web-default.png') });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the 50 x 50 board: draw calls and frame time at 1080x1920', async () => {
+  const { context, page } = await openGame('bench');
+  try {
+    await page.waitForFunction(() => Module.orvaleStats && Module.orvaleStats.frames >= 90, null, { timeout: 120000 });
+    const s = await page.evaluate(() => Module.orvaleStats);
+    console.log(`web board 50x50: ${s.width}x${s.height}, ${s.frameMs.toFixed(2)} ms per frame (game step + draw ` +
+      `submission), ${s.drawCalls} draw calls, ${s.meshInstances} mesh instances, ${s.uiQuads} ui quads`);
+    const fps = await page.evaluate(() => new Promise((ok) => {
+      let n = 0; const t0 = performance.now();
+      const step = () => (++n < 60 ? requestAnimationFrame(step) : ok(60000 / (performance.now() - t0)));
+      requestAnimationFrame(step);
+    }));
+    console.log(`web board 50x50: ${fps.toFixed(1)} frames per second in headless Chromium (SwiftShader)`);
+    await page.screenshot({ path: path.join(shots, 'web-bench.png') });
+    assert.equal(s.width, 1080);
+    assert.ok(s.meshInstances >= 2500 * 7, `only ${s.meshInstances} instances drawn`);
+    assert.ok(s.drawCalls <= 40, `${s.drawCalls} draw calls`);
+  } finally {
+    await context.close();
+  }
+});
