@@ -1,0 +1,90 @@
+#pragma once
+// The pool of group labels: shows, refreshes, moves and hides them as the registry changes, and
+// closes a group's label when the group closes.
+//
+// Within one registry operation a label may be refreshed thousands of times (a join renumbers
+// a large group edge by edge). Which labels are shown, for which group, and their counts are
+// settled at every call; the visible refresh (text, backing plate, glide) runs once per label
+// when the outermost operation ends.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+
+namespace eng {
+class GameObject;
+class ParticleSystem;
+class Transform;
+}  // namespace eng
+
+class HexGrid;
+class HexNodeGroupsManager;
+class UI_NodeGroupLabel;
+
+class HexNodeGroupsLabelsManager : public eng::Component {
+public:
+    static HexNodeGroupsLabelsManager* instance;
+    static HexNodeGroupsLabelsManager* Instance() { return instance; }
+    static constexpr int kPoolSize = 10;
+
+    eng::Template labelTemplate;  // empty: the standard label
+    eng::GameObject* container = nullptr;
+    std::vector<UI_NodeGroupLabel*> labelsList;
+    std::vector<UI_NodeGroupLabel*> activeLabels;
+    UI_NodeGroupLabel* actual_labelController = nullptr;
+    eng::ParticleSystem* particle_closeGroup = nullptr;
+    HexNodeGroupsManager* hexNodeGroupsManager = nullptr;
+    HexGrid* hexGrid = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void ShowGroupLabel(int32_t _groupNr);
+    void UpdateGroupLabel(int32_t _groupNr);
+    void HideUnusedGroupLabel(int32_t _groupNr);
+    void SetLabelWrong(int32_t _groupNr);
+    void SetLabelNotWrong(int32_t _groupNr);
+    void HideGroupLabelWhenClosed(int32_t _groupNr, bool _loaded);
+    void SetAllNodesInGroupClosed(int32_t _groupNr);
+    UI_NodeGroupLabel* PickFreeLabel();
+    UI_NodeGroupLabel* PickShowedLabel(int32_t _groupNr) const;
+    UI_NodeGroupLabel* AddNewLabel();
+    void EaseLabel_Show(eng::Vec3 _endPos, eng::Transform* _labelTransform);
+    void EaseLabel_Update(eng::Vec3 _endPos, eng::Transform* _labelTransform);
+
+    // Groups the visible refresh of the labels touched inside it (nestable).
+    class Batch {
+    public:
+        explicit Batch(HexNodeGroupsLabelsManager* m) : m_(m) {
+            if (m_) ++m_->batchDepth_;
+        }
+        ~Batch() {
+            if (m_ && --m_->batchDepth_ == 0) m_->FlushRefreshes();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        HexNodeGroupsLabelsManager* m_;
+    };
+    void FlushRefreshes();
+    // Labels shown for groups right now (active and not closed).
+    int32_t ShownCount() const;
+
+    static void BuildStandardLabel(eng::GameObject& root);
+
+private:
+    void QueueRefresh(UI_NodeGroupLabel* _label, bool _show);
+    void Refresh(UI_NodeGroupLabel* _label);
+    void Index(UI_NodeGroupLabel* _label, int32_t _groupNr);
+    void Unindex(UI_NodeGroupLabel* _label);
+    void RemoveFromActive(UI_NodeGroupLabel* _label);
+    void LookUp();
+
+    std::vector<UI_NodeGroupLabel*> byGroup_;  // first label of activeLabels per group number
+    std::vector<UI_NodeGroupLabel*> pending_;
+    int batchDepth_ = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// One floating group label: a plus sign, the group's size and its type's icon, with a cross
+// while the group is wrong. Closing it is where a closed group starts paying.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace eng {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace eng
+
+class DataContainer;
+class HexNodeGroupsLabelsManager;
+class HexNodeGroupsManager;
+class UI_ResourcesPopupController;
+class UI_Panel_HUD;
+class UI_Panel_Quest;
+
+class UI_NodeGroupLabel : public eng::Component {
+public:
+    int32_t groupNr = -1;
+    int32_t productionRate = 0;
+    int32_t productionType = -1;
+    int32_t iconNr_production = 0;
+    eng::Text* text_res = nullptr;
+    eng::RectTransform* background = nullptr;
+    eng::GameObject* x_mark = nullptr;
+    bool closed = false;
+    std::string text;  // what the label shows (also pushed into text_res)
+
+    DataContainer* dataC = nullptr;
+    HexNodeGroupsLabelsManager* nodeGroupsLabelsManager = nullptr;
+    HexNodeGroupsManager* hexNodeGroupsManager = nullptr;
+    UI_ResourcesPopupController* res_popupController = nullptr;
+    UI_Panel_HUD* panel_hud = nullptr;
+    UI_Panel_Quest* panel_quest = nullptr;
+
+    void Start() override;
+
+    void SetText();
+    void HideBackground();
+    void ShowBackground();
+    void Close(bool _loaded);
+
+    bool crossShown() const;
+
+    // Bookkeeping of the labels manager.
+    bool refreshPending = false;
+    bool glideIsShow = false;
+
+private:
+    void LookUp();
+};

@@ -1,0 +1,11 @@
+#include "game/rewards/SystemAchievements.h"
+
+SystemAchievements* SystemAchievements::instance = nullptr;
+
+void SystemAchievements::Awake() { instance = this; }
+
+void SystemAchievements::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SystemAchievements::Check_Buildgroups() { ++checkBuildgroupsCalls; }

@@ -1,0 +1,156 @@
+// Random games on a small board against a flood-fill oracle over matching edges.
+#include <map>
+#include <set>
+
+#include "tests/game/groups/BoardFixture.h"
+
+namespace {
+
+struct Oracle {
+    // Component id of every registered place, and the judgement of each component.
+    std::map<int32_t, int32_t> comp;
+    std::vector<int32_t> verdict;  // 0 open, 1 closed, 2 wrong
+
+    static int32_t Facing(const BoardFixture& b, int32_t cell, int32_t edge) {
+        int32_t n = b.Across(cell, edge);
+        return n < 0 ? 0 : b.Cell(n)->nodes_values[size_t(HexMetrics::OppositeEdge(edge))];
+    }
+
+    explicit Oracle(const BoardFixture& b) {
+        std::vector<int32_t> places;
+        for (const Node& n : b.registry->nodes) places.push_back(n.hexIndex * 6 + n.posInHex);
+        std::set<int32_t> registered(places.begin(), places.end());
+        for (int32_t start : places) {
+            if (comp.count(start)) continue;
+            int32_t id = int32_t(verdict.size());
+            bool open = false, wrong = false;
+            std::vector<int32_t> stack{start};
+            comp[start] = id;
+            while (!stack.empty()) {
+                int32_t p = stack.back();
+                stack.pop_back();
+                int32_t cell = p / 6, e = p % 6;
+                const auto& vals = b.Cell(cell)->nodes_values;
+                int32_t v = vals[size_t(e)];
+                int32_t f = Facing(b, cell, e);
+                if (f == 0) open = true;
+                else if (f != v) wrong = true;
+                auto visit = [&](int32_t q) {
+                    if (registered.count(q) && !comp.count(q)) {
+                        comp[q] = id;
+                        stack.push_back(q);
+                    }
+                };
+                // Neighbouring edges of one tile with the same value (a run, wrapping past 5).
+                for (int32_t d : {1, 5}) {
+                    if (vals[size_t((e + d) % 6)] == v) visit(cell * 6 + (e + d) % 6);
+                }
+                // The facing edge when it carries the same value.
+                int32_t n = b.Across(cell, e);
+                if (n >= 0 && f == v) visit(n * 6 + HexMetrics::OppositeEdge(e));
+            }
+            verdict.push_back(wrong ? 2 : open ? 0 : 1);
+        }
+    }
+};
+
+void CheckBoard(BoardFixture& b, uint64_t seed, int step) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
+    Oracle o(b);
+    std::map<int32_t, int32_t> numberOfComp, compOfNumber;
+    std::map<int32_t, int32_t> count;
+    for (const Node& n : b.registry->nodes) {
+        int32_t c = o.comp[n.hexIndex * 6 + n.posInHex];
+        auto [it, fresh] = numberOfComp.emplace(c, n.groupNr);
+        ASSERT_EQ(it->second, n.groupNr) << "a connected set carries two numbers (cell " << n.hexIndex << ")";
+        auto [jt, fresh2] = compOfNumber.emplace(n.groupNr, c);
+        ASSERT_EQ(jt->second, c) << "two separate sets share number " << n.groupNr;
+        ++count[n.groupNr];
+        int32_t v = o.verdict[size_t(c)];
+        ASSERT_EQ(b.registry->CheckAllNodesNeighbours(n.groupNr), v) << "group " << n.groupNr;
+        ASSERT_EQ(n.wrongGroup, v == 2) << "wrong flag of cell " << n.hexIndex << " edge " << n.posInHex;
+        if (n.closedGroup) {
+            ASSERT_EQ(v, 1) << "a closed record in a group that is not closed";
+        }
+        ASSERT_EQ(n.hasNeigbour, Oracle::Facing(b, n.hexIndex, n.posInHex));
+        ASSERT_EQ(b.Cell(n.hexIndex)->hexNodeList->local_nodeGroup[size_t(n.posInHex)], n.groupNr);
+    }
+    for (UI_NodeGroupLabel* l : b.labels->activeLabels) {
+        if (!l->gameObject()->activeSelf() || l->closed) continue;
+        ASSERT_TRUE(count.count(l->groupNr)) << "label shown for a group without records";
+        ASSERT_EQ(l->productionRate, count[l->groupNr]);
+        ASSERT_EQ(b.labels->PickShowedLabel(l->groupNr), l);
+    }
+    // The registry's own counts agree with a walk of the list.
+    for (auto [nr, c] : count) ASSERT_EQ(b.registry->nodes.GroupCount(nr), c);
+}
+
+Values RandomTile(eng::Random& r) {
+    // Runs of a few types with now and then a side without production.
+    Values v{};
+    int32_t kinds = r.Range(1, 4);
+    for (int e = 0; e < 6; ++e) v[size_t(e)] = 1 + r.Range(0, 3);
+    if (kinds == 1) v.fill(v[0]);
+    if (kinds == 2)
+        for (int e = 0; e < 6; ++e) v[size_t(e)] = e < 3 ? v[0] : v[3];
+    if (r.Range(0, 4) == 0) v[size_t(r.Range(0, 6))] = -1;
+    return v;
+}
+
+bool HasClosedRecord(BoardFixture& b, int32_t cell) {
+    for (int e = 0; e < 6; ++e) {
+        int32_t s = b.registry->nodes.SlotAt(cell, e);
+        if (s >= 0 && b.registry->nodes.AtSlot(s).closedGroup) return true;
+    }
+    return false;
+}
+
+void RunGame(uint64_t seed, int ops) {
+    BoardFixture b(9, 9, seed);
+    eng::Random r(seed * 7919 + 1);
+    const int32_t castle = b.IndexAt(4, 4);
+    b.Build(castle, {1, 1, 2, 2, 3, 3});
+    b.Settle();
+    for (int step = 0; step < ops; ++step) {
+        int choice = r.Range(0, 10);
+        if (b.pending < 0) {
+            if (choice < 7) {
+                std::vector<int32_t> free;
+                for (int32_t i = 0; i < b.grid->cellCount(); ++i)
+                    if (b.Cell(i)->hexState == HexCell::canBuild) free.push_back(i);
+                if (!free.empty()) b.Set(free[size_t(r.Range(0, int32_t(free.size())))], RandomTile(r));
+            } else {
+                std::vector<int32_t> built;
+                for (int32_t i = 0; i < b.grid->cellCount(); ++i)
+                    if (i != castle && b.Cell(i)->IsBuilded() && !HasClosedRecord(b, i)) built.push_back(i);
+                if (!built.empty()) b.Remove(built[size_t(r.Range(0, int32_t(built.size())))]);
+            }
+        } else if (choice < 4) {
+            b.Turn(choice < 2);
+        } else if (choice < 8) {
+            b.Accept();
+        } else {
+            b.Cancel();
+        }
+        // Sometimes the next operation comes in the same frame or before the delays are due.
+        int wait = r.Range(0, 4);
+        if (wait == 1) b.Advance(0.05);
+        if (wait == 2) b.Advance(0.2);
+        if (wait == 3) {
+            b.Settle();
+            CheckBoard(b, seed, step);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+    b.Settle();
+    CheckBoard(b, seed, ops);
+}
+
+TEST(GroupProperty, RandomGamesMatchTheFloodFillOracle) {
+    for (uint64_t seed = 1; seed <= 150; ++seed) {
+        RunGame(seed, 70);
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
