@@ -11,6 +11,12 @@ PACKAGES=(cmake ninja-build g++ pkg-config python3 git
 
 missing=()
 for p in "${PACKAGES[@]}"; do
+  # Node.js and npm may come from elsewhere than Debian (their own packages bundle npm): a working
+  # command is enough.
+  case "$p" in
+    nodejs) command -v node >/dev/null 2>&1 && continue ;;
+    npm) command -v npm >/dev/null 2>&1 && continue ;;
+  esac
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
