@@ -1,8 +1,9 @@
 // One engine frame of a busy scene: 1000 objects with an updating component, 200 endless tweens,
-// 50 timed routines and 300 interface widgets (laid out and ray cast every frame).
+// 50 timed routines and 300 interface widgets (laid out every frame). The pointer is idle, or, with
+// taps, pressed and released on a widget every frame (two ray casts and the handler searches).
 //
 //   bench_engine_frame                      Google Benchmark; reports heap allocations per frame
-//   bench_engine_frame --frames=N           runs N frames after warm-up and prints the counts
+//   bench_engine_frame --frames=N [--taps]  runs N frames after warm-up and prints the counts
 //                                           (for valgrind --tool=callgrind --toggle-collect=RunFrames)
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Sequence.h"
@@ -84,12 +86,23 @@ Routine Pulse(GameObject* obj, float period, int* counter) {
     }
 }
 
+// Panel 3, widget 10: a tap there lands on an image.
+constexpr Vec2 kTapPoint{378, 660};
+
+void Frame(Engine& e, bool tap) {
+    if (tap) {
+        e.input().SetPointer(true, kTapPoint);
+        e.input().SetPointer(false, kTapPoint);  // released before the same frame: a quick tap
+    }
+    e.Step(1.0 / 60);
+}
+
 struct World {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     std::unique_ptr<EventSystem> events;
     int pulses = 0;
 
-    World() {
+    explicit World(bool taps) {
         Log::SetStderrEnabled(false);
         Scene& s = *engine->scene();
         events = std::make_unique<EventSystem>(*engine);
@@ -134,20 +147,21 @@ struct World {
             }
         }
         // 10 panels + 290 widgets = 300 interface elements.
-        for (int i = 0; i < 120; ++i) engine->Step(1.0 / 60);  // warm-up: pools and lists at size
+        for (int i = 0; i < 120; ++i) Frame(*engine, taps);  // warm-up: pools and lists at size
     }
 };
 
-__attribute__((noinline)) void RunFrames(Engine& e, int n) {
-    for (int i = 0; i < n; ++i) e.Step(1.0 / 60);
+__attribute__((noinline)) void RunFrames(Engine& e, int n, bool taps) {
+    for (int i = 0; i < n; ++i) Frame(e, taps);
 }
 
 void BM_EngineFrame(benchmark::State& state) {
-    World world;
+    const bool taps = state.range(0) != 0;
+    World world(taps);
     unsigned long long frames = 0;
     unsigned long long before = g_allocs;
     for (auto _ : state) {
-        world.engine->Step(1.0 / 60);
+        RunFrames(*world.engine, 1, taps);
         ++frames;
     }
     unsigned long long allocs = g_allocs - before;
@@ -156,27 +170,40 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["routines"] = double(world.engine->scheduler().RunningRoutineCount());
     state.counters["components"] = double(world.engine->scene()->ComponentCount());
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->ArgName("taps")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
+    int frames = 0;
+    bool taps = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0) {
-            int n = std::atoi(argv[i] + 9);
-            if (n <= 0) {
+            frames = std::atoi(argv[i] + 9);
+            if (frames <= 0) {
                 std::fprintf(stderr, "--frames needs a positive count\n");
                 return 2;
             }
-            World world;
-            unsigned long long before = g_allocs;
-            RunFrames(*world.engine, n);
-            unsigned long long allocs = g_allocs - before;
-            std::printf("frames %d, heap allocations %llu (%.3f per frame), tweens %d, routines %zu, pulses %d\n", n,
-                        allocs, double(allocs) / n, world.engine->tweens().ActiveCount(),
-                        world.engine->scheduler().RunningRoutineCount(), world.pulses);
-            return 0;
+        } else if (std::strcmp(argv[i], "--taps") == 0) {
+            taps = true;
         }
+    }
+    if (frames > 0) {
+        World world(taps);
+        unsigned long long before = g_allocs;
+        RunFrames(*world.engine, frames, taps);
+        unsigned long long allocs = g_allocs - before;
+        std::printf("frames %d%s, heap allocations %llu (%.3f per frame), tweens %d, routines %zu, pulses %d\n",
+                    frames, taps ? (world.events->pressBeganOverUI() ? " with taps on a widget" : " with taps (missed)")
+                                 : "",
+                    allocs, double(allocs) / frames, world.engine->tweens().ActiveCount(),
+                    world.engine->scheduler().RunningRoutineCount(), world.pulses);
+        return 0;
+    }
+    if (taps) {
+        std::fprintf(stderr, "--taps goes with --frames=N\n");
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -8,8 +8,6 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
@@ -147,6 +145,7 @@ void GameObject::ForEachInTree(const std::function<void(GameObject&)>& fn) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->transform_ = &transform_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     scene_->Register(raw);

@@ -137,13 +137,28 @@ void Canvas::UpdateLayout() {
 
 void Canvas::LayoutTree(GameObject& obj, const RectTransform* parentRt, const Mat4& parentWorld) {
     RectTransform* rt = obj.GetComponent<RectTransform>();
-    if (rt) rt->SyncWithParent(parentRt);
-    const Transform& t = obj.transform();
-    Mat4 world = parentWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
-    if (rt) rt->ComputeCorners(world, this);
+    const Mat4* world;
+    Mat4 plain;  // the world matrix of an object without a RectTransform
+    if (rt) {
+        rt->SyncWithParent(parentRt);
+        const bool overlay = renderMode == RenderMode::ScreenSpaceOverlay;
+        RectTransform::LayoutMemo& m = rt->memo_;
+        // When nothing it depends on moved, its corners and matrix from the last layout still hold.
+        if (!(overlay && rt->MemoMatches(parentWorld, this))) {
+            const Transform& t = obj.transform();
+            Mat4 w = parentWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+            rt->ComputeCorners(w, this);
+            m = {parentWorld, t.localPosition, t.localRotation, t.localScale, rt->cached_.local, this, w, overlay};
+        }
+        world = &m.world;
+    } else {
+        const Transform& t = obj.transform();
+        plain = parentWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+        world = &plain;
+    }
     const RectTransform* next = rt ? rt : parentRt;
     for (auto& ch : obj.children())
-        if (ch->activeSelf() && !ch->isDestroyed()) LayoutTree(*ch, next, world);
+        if (ch->activeSelf() && !ch->isDestroyed()) LayoutTree(*ch, next, *world);
 }
 
 }  // namespace eng

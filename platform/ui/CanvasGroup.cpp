@@ -12,7 +12,7 @@ void ForGroups(const GameObject* obj, Fn&& fn) {
     for (const GameObject* g = obj; g; g = g->parent()) {
         bool stop = false;
         for (auto& c : g->components()) {
-            auto* cg = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* cg = ComponentCast<const CanvasGroup>(c.get());
             if (!cg || !cg->enabled()) continue;
             if (!fn(*cg)) return;
             stop = stop || cg->ignoreParentGroups;

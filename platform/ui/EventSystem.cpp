@@ -20,17 +20,19 @@ std::vector<EventSystem*>& Systems() {
 
 float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
-// Inside the convex quad (edges included); a collapsed quad contains nothing.
+// Inside the convex quad (edges included); a collapsed quad contains nothing. The edges come
+// first: most quads a cast meets are elsewhere, and two edges with the point on opposite sides
+// settle that.
 bool InQuad(const Vec2 q[4], Vec2 p) {
-    float area = Cross(q[0], q[1], q[2]) + Cross(q[0], q[2], q[3]);
-    if (!(area != 0)) return false;
     bool pos = false, neg = false;
     for (int i = 0; i < 4; ++i) {
-        float c = Cross(q[i], q[(i + 1) % 4], p);
+        float c = Cross(q[i], q[(i + 1) & 3], p);
         pos = pos || c > 0;
         neg = neg || c < 0;
+        if (pos && neg) return false;
     }
-    return !(pos && neg);
+    float area = Cross(q[0], q[1], q[2]) + Cross(q[0], q[2], q[3]);
+    return area != 0;  // NaN counts as not collapsed, like any other non-zero area
 }
 
 bool Hit(const RectTransform& rt, Vec2 p) {
@@ -41,30 +43,31 @@ bool Hit(const RectTransform& rt, Vec2 p) {
 template <typename H>
 H* As(const Weak<Component>& w) {
     Component* c = w.get();
-    return c && c->isActiveAndEnabled() ? dynamic_cast<H*>(c) : nullptr;
+    return c && c->isActiveAndEnabled() ? ComponentCast<H>(c) : nullptr;
 }
 
 void Visit(GameObject& obj, Vec2 p, bool allowed, const Canvas* canvas, RaycastResult& best) {
+    // One pass over the components. A component is at most one of these kinds (each derives from
+    // Component, and an object can only hold a component with a single Component base). Every
+    // graphic of the object is tested against the same rectangle, so the first enabled raycast
+    // target decides for all of them.
     RectTransform* rt = nullptr;
+    Graphic* target = nullptr;
     bool mask = false;
     for (auto& comp : obj.components()) {
         Component* c = comp.get();
-        if (auto* r = dynamic_cast<RectTransform*>(c)) rt = r;
-        else if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && cg->enabled())
+        if (auto* r = ComponentCast<RectTransform>(c)) rt = r;
+        else if (auto* g = ComponentCast<Graphic>(c)) {
+            if (!target && g->enabled() && g->raycastTarget) target = g;
+        } else if (auto* cg = ComponentCast<CanvasGroup>(c); cg && cg->enabled())
             allowed = cg->ignoreParentGroups ? cg->blocksRaycasts : (allowed && cg->blocksRaycasts);
-        else if (dynamic_cast<RectMask*>(c) && c->enabled())
+        else if (ComponentCast<RectMask>(c) && c->enabled())
             mask = true;
     }
-    if (rt && allowed) {
-        for (auto& comp : obj.components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            if (g && g->enabled() && g->raycastTarget && Hit(*rt, p)) {
-                best.graphic = g;
-                best.gameObject = &obj;
-                best.canvas = const_cast<Canvas*>(canvas);
-                break;
-            }
-        }
+    if (rt && allowed && target && Hit(*rt, p)) {
+        best.graphic = target;
+        best.gameObject = &obj;
+        best.canvas = const_cast<Canvas*>(canvas);
     }
     if (mask && rt && !Hit(*rt, p)) return;  // children are clipped away here
     for (auto& ch : obj.children())
@@ -118,13 +121,20 @@ template <typename H>
 H* EventSystem::FindHandler(GameObject* from, Component** owner) {
     for (GameObject* g = from; g; g = g->parent())
         for (auto& comp : g->components())
-            if (comp->isActiveAndEnabled())
-                if (auto* h = dynamic_cast<H*>(comp.get())) {
-                    if (owner) *owner = comp.get();
-                    return h;
-                }
+            if (auto* h = ComponentCast<H>(comp.get()); h && comp->isActiveAndEnabled()) {
+                if (owner) *owner = comp.get();
+                return h;
+            }
     if (owner) *owner = nullptr;
     return nullptr;
+}
+
+const PointerEventData& EventSystem::pointer() const {
+    if (hitPending_) {
+        hitPending_ = false;
+        data_.hit = Raycast(data_.position).gameObject;
+    }
+    return data_;
 }
 
 void EventSystem::PreUpdate() {
@@ -137,10 +147,23 @@ void EventSystem::PreUpdate() {
         pressBeganOverUI_ = false;
         releasedLastFrame_ = false;
     }
-    RaycastResult hit = Raycast(pos);
-    data_.hit = hit.gameObject;
+    // The ray cast lays out and walks every canvas, so it is done only when some handler is about
+    // to hear of the pointer, and always before the first one does (a handler may change the
+    // interface; what it is told must be what was under the pointer when the frame began). An idle
+    // pointer costs nothing; pointer() casts on demand for anyone asking what is under it.
+    RaycastResult hit;
+    bool cast = false;
+    auto castNow = [&] {
+        if (cast) return;
+        cast = true;
+        hitPending_ = false;
+        hit = Raycast(pos);
+        data_.hit = hit.gameObject;
+    };
+    hitPending_ = true;
 
     if (in.pointerDown()) {
+        castNow();
         data_.pressPosition = pos;
         data_.dragging = false;
         data_.eligibleForClick = true;
@@ -165,6 +188,7 @@ void EventSystem::PreUpdate() {
         if (auto* d = As<IDragHandler>(dragHandler_)) {
             bool began = false;
             if (!data_.dragging && Vec2::Distance(pos, data_.pressPosition) >= dragThreshold) {
+                castNow();
                 data_.dragging = true;
                 began = true;
                 d->OnBeginDrag(data_);
@@ -176,11 +200,15 @@ void EventSystem::PreUpdate() {
                 if (clickHandler_.get() != dragHandler_.get()) data_.eligibleForClick = false;
             }
             if (data_.dragging && (began || data_.delta.x != 0 || data_.delta.y != 0))
-                if (auto* d2 = As<IDragHandler>(dragHandler_)) d2->OnDrag(data_);
+                if (auto* d2 = As<IDragHandler>(dragHandler_)) {
+                    castNow();
+                    d2->OnDrag(data_);
+                }
         }
     }
 
     if (in.pointerUp()) {
+        castNow();
         // What is under the pointer now (a press handler earlier in this frame may have changed it).
         RaycastResult upHit = in.pointerDown() ? Raycast(pos) : hit;
         data_.hit = upHit.gameObject;
@@ -200,8 +228,10 @@ void EventSystem::PreUpdate() {
         releasedLastFrame_ = true;
     }
 
-    if (data_.scrollDelta != 0)
+    if (data_.scrollDelta != 0) {
+        castNow();
         if (auto* s = FindHandler<IScrollHandler>(hit.gameObject)) s->OnScroll(data_);
+    }
 }
 
 }  // namespace eng

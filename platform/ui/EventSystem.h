@@ -2,7 +2,9 @@
 // Sends the pointer to the interface, once per frame before the components' Update:
 // ray casts it against every canvas (the topmost raycast target in draw order wins; inactive or
 // disabled graphics, canvas groups that do not block raycasts, and masks are respected), then
-// delivers press, release, click, drag and scroll to the handlers above the hit object.
+// delivers press, release, click, drag and scroll to the handlers above the hit object. Frames in
+// which no handler is told anything (no press, release or scroll, and no drag moving) skip the
+// cast.
 //
 // One per engine: it registers itself with the engine it is made for and unregisters when it dies.
 #include <vector>
@@ -50,7 +52,9 @@ public:
     RaycastResult Raycast(Vec2 screen) const;
     // The object that took the current press, while the pointer is held.
     GameObject* pressedObject() const;
-    const PointerEventData& pointer() const { return data_; }
+    // The pointer as the last frame's input step saw it. Its hit is cast on demand: at the input
+    // step when a handler was told something, otherwise at the first call after it.
+    const PointerEventData& pointer() const;
 
     void PreUpdate() override;
 
@@ -63,7 +67,8 @@ private:
     EventSystem* previous_ = nullptr;
     static EventSystem* current_;
 
-    PointerEventData data_;
+    mutable PointerEventData data_;
+    mutable bool hitPending_ = false;  // data_.hit not yet cast for this frame's pointer
     Weak<GameObject> press_;       // object whose handler took the down
     Weak<Component> pressHandler_; // its down/up handler
     Weak<Component> clickHandler_; // click handler above the pressed object

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Camera.h"
@@ -21,6 +23,19 @@ UIRect Bounds(const Vec2 p[4]) {
         y1 = std::max(y1, p[i].y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Bit-for-bit equality: a NaN equals itself and -0 differs from +0, which is what deciding
+// "the same inputs give the same results" needs.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameResults(const RectTransform::Cached& a, const RectTransform::Cached& b) {
+    return a.onScreen == b.onScreen && SameBits(a.local, b.local) && SameBits(a.worldCorners, b.worldCorners) &&
+           SameBits(a.screenCorners, b.screenCorners) && SameBits(a.screen, b.screen);
 }
 
 }  // namespace
@@ -123,10 +138,21 @@ void RectTransform::ComputeCorners(const Mat4& world, const Canvas* c) {
     cached_.screen = ok ? Bounds(cached_.screenCorners) : UIRect{};
 }
 
+bool RectTransform::MemoMatches(const Mat4& parentWorld, const Canvas* c) const {
+    const Transform& t = transform();
+    return memo_.valid && memo_.canvas == c && SameBits(memo_.local, cached_.local) &&
+           SameBits(memo_.localPosition, t.localPosition) && SameBits(memo_.localRotation, t.localRotation) &&
+           SameBits(memo_.localScale, t.localScale) && SameBits(memo_.parentWorld, parentWorld);
+}
+
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
     auto* self = const_cast<RectTransform*>(this);
     self->UpdateLayoutChain();
+    const Cached before = cached_;
     self->ComputeCorners(transform().LocalToWorld(), canvas());
+    // Computed along another path than the canvas layout; if the bits came out different, the
+    // next layout must write its own results again.
+    if (!SameResults(before, cached_)) self->memo_.valid = false;
     for (int i = 0; i < 4; ++i) out[i] = cached_.worldCorners[i];
 }
 

@@ -93,6 +93,23 @@ private:
     friend class Canvas;
     void ComputeCorners(const Mat4& world, const Canvas* c);
 
+    // What the last overlay layout computed the world matrix and the cached corners from. When
+    // every input is bit for bit the same, the results are too, and Canvas::UpdateLayout reuses
+    // them instead of computing them again (most of an interface stands still most frames).
+    // World-space canvases always recompute: their screen corners follow the camera.
+    struct LayoutMemo {
+        Mat4 parentWorld;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        UIRect local;
+        const Canvas* canvas = nullptr;
+        Mat4 world;  // parentWorld x this element's local matrix
+        bool valid = false;
+    };
+    bool MemoMatches(const Mat4& parentWorld, const Canvas* c) const;
+    LayoutMemo memo_;
+
     // What the last layout wrote, to tell whether anchoredPosition or the Transform moved since.
     // A fresh element starts at zero for both, like a fresh Transform.
     Vec2 writtenAnchored_{};
