@@ -4,18 +4,61 @@
 #include <cstdio>
 
 #include "app/native/DemoScene.h"
+#include "app/scene/GalleryScene.h"
+#include "app/scene/GameScene.h"
+#include "game/economy/EconomyContent.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/render/model/CameraController.h"
 #include "platform/services/Log.h"
 #include "platform/ui/EventSystem.h"
 
-#if __has_include("app/scene/GalleryScene.h")
-#include "app/scene/GalleryScene.h"
-#define ORVALE_HAVE_GALLERY 1
-#endif
-
 namespace orvale {
+
+bool ParseStartScene(std::string_view name, StartScene& out) {
+    for (StartScene s : {StartScene::Game, StartScene::Gallery, StartScene::Demo, StartScene::Bench})
+        if (name == StartSceneName(s)) {
+            out = s;
+            return true;
+        }
+    return false;
+}
+
+const char* StartSceneName(StartScene s) {
+    switch (s) {
+        case StartScene::Game: return "game";
+        case StartScene::Gallery: return "gallery";
+        case StartScene::Demo: return "demo";
+        case StartScene::Bench: return "bench";
+    }
+    return "game";
+}
+
+bool CheckGameContent(std::string& error) {
+    ContentLoadResult r = EconomyContent::Load(EconomyContent::ShippedDataDir());
+    if (r.ok) return true;
+    error = r.message.empty() ? "the game's data files did not load" : r.message;
+    return false;
+}
+
+bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error) {
+    switch (which) {
+        case StartScene::Game:
+            if (!CheckGameContent(error)) return false;
+            RegisterGameScenes(engine);
+            break;
+        case StartScene::Gallery:
+            engine.RegisterScene(0, [](eng::Scene& s) {
+                BuildGalleryScene(s);
+                AddSoundButton(s);
+            });
+            break;
+        case StartScene::Demo: engine.RegisterScene(0, [](eng::Scene& s) { BuildDemoScene(s); }); break;
+        case StartScene::Bench: engine.RegisterScene(0, [](eng::Scene& s) { BuildBenchBoardScene(s); }); break;
+    }
+    engine.LoadScene(0);
+    return true;
+}
 
 Frontend::Frontend() = default;
 
@@ -34,17 +77,13 @@ bool Frontend::Init(const std::string& assetDir, int width, int height) {
     engine_.app().screenHeight = height;
     engine_.app().safeArea = {0, 0, float(width), float(height)};
     events_ = std::make_unique<eng::EventSystem>(engine_);
-    camera_ = std::make_unique<eng::CameraController>(engine_);
-#ifdef ORVALE_HAVE_GALLERY
-    engine_.RegisterScene(0, [](eng::Scene& s) {
-        BuildGalleryScene(s);
-        AddSoundButton(s);
-    });
-#else
-    engine_.RegisterScene(0, [](eng::Scene& s) { BuildDemoScene(s); });
-#endif
-    engine_.LoadScene(0);
     return true;
+}
+
+bool Frontend::Open(StartScene which, std::string& error) {
+    // The game's camera rig makes its own controller, bounded to the board, unless one exists.
+    if (which != StartScene::Game && !camera_) camera_ = std::make_unique<eng::CameraController>(engine_);
+    return OpenStartScene(engine_, which, error);
 }
 
 void Frontend::Frame(double dt, int width, int height) {

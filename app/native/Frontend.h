@@ -4,6 +4,7 @@
 // The front end owns the GL context and the clock; it calls Frame once per displayed frame.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
@@ -15,13 +16,32 @@ class CameraController;
 
 namespace orvale {
 
+// What a front end opens at start: the game (the default), the art gallery, the renderer demo or
+// the 50 x 50 board for measurements.
+enum class StartScene { Game, Gallery, Demo, Bench };
+
+// "game", "gallery", "demo" or "bench"; false for anything else.
+bool ParseStartScene(std::string_view name, StartScene& out);
+const char* StartSceneName(StartScene s);
+
+// Loads the game's data files the way the game scene will; false with the loader's message
+// ("<file>: <entry>: <problem>") when they are missing or broken.
+bool CheckGameContent(std::string& error);
+
+// Registers the scenes of `which` on `engine` and opens the first one. The game is opened only
+// when its content loads: otherwise nothing is opened and `error` says why (the caller reports it).
+bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error);
+
 class Frontend {
 public:
     Frontend();
     ~Frontend();
 
-    // Needs a current GL context. False (logged) when the renderer cannot start.
+    // Needs a current GL context. False (logged) when the renderer cannot start. Opens no scene.
     bool Init(const std::string& assetDir, int width, int height);
+    // Opens the start scene (see OpenStartScene). The game scene brings its own bounded camera
+    // controls; the other scenes get free ones from the front end.
+    bool Open(StartScene which, std::string& error);
     // Input for this frame is already in engine().input(). Steps the game by dt and draws it
     // into the bound framebuffer of the given size.
     void Frame(double dt, int width, int height);

@@ -1,21 +1,31 @@
 // The game in a native window, or rendered offscreen into a PNG:
-//   orvale [--size WxH] [--frames N] [--scene default|demo|bench] [--screenshot FILE] [--window]
-//          [--samples N] [--stats]
+//   orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE]
+//          [--script FILE] [--window] [--samples N] [--stats]
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
+// --script FILE (offscreen only) first plays the game runner's JSON commands from FILE, one per
+// line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
+// way. The answers go to standard output; the first failed command stops the run.
 // --stats prints the GL renderer, frame times and draw calls of the run.
+// In the window, F1 or D opens and closes the developer menu.
+#include <GLFW/glfw3.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <string>
 
-#include "app/native/DemoScene.h"
 #include "app/native/Frontend.h"
+#include "app/native/ScriptedShots.h"
+#include "app/scene/GameScene.h"
 #include "platform/render/GlfwWindow.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/services/Links.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -25,15 +35,16 @@ struct Options {
     int frames = -1;
     int samples = 4;
     std::string screenshot;
-    std::string scene = "default";
+    std::string script;
+    orvale::StartScene scene = orvale::StartScene::Game;
     bool window = false;
     bool stats = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: orvale [--size WxH] [--frames N] [--scene default|demo|bench] [--screenshot FILE] [--window] "
-                 "[--samples N] [--stats]\n");
+                 "usage: orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE] "
+                 "[--script FILE] [--window] [--samples N] [--stats]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -61,9 +72,11 @@ bool Parse(int argc, char** argv, Options& o) {
             o.frames = int(n);
         } else if (a == "--screenshot") {
             if (!next(o.screenshot)) return false;
+        } else if (a == "--script") {
+            if (!next(o.script)) return false;
         } else if (a == "--scene") {
-            if (!next(o.scene) || (o.scene != "default" && o.scene != "demo" && o.scene != "bench")) {
-                std::fprintf(stderr, "orvale: --scene is default, demo or bench\n");
+            if (!next(v) || !orvale::ParseStartScene(v, o.scene)) {
+                std::fprintf(stderr, "orvale: --scene is game, gallery, demo or bench\n");
                 return false;
             }
         } else if (a == "--samples") {
@@ -81,17 +94,19 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    if (!o.script.empty() && (o.screenshot.empty() || o.window)) {
+        std::fprintf(stderr, "orvale: --script works offscreen: give --screenshot FILE, without --window\n");
+        return false;
+    }
     return true;
 }
 
-void ChooseScene(orvale::Frontend& fe, const std::string& scene) {
-    if (scene == "demo") {
-        fe.engine().RegisterScene(0, [](eng::Scene& s) { orvale::BuildDemoScene(s); });
-        fe.engine().LoadScene(0);
-    } else if (scene == "bench") {
-        fe.engine().RegisterScene(0, [](eng::Scene& s) { orvale::BuildBenchBoardScene(s); });
-        fe.engine().LoadScene(0);
-    }
+// Opens the chosen scene; when it cannot start, says why on stderr.
+bool OpenScene(orvale::Frontend& fe, orvale::StartScene scene) {
+    std::string error;
+    if (fe.Open(scene, error)) return true;
+    std::fprintf(stderr, "orvale: the %s cannot start: %s\n", orvale::StartSceneName(scene), error.c_str());
+    return false;
 }
 
 struct FrameTimes {
@@ -131,7 +146,7 @@ int RunOffscreen(const Options& o) {
     {
         orvale::Frontend fe;
         if (!fe.Init(ORVALE_ASSET_DIR, o.width, o.height)) return 1;
-        ChooseScene(fe, o.scene);
+        if (!OpenScene(fe, o.scene)) return 1;
         FrameTimes times;
         const int frames = o.frames > 0 ? o.frames : 3;
         for (int i = 0; i < frames; ++i) {
@@ -152,7 +167,42 @@ int RunOffscreen(const Options& o) {
     return rc;
 }
 
+// Plays the script offscreen, then writes the final picture.
+int RunScripted(const Options& o) {
+    auto ctx = eng::OffscreenContext::Create();
+    if (!ctx) {
+        std::fprintf(stderr, "orvale: no offscreen GL context (EGL) on this machine\n");
+        return 1;
+    }
+    std::ifstream script(o.script);
+    if (!script) {
+        std::fprintf(stderr, "orvale: cannot read the script %s\n", o.script.c_str());
+        return 1;
+    }
+    orvale::ScriptedShots shots(o.width, o.height, o.samples);
+    std::string error;
+    if (!shots.Start(ORVALE_ASSET_DIR, o.scene, error)) {
+        std::fprintf(stderr, "orvale: the %s cannot start: %s\n", orvale::StartSceneName(o.scene), error.c_str());
+        return 1;
+    }
+    if (!shots.RunScript(script, std::cout, error)) {
+        std::fprintf(stderr, "orvale: %s: %s\n", o.script.c_str(), error.c_str());
+        return 1;
+    }
+    int rc = eng::WritePng(o.screenshot, shots.Capture()) ? 0 : 1;
+    if (eng::gl::CheckErrors("scripted frames") != 0) rc = 1;
+    return rc;
+}
+
+// The developer menu's keys.
+void OnKey(GLFWwindow*, int key, int, int action, int) {
+    if (action == GLFW_PRESS && (key == GLFW_KEY_F1 || key == GLFW_KEY_D)) ToggleDeveloperMenu();
+}
+
 int RunWindow(const Options& o) {
+    // A player at a desktop gets the links the game offers opened in the browser; offscreen runs
+    // (tests, screenshots) only record them.
+    eng::Links::SetMode(eng::Links::Mode::System);
     auto win = eng::GlfwWindow::Create("Orvale", o.width, o.height);
     if (!win) {
         std::fprintf(stderr, "orvale: cannot open a window (no display?); try --screenshot FILE\n");
@@ -164,7 +214,8 @@ int RunWindow(const Options& o) {
         int fw = o.width, fh = o.height;
         win->FramebufferSize(fw, fh);
         if (!fe.Init(ORVALE_ASSET_DIR, fw, fh)) return 1;
-        ChooseScene(fe, o.scene);
+        if (!OpenScene(fe, o.scene)) return 1;
+        glfwSetKeyCallback(win->handle(), OnKey);
         if (o.stats) std::printf("%s\n", win->description().c_str());
         FrameTimes times;
         double last = win->Time();
@@ -201,6 +252,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (!o.script.empty()) return RunScripted(o);
     if (!o.screenshot.empty() && !o.window) return RunOffscreen(o);
     return RunWindow(o);
 }

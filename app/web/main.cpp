@@ -4,22 +4,31 @@
 //
 // Hooks for the page and for browser tests: Module.orvaleTapCount (presses the game's input has
 // seen), Module.orvaleSoundCount (sounds started), Module.orvaleStats (frame time and draw calls),
-// and the exported orvale_tap_count().
-// "?scene=demo" or "?scene=bench" in the address picks a test scene instead of the default one.
+// and the exported functions below (orvale_tap_count, orvale_recorded_tile_count, the screen
+// positions of board cells and widgets, the buildable cells, the developer menu).
+// "?scene=gallery", "?scene=demo" or "?scene=bench" in the address picks another scene than the
+// game. The game's data files are packaged at the path the game reads them from natively.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/native/DemoScene.h"
 #include "app/native/Frontend.h"
+#include "app/scene/GameScene.h"
+#include "game/board/HexCell.h"
+#include "game/board/HexGrid.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
+#include "platform/render/model/Camera.h"
 #include "platform/services/Log.h"
+#include "platform/ui/RectTransform.h"
 
 // Page-side hooks.
 EM_JS(void, js_set_tap_count, (int n), { Module.orvaleTapCount = n; });
@@ -165,9 +174,60 @@ std::string SceneParam() {
     return buf;
 }
 
+// A screen point (drawing-buffer pixels, y up) as JSON for the page, with the same point in CSS
+// pixels from the canvas's top-left corner (what a page's touch or click needs).
+const char* PointJson(eng::Vec2 p) {
+    static char buf[160];
+    float k = PixelRatio();
+    std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"cssX\":%.2f,\"cssY\":%.2f}", double(p.x), double(p.y),
+                  double(p.x / k), double((float(g.height) - p.y) / k));
+    return buf;
+}
+
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE int orvale_tap_count() { return g.fe ? g.fe->tapCount() : 0; }
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int orvale_tap_count() { return g.fe ? g.fe->tapCount() : 0; }
+
+// Where the main camera shows the centre of board cell `index` now; "null" when there is no
+// board, no such cell or the camera cannot see it.
+EMSCRIPTEN_KEEPALIVE const char* orvale_cell_screen_pos(int index) {
+    HexGrid* grid = HexGrid::Instance();
+    eng::Camera* cam = eng::Camera::main();
+    HexCell* cell = grid ? grid->GetCell(index) : nullptr;
+    if (!cell || !cam) return "null";
+    eng::Vec3 s = cam->WorldToScreenPoint(cell->transform().position());
+    if (s.z <= 0) return "null";
+    return PointJson({s.x, s.y});
+}
+
+// The centre of the widget at `path` (e.g. "Canvas/BuildButtons/Accept"); "null" when it is
+// missing, inactive or has no screen rectangle.
+EMSCRIPTEN_KEEPALIVE const char* orvale_widget_screen_pos(const char* path) {
+    eng::Scene* scene = g.fe ? g.fe->engine().scene() : nullptr;
+    eng::GameObject* obj = scene && path ? scene->Find(path) : nullptr;
+    if (!obj || !obj->activeInHierarchy()) return "null";
+    auto* rt = obj->GetComponent<eng::RectTransform>();
+    eng::UIRect r;
+    if (!rt || !rt->GetScreenRect(r)) return "null";
+    return PointJson(r.center());
+}
+
+// The cells a tile may go on now, as a JSON array of indices.
+EMSCRIPTEN_KEEPALIVE const char* orvale_buildable_cells() {
+    static std::string out;
+    out = "[";
+    if (HexGrid* grid = HexGrid::Instance())
+        for (HexCell* c : grid->cells)
+            if (c && c->hexState == HexCell::canBuild) out += (out.size() > 1 ? "," : "") + std::to_string(c->index);
+    out += "]";
+    return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void orvale_toggle_dev_menu() { ToggleDeveloperMenu(); }
+
+}  // extern "C"
 
 int main() {
     EmscriptenWebGLContextAttributes attrs;
@@ -193,15 +253,15 @@ int main() {
         js_failed("The renderer could not start.");
         return 1;
     }
-    std::string scene = SceneParam();
-    if (scene == "demo" || scene == "bench") {
-        g.fe->engine().RegisterScene(0, [scene](eng::Scene& s) {
-            if (scene == "demo")
-                orvale::BuildDemoScene(s);
-            else
-                orvale::BuildBenchBoardScene(s);
-        });
-        g.fe->engine().LoadScene(0);
+    orvale::StartScene scene = orvale::StartScene::Game;
+    std::string asked = SceneParam();
+    if (!asked.empty() && !orvale::ParseStartScene(asked, scene))
+        eng::Log::Warning("web: no scene '" + asked + "' (game, gallery, demo or bench); opening the game");
+    std::string error;
+    if (!g.fe->Open(scene, error)) {
+        eng::Log::Error(std::string("web: the ") + orvale::StartSceneName(scene) + " cannot start: " + error);
+        js_failed(("The game could not start: " + error).c_str());
+        return 1;
     }
 
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);

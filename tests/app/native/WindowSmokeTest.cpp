@@ -75,6 +75,8 @@ TEST(Window, OpensAnEs3WindowAndDrawsTheScene) {
     {
         orvale::Frontend fe;
         ASSERT_TRUE(fe.Init(ORVALE_ASSET_DIR, fw, fh));
+        std::string error;
+        ASSERT_TRUE(fe.Open(orvale::StartScene::Game, error)) << error;
         eng::PixelImage img;
         for (int i = 0; i < 5; ++i) {
             win->PollEvents(fe.engine().input());

@@ -1,0 +1,79 @@
+// What the browser tests share: the built folder served on 127.0.0.1, headless Chromium
+// (playwright-core with the system browser), and real finger input through the DevTools protocol.
+//
+//   ORVALE_WEB_DIR   the built folder (default ../../build/web/out)
+//   ORVALE_CHROMIUM  the browser (default /usr/bin/chromium)
+//   ORVALE_SHOTS     where screenshots go (default <web dir>/../web-screenshots)
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const webDir = path.resolve(process.env.ORVALE_WEB_DIR || path.join(here, '../../build/web/out'));
+export const shots = path.resolve(process.env.ORVALE_SHOTS || path.join(webDir, '../web-screenshots'));
+const browserPath = process.env.ORVALE_CHROMIUM || '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+};
+
+// Serves the build and starts the browser; stop() undoes both.
+export async function start() {
+  assert.ok(fs.existsSync(path.join(webDir, 'orvale.html')), `no web build in ${webDir} (scripts/build-web.sh)`);
+  fs.mkdirSync(shots, { recursive: true });
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://x');
+    const file = path.join(webDir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(webDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const browser = await chromium.launch({ executablePath: browserPath, headless: true });
+  return {
+    base: `http://127.0.0.1:${server.address().port}`,
+    browser,
+    async stop() {
+      await browser.close();
+      await new Promise((ok) => server.close(ok));
+    },
+  };
+}
+
+// Resolves after n animation frames of the page.
+export const frames = (page, n) => page.evaluate((n) => new Promise((ok) => {
+  const step = (k) => (k ? requestAnimationFrame(() => step(k - 1)) : ok());
+  step(n);
+}), n);
+
+// A finger on the page (CSS pixels from the page's top-left corner): down, held for `ms`, up.
+// Unlike a synthetic tap, press and release reach the game in different frames, as with a person.
+export class Finger {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+  }
+
+  static async on(page) {
+    return new Finger(page, await page.context().newCDPSession(page));
+  }
+
+  async press(x, y, ms) {
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await frames(this.page, 2);
+    if (ms) await this.page.waitForTimeout(ms);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await frames(this.page, 2);
+  }
+
+  tap(p) { return this.press(p.x, p.y, 0); }
+  hold(p, ms) { return this.press(p.x, p.y, ms); }
+}
