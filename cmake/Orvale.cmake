@@ -5,6 +5,11 @@ target_compile_options(orvale_options INTERFACE -Wall -Wextra)
 if(ORVALE_WERROR)
   target_compile_options(orvale_options INTERFACE -Werror)
 endif()
+# g++ 12 reports impossible overlaps inside std::string's inlined copies at -O2/-O3 (a known false
+# positive of that release); it says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(orvale_options INTERFACE -Wno-restrict)
+endif()
 if(ORVALE_SANITIZE)
   target_compile_options(orvale_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)

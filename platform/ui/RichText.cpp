@@ -74,7 +74,7 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
     v = Unquote(v);
     if (!v.empty() && v[0] == '#') {
         std::string_view h = v.substr(1);
-        int d[8];
+        int d[8] = {};
         if (h.size() != 3 && h.size() != 4 && h.size() != 6 && h.size() != 8) return false;
         for (size_t i = 0; i < h.size(); ++i)
             if ((d[i] = HexDigit(h[i])) < 0) return false;
