@@ -101,8 +101,12 @@ HexCell* HexCell::Neighbour(int32_t _slot) const {
     return hexGrid->GetCell(indexes[size_t(_slot)]);
 }
 
-eng::Transform* HexCell::TileTransform() const {
-    return hexMeshController ? &hexMeshController->transform() : nullptr;
+eng::Transform* HexCell::SettledTileTransform() const {
+    eng::Transform* t = hexMeshController ? &hexMeshController->transform() : nullptr;
+    // A tile movement starts from where the previous one ends: a tile accepted while it is still
+    // dropping in (or put back while it is still rising) must not come to rest in mid-air.
+    if (t) eng::Tween::Kill(t->gameObject(), true);
+    return t;
 }
 
 // ---------------------------------------------------------------- tile on the cell
@@ -158,6 +162,8 @@ void HexCell::SetTileCanBuildRenderer(bool _active, int32_t _firstOrSecond) {
     }
     if (_firstOrSecond == 2) {
         eng::Tween::Kill(m);
+        // In place: where the cell keeps it, also when a tile was set while it was still flying in.
+        m->transform().localPosition = markerRestPos_;
         m->transform().localScale = {0.0f, 0.0f, 0.0f};
         eng::Tween::Scale(m, 0.956f, 0.4f).SetEase(eng::Ease::InOutExpo).SetTarget(m).OnStart([this] {
             if (t_callBack_canBuild_active) t_callBack_canBuild_active();
@@ -206,7 +212,7 @@ void HexCell::CheckTileCanBuildRendererInNeigbours() {
 }
 
 void HexCell::MeshPositionOnStart_Anim() {
-    eng::Transform* t = TileTransform();
+    eng::Transform* t = SettledTileTransform();
     if (!t) return;
     eng::Vec3 p = t->position();
     t->SetPosition({p.x, 60.0f, p.z});
@@ -214,7 +220,7 @@ void HexCell::MeshPositionOnStart_Anim() {
 }
 
 void HexCell::MeshPositionOnFinish_Anim() {
-    eng::Transform* t = TileTransform();
+    eng::Transform* t = SettledTileTransform();
     if (!t) return;
     eng::Vec3 p = t->position();
     auto seq = eng::Sequence::Create();
@@ -224,19 +230,19 @@ void HexCell::MeshPositionOnFinish_Anim() {
 }
 
 void HexCell::MeshPositionOnReplace_Anim() {
-    eng::Transform* t = TileTransform();
+    eng::Transform* t = SettledTileTransform();
     if (!t) return;
     eng::Tween::Move(t->gameObject(), t->position() + eng::Vec3{0, 5, 0}, 0.2f).SetEase(eng::Ease::InOutCirc).SetTarget(t->gameObject());
 }
 
 void HexCell::MeshPositionOnCancelReplace_Anim() {
-    eng::Transform* t = TileTransform();
+    eng::Transform* t = SettledTileTransform();
     if (!t) return;
     eng::Tween::Move(t->gameObject(), t->position() - eng::Vec3{0, 5, 0}, 0.2f).SetEase(eng::Ease::InOutCirc).SetTarget(t->gameObject());
 }
 
 void HexCell::EaseMeshOnCancel() {
-    eng::Transform* t = TileTransform();
+    eng::Transform* t = SettledTileTransform();
     if (!t) return;
     eng::Vec3 p = t->position();
     eng::Tween::Move(t->gameObject(), {p.x, 60.0f, p.z}, 0.4f).SetEase(eng::Ease::OutQuint).SetTarget(t->gameObject());

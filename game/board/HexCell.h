@@ -102,7 +102,8 @@ public:
 private:
     void Step(bool _forward);
     void SplitAway(HexCell* _start, int32_t _edge, int32_t _nr);
-    eng::Transform* TileTransform() const;
+    // The tile standing on the cell, its running movement brought to its end first.
+    eng::Transform* SettledTileTransform() const;
 
     std::array<eng::Vec2, 6> anchorXZ_{};
     eng::RoutineHandle rejoin_;

@@ -319,33 +319,42 @@ void HexNodeGroupsManager::HideNodeGreyscale(int32_t _groupNr) {
     }
 }
 
+int32_t HexNodeGroupsManager::CardEdgeValues(int32_t _nr, int32_t _out[6]) {
+    if (!dataC) dataC = DataContainer::Instance();
+    if (!dataC || _nr < 0 || size_t(_nr) >= dataC->buildingsList.size() || dataC->buildingsList[size_t(_nr)].tiles_edges.empty()) {
+        _out[0] = _nr + 1;
+        return 1;
+    }
+    // What the entry's tiles carry: its own type for a normal entry, the normal type for a bonus
+    // entry, nothing for a tax collector, bank or tower (their marks match no edge).
+    int32_t n = 0;
+    for (const auto& edges : dataC->buildingsList[size_t(_nr)].tiles_edges)
+        for (int32_t v : edges)
+            if (v >= 1 && std::find(_out, _out + n, v) == _out + n && n < 6) _out[n++] = v;
+    return n;
+}
+
 void HexNodeGroupsManager::ShowPossibleConnections(int32_t _nr1, int32_t _nr2) {
     HexTilesBuilder* builder = HexTilesBuilder::Instance();
     if (!builder || !hexGrid) return;
-    std::vector<int32_t> a, b;
-    nodes.OpenSlotsOfType(_nr1 + 1, a);
-    if (_nr2 + 1 >= 0) nodes.OpenSlotsOfType(_nr2 + 1, b);
-    // In list order; a record of both types gets both markers, the first type's first.
-    size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size()) {
-        int32_t slot;
-        bool first = false, second = false;
-        if (j >= b.size() || (i < a.size() && a[i] <= b[j])) {
-            slot = a[i++];
-            first = true;
-            if (j < b.size() && b[j] == slot) {
-                ++j;
-                second = true;
-            }
-        } else {
-            slot = b[j++];
-            second = true;
-        }
-        const Node& n = nodes.AtSlot(slot);
-        HexCell* cell = hexGrid->GetCell(n.hexIndex);
-        const int32_t pos = n.posInHex;
-        if (first) builder->ShowPossibleConnection(cell, pos);
-        if (second) builder->ShowPossibleConnection(cell, pos);
+    int32_t values[6];
+    const int32_t count = CardEdgeValues(_nr1, values);
+    // (slot, which test): every open record of a wanted value gets one marker per test it passes,
+    // in list order, the card's own type before its attached node's.
+    std::vector<std::pair<int32_t, int32_t>> wanted;
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < count; ++i) {
+        nodes.OpenSlotsOfType(values[i], slots);
+        for (int32_t slot : slots) wanted.push_back({slot, 0});
+    }
+    if (_nr2 + 1 >= 0) {
+        nodes.OpenSlotsOfType(_nr2 + 1, slots);
+        for (int32_t slot : slots) wanted.push_back({slot, 1});
+    }
+    std::sort(wanted.begin(), wanted.end());
+    for (const auto& w : wanted) {
+        const Node& n = nodes.AtSlot(w.first);
+        builder->ShowPossibleConnection(hexGrid->GetCell(n.hexIndex), n.posInHex);
     }
 }
 

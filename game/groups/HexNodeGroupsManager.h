@@ -96,6 +96,9 @@ public:
     int32_t GroupProductionType(int32_t _groupNr) const;
 
 private:
+    // Edge values the tiles of catalogue entry _nr carry (the entry's index + 1 when the catalogue
+    // does not say); how many, at most six.
+    int32_t CardEdgeValues(int32_t _nr, int32_t _out[6]);
     eng::Routine ShowNodeToConnectRoutine(int32_t _groupNr);
     bool CellHasTile(int32_t _hexIndex) const;
     void Tint(int32_t _hexIndex, int32_t _posInHex, int _look);  // 0 normal, 1 highlight, 2 grey
