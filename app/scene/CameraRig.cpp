@@ -14,6 +14,8 @@ void CameraRig::Awake() {
     controller_ = std::make_unique<eng::CameraController>(eng::engine());
     controller_->camera = gameObject()->GetComponent<eng::Camera>();
     controller_->SetBounds(boundsMin, boundsMax);
+    controller_->minOrthographicSize = minZoom;
+    controller_->maxOrthographicSize = maxZoom;
 }
 
 void CameraRig::OnDestroy() { controller_.reset(); }

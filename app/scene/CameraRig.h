@@ -14,6 +14,9 @@ class CameraRig : public eng::Component {
 public:
     eng::Vec2 boundsMin{0, 0};
     eng::Vec2 boundsMax{0, 0};
+    // Orthographic half-heights the fingers may zoom between (most zoomed in, most zoomed out).
+    float minZoom = 20.0f;
+    float maxZoom = 160.0f;
 
     CameraRig();
     ~CameraRig() override;

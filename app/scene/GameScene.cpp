@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
+#include "app/scene/GameSceneViews.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
 #include "game/board/DragDetector.h"
@@ -21,6 +23,7 @@
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
+#include "game/groups/UI_NodeGroupLabel.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
@@ -42,6 +45,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -53,11 +57,24 @@ using eng::RectTransform;
 using eng::Vec2;
 using eng::Vec3;
 
-// The camera looks across the board from the south, 77 units behind the cell it centres on.
+// The camera looks across the board from the south, 77 units behind the cell it centres on (the
+// placement controller glides it the same way to the cell a tile goes on), about 50 degrees down.
 constexpr float kCameraBack = 77.0f;
 constexpr float kCameraHeight = 92.0f;
+// Half the height the camera shows, in world units: about five tiles across a phone, so a first
+// island of a dozen tiles fits.
+constexpr float kCameraZoom = 64.0f;
 
 // ---- interface helpers ----
+
+// Interface colours.
+constexpr uint32_t kInk = 0x2D3A4A;      // dark text on light panels
+constexpr uint32_t kInkSoft = 0x5B6B7D;  // secondary text
+constexpr uint32_t kGreen = 0x3FBF5F;
+constexpr uint32_t kRed = 0xE0493C;
+constexpr uint32_t kBlue = 0x3E9BE0;
+constexpr uint32_t kOrange = 0xF4A52C;
+constexpr uint32_t kGold = 0xFFC53D;
 
 RectTransform* UiRect(GameObject* obj, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
     auto* r = obj->GetComponent<RectTransform>();
@@ -73,14 +90,33 @@ GameObject* UiChild(GameObject* parent, const std::string& name, Vec2 aMin, Vec2
     return obj;
 }
 
-eng::Image* AddImage(GameObject* obj, eng::Color c) {
+eng::Image* AddImage(GameObject* obj, eng::Color c, int sprite = -1) {
     auto* img = obj->AddComponent<eng::Image>();
     img->color = c;
+    img->sprite = sprite;
     return img;
 }
 
-eng::Text* AddLabel(GameObject* parent, const std::string& text, float size, eng::Color c = {1, 1, 1, 1}) {
-    GameObject* obj = parent->CreateChild("Label");
+// A rounded panel (corners cut smoothly at any size; a short panel becomes a pill).
+eng::Image* AddPanel(GameObject* obj, eng::Color c) {
+    eng::Image* img = AddImage(obj, c);
+    img->type = eng::Image::Type::Sliced;
+    return img;
+}
+
+// A decoration that lets touches through to the widget under it.
+eng::Image* Deco(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, eng::Color c, int sprite = -1,
+                 float rotationDeg = 0) {
+    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    eng::Image* img = AddImage(obj, c, sprite);
+    img->raycastTarget = false;
+    if (rotationDeg != 0) obj->transform().localRotation = eng::Quat::AngleAxis(rotationDeg, {0, 0, 1});
+    return img;
+}
+
+eng::Text* AddLabel(GameObject* parent, const std::string& text, float size, eng::Color c = {1, 1, 1, 1},
+                    const std::string& name = "Label") {
+    GameObject* obj = parent->CreateChild(name);
     UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* t = obj->AddComponent<eng::Text>();
     t->text = text;
@@ -92,10 +128,65 @@ eng::Text* AddLabel(GameObject* parent, const std::string& text, float size, eng
 eng::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 aMin, Vec2 aMax,
                         Vec2 pos, Vec2 size, eng::Color c, float fontSize = 44) {
     GameObject* obj = UiChild(parent, name, aMin, aMax, pos, size);
-    AddImage(obj, c);
+    AddPanel(obj, c);
     auto* b = obj->AddComponent<eng::Button>();
     if (!label.empty()) AddLabel(obj, label, fontSize);
     return b;
+}
+
+// A bar from a to b (a stroke of a drawn icon).
+void Stroke(GameObject* parent, const std::string& name, Vec2 a, Vec2 b, float width, eng::Color c) {
+    Vec2 d = b - a;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    Deco(parent, name, (a + b) * 0.5f, {len + width * 0.5f, width}, c, -1, std::atan2(d.y, d.x) * eng::kRad2Deg);
+}
+
+// A solid triangle pointing along `deg` (counter-clockwise from +x), its tip at `tip`: two
+// radial eighth-fills of a square that meet at the square's centre.
+void Arrowhead(GameObject* parent, const std::string& name, Vec2 tip, float half, float deg, eng::Color c) {
+    GameObject* holder = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, tip, {2 * half, 2 * half});
+    // The fills sweep down from the top of the square, so unturned the triangle points down
+    // (-90 degrees) with its tip at the centre.
+    holder->transform().localRotation = eng::Quat::AngleAxis(deg + 90.0f, {0, 0, 1});
+    for (bool clockwise : {true, false}) {
+        eng::Image* img = Deco(holder, clockwise ? "Right" : "Left", {0, 0}, {2 * half, 2 * half}, c);
+        img->type = eng::Image::Type::Filled;
+        img->fillMethod = eng::Image::FillMethod::Radial360;
+        img->fillOrigin = eng::Image::Top;
+        img->fillClockwise = clockwise;
+        img->fillAmount = 0.125f;
+    }
+}
+
+// A round button: a white rim around a coloured face, the icon drawn by `icon` on the face.
+eng::Button* RoundButton(GameObject* parent, const std::string& name, Vec2 pos, float size, uint32_t face,
+                         const std::function<void(GameObject*)>& icon) {
+    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {size, size});
+    AddImage(obj, {1, 1, 1, 1}, 1);
+    auto* b = obj->AddComponent<eng::Button>();
+    Deco(obj, "Shade", {0, -size * 0.035f}, {size * 0.86f, size * 0.86f}, eng::Color::FromHex(0x000000, 0.14f), 1);
+    eng::Image* f = Deco(obj, "Face", {0, 0}, {size * 0.84f, size * 0.84f}, eng::Color::FromHex(face), 1);
+    icon(f->gameObject());
+    return b;
+}
+
+// A turning arrow: three quarters of a ring and a head at its end (clockwise for a right turn).
+void TurnIcon(GameObject* face, bool clockwise, eng::Color faceColour) {
+    const float r = 34, ring = 15;
+    eng::Image* arc = Deco(face, "Arc", {0, 0}, {2 * r + ring, 2 * r + ring}, {1, 1, 1, 1}, 1);
+    arc->type = eng::Image::Type::Filled;
+    arc->fillMethod = eng::Image::FillMethod::Radial360;
+    arc->fillOrigin = eng::Image::Top;
+    arc->fillClockwise = clockwise;
+    arc->fillAmount = 0.72f;
+    Deco(face, "Hole", {0, 0}, {2 * r - ring, 2 * r - ring}, faceColour, 1);
+    // The ring ends 0.72 of a turn from the top; the head carries on along the ring.
+    float endDeg = 90.0f + (clockwise ? -1.0f : 1.0f) * 0.72f * 360.0f;
+    float e = endDeg * eng::kDeg2Rad;
+    Vec2 end{std::cos(e) * r, std::sin(e) * r};
+    float along = endDeg + (clockwise ? -90.0f : 90.0f);
+    float a = along * eng::kDeg2Rad;
+    Arrowhead(face, "Head", end + Vec2{std::cos(a), std::sin(a)} * 20.0f, 24, along, {1, 1, 1, 1});
 }
 
 // ---- tiles ----
@@ -139,35 +230,82 @@ eng::Template AttachedNodeTemplate(int catalogueIndex) {
     };
 }
 
+// The connection hint's look: the marker's pale yellow deepened to gold, so it stands out against
+// the white outlines of buildable cells and the sea.
+eng::MaterialId HintMaterial() {
+    eng::MaterialId id = eng::MaterialLibrary::Find("marker_hint");
+    if (id >= 0) return id;
+    eng::Material m;
+    m.name = "marker_hint";
+    m.color = {1.0f, 0.74f, 0.2f, 1};
+    m.transparent = true;
+    m.unlit = true;
+    m.renderQueue = 12;
+    return eng::MaterialLibrary::Register(m);
+}
+
 eng::Template MarkerTemplate() {
-    return [](GameObject& root) {
+    eng::MaterialId material = HintMaterial();
+    return [material](GameObject& root) {
+        // Larger than life, so the hint reads on a phone.
         GameObject* mesh = root.CreateChild("Mesh");
-        mesh->AddComponent<eng::MeshRenderer>(eng::MeshLibrary::Find("marker_connection"),
-                                              eng::MaterialLibrary::Find("marker"));
+        mesh->transform().localScale = {1.7f, 1.7f, 1.7f};
+        mesh->AddComponent<eng::MeshRenderer>(eng::MeshLibrary::Find("marker_connection"), material);
     };
 }
 
 // ---- the stack's card ----
 
+constexpr float kCardSize = 300;
+
 eng::Template CardTemplate() {
     return [](GameObject& root) {
-        UiRect(&root, {0, 0}, {0, 0}, {760, 200}, {320, 320});
-        AddImage(&root, eng::Color::FromHex(0xf3e7c9));
+        UiRect(&root, {0, 0}, {0, 0}, {760, 200}, {kCardSize, kCardSize});
+        AddPanel(&root, eng::Color::FromHex(0xFFF7E8));
         auto* card = root.AddComponent<UI_Card_Tile>();
         card->button = root.AddComponent<eng::Button>();
-        GameObject* picture = UiChild(&root, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {260, 260});
-        card->img = AddImage(picture, eng::Color::FromHex(0x7fbf6a));
+        // The tile's shape, drawn by the card face once the stack has told the card its tile.
+        GameObject* picture = UiChild(&root, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 250});
+        card->img = AddImage(picture, {1, 1, 1, 0});
         card->img->raycastTarget = false;
+        root.AddComponent<CardFace>()->face = picture;
+        // The attached node shows on the face, by its edge; this layer stays clear.
         GameObject* attached = UiChild(&root, "Attached", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 360});
-        card->img_attachedNode = AddImage(attached, {1, 1, 1, 1});
+        card->img_attachedNode = AddImage(attached, {1, 1, 1, 0});
         card->img_attachedNode->raycastTarget = false;
         attached->SetActive(false);
-        GameObject* badge = UiChild(&root, "Badge", {1, 1}, {1, 1}, {-30, -30}, {90, 90});
-        AddImage(badge, eng::Color::FromHex(0xd9534f))->raycastTarget = false;
+        // How many tiles of the kind the card holds, from two on.
+        GameObject* badge = UiChild(&root, "Badge", {1, 1}, {1, 1}, {-26, -26}, {92, 92});
+        AddImage(badge, {1, 1, 1, 1}, 1)->raycastTarget = false;
+        Deco(badge, "Dot", {0, 0}, {78, 78}, eng::Color::FromHex(kRed), 1);
         card->nrOfTilesLabel = badge;
-        card->text_nrOfTiles = AddLabel(badge, "1", 48);
+        card->text_nrOfTiles = AddLabel(badge, "1", 50);
         card->rect = root.GetComponent<RectTransform>();
         badge->SetActive(false);
+    };
+}
+
+// ---- group labels ----
+
+// A label over its group, in world units on the board's canvas: a white pill with the group's
+// size and icon, a cross by it while the group is wrong. The children are the ones the labels
+// manager drives: Background (shown, hidden and popped), its Text and its Cross.
+eng::Template GroupLabelTemplate() {
+    return [](GameObject& root) {
+        UiRect(&root, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+        auto* label = root.AddComponent<UI_NodeGroupLabel>();
+        GameObject* bg = UiChild(&root, "Background", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6.6f, 3.4f});
+        label->background = bg->GetComponent<RectTransform>();
+        eng::Image* plate = AddPanel(bg, {1, 1, 1, 0.94f});
+        plate->raycastTarget = false;
+        eng::Text* text = AddLabel(bg, "", 2.4f, eng::Color::FromHex(kInk), "Text");
+        text->rectTransform()->anchoredPosition = {0, 0.06f};
+        label->text_res = text;
+        GameObject* cross = UiChild(bg, "Cross", {1, 0.5f}, {1, 0.5f}, {0.1f, 1.0f}, {2.5f, 2.5f});
+        AddImage(cross, {1, 1, 1, 1}, 3)->raycastTarget = false;
+        cross->SetActive(false);
+        label->x_mark = cross;
+        root.AddComponent<GroupLabelPill>()->plate = plate;
     };
 }
 
@@ -222,13 +360,19 @@ void BuildGameScene(eng::Scene& scene) {
     camObj->transform().localPosition = {castle.x, kCameraHeight, castle.z - kCameraBack};
     camObj->transform().localRotation = eng::Quat::Euler({std::atan2(kCameraHeight, kCameraBack) * eng::kRad2Deg, 0, 0});
     auto* cam = camObj->AddComponent<eng::Camera>();
-    cam->orthographicSize = 62.0f;
+    cam->orthographicSize = kCameraZoom;
     cam->farClip = 2000.0f;
     auto* rig = camObj->AddComponent<CameraRig>();
     rig->boundsMin = {0, 0};
     rig->boundsMax = {50 * HexMetrics::cellPitchX, 50 * HexMetrics::rowPitchZ};
+    rig->minZoom = 28.0f;
+    rig->maxZoom = 120.0f;
 
-    scene.CreateObject("Light")->AddComponent<eng::Light>();
+    // Soft daylight from the south-west: the tiles' sides stay readable and the sea stays blue.
+    auto* light = scene.CreateObject("Light")->AddComponent<eng::Light>();
+    light->direction = Vec3{-0.45f, -1.0f, 0.55f}.Normalized();
+    light->intensity = 0.72f;
+    light->ambient = {0.46f, 0.5f, 0.58f, 1};
 
     GameObject* sea = scene.CreateObject("Sea");
     BuildSeaVisual(*sea, {castle.x, 0, castle.z}, 420.0f);
@@ -258,6 +402,7 @@ void BuildGameScene(eng::Scene& scene) {
     groups->hexGridCanvas = boardCanvas;
     auto* labelsManager = scene.CreateObject("HexNodeGroupsLabelsManager")->AddComponent<HexNodeGroupsLabelsManager>();
     labelsManager->container = labels;
+    labelsManager->labelTemplate = GroupLabelTemplate();
 
     // ---- economy ----
     GameObject* dataObj = scene.CreateObject("DataContainer");
@@ -290,24 +435,40 @@ void BuildGameScene(eng::Scene& scene) {
     scaler->referenceResolution = {1080, 1920};
     scaler->matchWidthOrHeight = 0.5f;
     canvasObj->AddComponent<RectTransform>();
+    // Panels along the screen's edges keep inside the safe area.
+    auto* safe = canvasObj->AddComponent<SafeAreaAnchors>();
 
     // Room for the heads-up display along the top.
     GameObject* hudObj = UiChild(canvasObj, "HUD", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
     hudObj->AddComponent<UI_Panel_HUD>();
+    safe->Add(hudObj->GetComponent<RectTransform>());
 
-    // The dock.
-    GameObject* dock = UiChild(canvasObj, "Dock", {0, 0}, {1, 0}, {0, 0}, {0, 400}, {0.5f, 0});
-    AddImage(dock, eng::Color::FromHex(0x2f5d7c, 0.85f));
+    // The dock: a rounded tray along the bottom; the cards scroll inside it.
+    GameObject* dock = UiChild(canvasObj, "Dock", {0, 0}, {1, 0}, {0, 24}, {-48, 400}, {0.5f, 0});
+    AddPanel(dock, {1, 1, 1, 0.9f});
+    dock->AddComponent<eng::RectMask>();
     auto* scroll = dock->AddComponent<eng::ScrollRect>();
     scroll->vertical = false;
+    safe->Add(dock->GetComponent<RectTransform>());
     GameObject* content_ = UiChild(dock, "Content", {0, 0}, {0, 1}, {0, 0}, {1500, 0}, {0, 0});
     auto* contentRect = content_->GetComponent<RectTransform>();
     scroll->content = contentRect;
+    // The chosen card's frame: the stack grows it from nothing to 390 around the card; the gold
+    // panel inside keeps a narrow margin round the card.
     GameObject* frameObj = UiChild(content_, "Frame", {0, 0}, {0, 0}, {220, 200}, {0, 0});
-    AddImage(frameObj, eng::Color::FromHex(0xffd54a))->raycastTarget = false;
+    GameObject* frameGlow = UiChild(frameObj, "Glow", {0, 0}, {1, 1}, {0, 0}, {-56, -56});
+    AddPanel(frameGlow, eng::Color::FromHex(kGold))->raycastTarget = false;
     frameObj->SetActive(false);
-    eng::Button* addTiles = MakeButton(content_, "AddTiles", "+", {0, 0}, {0, 0}, {197, 200}, {200, 200},
-                                       eng::Color::FromHex(0x5cb85c), 96);
+    // The tile shop's button, after the last card.
+    GameObject* addObj = UiChild(content_, "AddTiles", {0, 0}, {0, 0}, {197, 200}, {220, 260});
+    AddPanel(addObj, eng::Color::FromHex(kOrange));
+    eng::Button* addTiles = addObj->AddComponent<eng::Button>();
+    Deco(addObj, "Tile", {0, 30}, {132, 132}, {1, 1, 1, 1}, 2);
+    GameObject* plus = Deco(addObj, "Plus", {62, 78}, {70, 70}, {1, 1, 1, 1}, 1)->gameObject();
+    Deco(plus, "Dot", {0, 0}, {58, 58}, eng::Color::FromHex(kGreen), 1);
+    AddLabel(plus, "+", 54, {1, 1, 1, 1})->rectTransform()->anchoredPosition = {0, 3};
+    eng::Text* addLabel = AddLabel(addObj, "Tiles", 44);
+    addLabel->rectTransform()->Set({0, 0}, {1, 0}, {0, 24}, {0, 60}, {0.5f, 0});
 
     GameObject* stackObj = scene.CreateObject("UI_HexTiles_Stack_New");
     auto* stack = stackObj->AddComponent<UI_HexTiles_Stack_New>();
@@ -321,19 +482,27 @@ void BuildGameScene(eng::Scene& scene) {
         stack->sprites_attachedNodes_4.push_back(-1);
     }
 
-    // The build buttons, above the dock.
+    // The build buttons, above the dock: cancel, turn left, turn right, accept.
     GameObject* bb = UiChild(canvasObj, "BuildButtons", {0, 0}, {1, 0}, {0, 520}, {0, 200}, {0.5f, 0.5f});
     auto* bbGroup = bb->AddComponent<eng::CanvasGroup>();
     auto* panel = bb->AddComponent<UI_Panel_BuildButtons>();
     panel->cg = bbGroup;
-    panel->button_cancel = MakeButton(bb, "Cancel", "X", {0.5f, 0.5f}, {0.5f, 0.5f}, {-390, 0}, {180, 180},
-                                      eng::Color::FromHex(0xd9534f), 80);
-    panel->button_left = MakeButton(bb, "Left", "<", {0.5f, 0.5f}, {0.5f, 0.5f}, {-130, 0}, {180, 180},
-                                    eng::Color::FromHex(0x5bc0de), 80);
-    panel->button_right = MakeButton(bb, "Right", ">", {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 0}, {180, 180},
-                                     eng::Color::FromHex(0x5bc0de), 80);
-    panel->button_accept = MakeButton(bb, "Accept", "OK", {0.5f, 0.5f}, {0.5f, 0.5f}, {390, 0}, {180, 180},
-                                      eng::Color::FromHex(0x5cb85c), 64);
+    safe->Add(bb->GetComponent<RectTransform>());
+    const float kButton = 176;
+    panel->button_cancel = RoundButton(bb, "Cancel", {-384, 0}, kButton, kRed, [](GameObject* f) {
+        Stroke(f, "Bar0", {-30, -30}, {30, 30}, 20, {1, 1, 1, 1});
+        Stroke(f, "Bar1", {-30, 30}, {30, -30}, 20, {1, 1, 1, 1});
+    });
+    panel->button_left = RoundButton(bb, "Left", {-128, 0}, kButton, kBlue, [](GameObject* f) {
+        TurnIcon(f, false, eng::Color::FromHex(kBlue));
+    });
+    panel->button_right = RoundButton(bb, "Right", {128, 0}, kButton, kBlue, [](GameObject* f) {
+        TurnIcon(f, true, eng::Color::FromHex(kBlue));
+    });
+    panel->button_accept = RoundButton(bb, "Accept", {384, 0}, kButton, kGreen, [](GameObject* f) {
+        Stroke(f, "Short", {-36, 2}, {-10, -24}, 22, {1, 1, 1, 1});
+        Stroke(f, "Long", {-14, -24}, {38, 30}, 22, {1, 1, 1, 1});
+    });
     panel->button_accept->onClick.Subscribe([] {
         if (auto* b = HexTilesBuilder::Instance()) b->FinishPlacingBuilding();
     });
@@ -351,14 +520,14 @@ void BuildGameScene(eng::Scene& scene) {
     builder->panel_buildButtons = bb->GetComponent<RectTransform>();
     builder->uiPanelBuildButtons = panel;
 
-    // The long-press circle.
-    GameObject* circleObj = UiChild(canvasObj, "LongPressCircle", {0, 0}, {0, 0}, {0, 0}, {140, 140});
+    // The long-press circle: a dark disc and a white ring filling round it.
+    GameObject* circleObj = UiChild(canvasObj, "LongPressCircle", {0, 0}, {0, 0}, {0, 0}, {150, 150});
     auto* circle = circleObj->AddComponent<UI_Indicator_circle>();
     GameObject* back = UiChild(circleObj, "Back", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    circle->img_circle_back = AddImage(back, {0, 0, 0, 0.35f});
+    circle->img_circle_back = AddImage(back, {0, 0, 0, 0.35f}, 1);
     circle->img_circle_back->raycastTarget = false;
     GameObject* top = UiChild(circleObj, "Ring", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    circle->img_circle_top = AddImage(top, {1, 1, 1, 1});
+    circle->img_circle_top = AddImage(top, {1, 1, 1, 0.95f}, 1);
     circle->img_circle_top->type = eng::Image::Type::Filled;
     circle->img_circle_top->fillMethod = eng::Image::FillMethod::Radial360;
     circle->img_circle_top->fillOrigin = eng::Image::Top;
@@ -371,31 +540,46 @@ void BuildGameScene(eng::Scene& scene) {
 
     // Developer menu: free tiles and a card of any kind, until the shop sells them.
     GameObject* corner = UiChild(canvasObj, "DevCorner", {0, 1}, {0, 1}, {0, 0}, {160, 160}, {0, 1});
-    GameObject* dev = UiChild(canvasObj, "DevMenu", {0, 0}, {1, 1}, {0, 0}, {-80, -700});
-    AddImage(dev, {0.1f, 0.1f, 0.15f, 0.92f});
+    safe->Add(corner->GetComponent<RectTransform>());
+    const int kinds = int(data->buildingsList.size());
+    const int rows = (kinds + 2) / 3;
+    const float menuHeight = 300.0f + 100.0f * float(rows);
+    // Between the top's heads-up display and the dock.
+    GameObject* dev = UiChild(canvasObj, "DevMenu", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {1000, menuHeight});
+    AddPanel(dev, {1, 1, 1, 0.97f});
     auto* devMenu = scene.CreateObject("DeveloperMenu")->AddComponent<DeveloperMenu>();
     devMenu->menu = dev;
     devMenu->corner = corner->GetComponent<RectTransform>();
-    MakeButton(dev, "FreeTiles", "3 free tiles", {0.5f, 1}, {0.5f, 1}, {-230, -90}, {420, 110},
-               eng::Color::FromHex(0x5cb85c), 40)
+    eng::Text* title = AddLabel(dev, "Developer", 50, eng::Color::FromHex(kInk), "Title");
+    title->rectTransform()->Set({0, 1}, {1, 1}, {0, -28}, {0, 70}, {0.5f, 1});
+    MakeButton(dev, "FreeTiles", "3 free tiles", {0.5f, 1}, {0.5f, 1}, {-235, -165}, {450, 110},
+               eng::Color::FromHex(kGreen), 42)
         ->onClick.Subscribe([] {
             if (auto* shop = UI_Panel_AddCards::Instance()) shop->AddFreeTiles();
         });
-    MakeButton(dev, "Close", "Close", {0.5f, 1}, {0.5f, 1}, {230, -90}, {420, 110}, eng::Color::FromHex(0x777777),
-               40)
+    MakeButton(dev, "Close", "Close", {0.5f, 1}, {0.5f, 1}, {235, -165}, {450, 110}, eng::Color::FromHex(0x8A96A3), 42)
         ->onClick.Subscribe([] {
             if (auto* m = DeveloperMenu::Instance()) m->Show(false);
         });
+    eng::Text* hint = AddLabel(dev, "One tile of a kind:", 32, eng::Color::FromHex(kInkSoft), "Hint");
+    hint->alignment = eng::TextAlignment::Left;
+    hint->rectTransform()->Set({0, 1}, {1, 1}, {0, -240}, {-100, 44}, {0.5f, 1});
     for (size_t g = 0; g < data->buildingsList.size(); ++g) {
         if (data->buildingsList[g].tiles_prefabs.empty()) continue;
         int col = int(g % 3), row = int(g / 3);
         int id = int(g);
-        MakeButton(dev, "Add" + std::to_string(g), data->buildingsList[g].name, {0.5f, 1}, {0.5f, 1},
-                   {-310.0f + 310.0f * float(col), -230.0f - 120.0f * float(row)}, {290, 100},
-                   eng::Color::FromHex(0x3c6e91), 30)
-            ->onClick.Subscribe([id] {
-                if (auto* m = DeveloperMenu::Instance()) m->AddCard(id);
-            });
+        eng::Button* b = MakeButton(dev, "Add" + std::to_string(g), "", {0.5f, 1}, {0.5f, 1},
+                                    {-318.0f + 318.0f * float(col), -330.0f - 100.0f * float(row)}, {306, 88},
+                                    eng::Color::FromHex(0xEAF0F6));
+        GameObject* bo = b->gameObject();
+        eng::Image* icon = Deco(bo, "Icon", {-116, 0}, {60, 60}, {1, 1, 1, 1}, data->buildingsList[g].icon_ID);
+        icon->preserveAspect = true;
+        eng::Text* name = AddLabel(bo, data->buildingsList[g].name, 26, eng::Color::FromHex(kInk));
+        name->alignment = eng::TextAlignment::Left;
+        name->rectTransform()->Set({0, 0}, {1, 1}, {36, 0}, {-88, 0});
+        b->onClick.Subscribe([id] {
+            if (auto* m = DeveloperMenu::Instance()) m->AddCard(id);
+        });
     }
     dev->SetActive(false);
 
