@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/meshes/IslandArt.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -101,7 +102,7 @@ void AddRenderer(GameObject* parent, const char* name, const char* mesh, const c
     g->AddComponent<MeshRenderer>(MeshLibrary::Find(mesh), MaterialLibrary::Find(material));
 }
 
-// Features drawn on each of a tile's six edges in the bench board.
+// Features drawn on each of a tile's six edges in the demo.
 const char* kFeatureMeshes[] = {"demo_tree", "demo_house", "demo_field", "demo_rock"};
 
 }  // namespace
@@ -202,29 +203,39 @@ void BuildDemoScene(Scene& scene) {
 }
 
 void BuildBenchBoardScene(Scene& scene) {
-    RegisterDemoArt();
+    // The island's own art, so the figures are those of a real board.
+    RegisterIslandArt();
     constexpr int kSize = 50;
     Vec3 centre = CellCentre(25, 25);
     AddCamera(scene, centre, 380, 600);
     if (auto* cc = CameraController::current()) cc->maxOrthographicSize = 420;
+    GameObject* sea = scene.CreateObject("Sea");
+    BuildSeaVisual(*sea, centre, 420);
     GameObject* board = scene.CreateObject("Board");
-    MeshId hex = MeshLibrary::Find("demo_hex");
-    MaterialId tileMat = MaterialLibrary::Find("demo_tile");
-    MaterialId greyMat = MaterialLibrary::Find("demo_grey");
+    MaterialId greyMat = MaterialLibrary::Find("edge_grey");
+    MeshId marker = MeshLibrary::Find("marker_buildable");
+    MaterialId markerMat = MaterialLibrary::Find("marker_buildable");
     for (int r = 0; r < kSize; ++r)
         for (int c = 0; c < kSize; ++c) {
             GameObject* tile = board->CreateChild("Tile");
             tile->transform().localPosition = CellCentre(c, r);
-            bool grey = (r * 7 + c * 3) % 11 == 0;
-            tile->AddComponent<MeshRenderer>(hex, grey ? greyMat : tileMat);
+            // Every production type on every side, with now and then a side without production.
+            int edges[6];
             for (int e = 0; e < 6; ++e) {
-                float yaw = 30.0f + 60.0f * float(e);
-                GameObject* f = tile->CreateChild("Edge" + std::to_string(e));
-                f->transform().localPosition = Quat::AngleAxis(yaw, {0, 1, 0}) * Vec3{0, 1.2f, 4.2f};
-                f->transform().localRotation = Quat::AngleAxis(yaw, {0, 1, 0});
-                f->AddComponent<MeshRenderer>(MeshLibrary::Find(kFeatureMeshes[(r + c + e) % 4]), grey ? greyMat : tileMat);
+                int k = (r * 5 + c * 3 + e * 7) % 13;
+                edges[e] = k == 12 ? island_art::kEdgeNone : k + 1;
             }
-            if ((r + c) % 9 == 0) AddRenderer(tile, "Marker", "demo_marker", "demo_marker", {0, 1.3f, 0});
+            GameObject* visual = tile->CreateChild("Visual");
+            BuildTileVisual(*visual, edges, (r + c) % 17 == 0 ? island_art::kFirstSpecialCatalogueIndex : 0);
+            // some tiles in the grey look of a hint
+            if ((r * 7 + c * 3) % 11 == 0)
+                for (int e = 0; e < 6; ++e)
+                    if (GameObject* g = visual->Find("Edge" + std::to_string(e))) g->GetComponent<MeshRenderer>()->material = greyMat;
+            if ((r + c) % 9 == 0) {
+                GameObject* m = tile->CreateChild("Marker");
+                m->transform().localPosition = {0, island_art::kTileTop + 0.05f, 0};
+                m->AddComponent<MeshRenderer>(marker, markerMat);
+            }
         }
     Canvas* world = UIBuilder::NewWorldCanvas(scene, "Board Canvas", {1000, 1000});
     world->gameObject()->transform().localRotation = Quat::Euler({50, 0, 0});

@@ -13,7 +13,8 @@ namespace orvale {
 void BuildDemoScene(eng::Scene& scene);
 // An overlay canvas with the "Sound" button (plays "blip") in the bottom-right corner.
 void AddSoundButton(eng::Scene& scene);
-// 2 500 tiles with six edge features each, buildable markers, 50 world-space labels.
+// 2 500 tiles of the island's art with six edge features each (every production type), the sea,
+// buildable markers and 50 world-space labels.
 void BuildBenchBoardScene(eng::Scene& scene);
 
 // Registers the placeholder meshes and materials these scenes use ("demo_*"); safe to repeat.

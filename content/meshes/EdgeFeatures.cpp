@@ -26,6 +26,7 @@ void House(MeshBuilder& b, float x, float z, float yaw, float s, Color roof) {
     Vec3 base{x, kTileTop, z};
     b.Box({base, q, {w, h, d}}, pal::kCream);
     b.Gable({base + q * Vec3{0, h, 0}, q, {w + 0.3f * s, 0.9f * s, d + 0.25f * s}}, roof, pal::kCream);
+    if (b.far()) return;  // walls and roof are all that shows from far off
     // door and windows on the +x side (out towards the edge)
     b.Box({base + q * Vec3{w * 0.5f, 0, 0.15f * s}, q, {0.08f, 0.6f * s, 0.36f * s}}, pal::kWood);
     b.Box({base + q * Vec3{w * 0.5f, 0.48f * s, -0.38f * s}, q, {0.08f, 0.3f * s, 0.3f * s}}, pal::kWindow);
@@ -37,6 +38,11 @@ void House(MeshBuilder& b, float x, float z, float yaw, float s, Color roof) {
 
 void Pine(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
     Color g = Color::Lerp(Hex(0x2E8B4F), Hex(0x3DA85C), Noise(seed, 1));
+    if (b.far()) {
+        // one cone over the three tiers
+        b.Prism(At(x, z, 0.4f * s), 0.95f * s, 0, 2.5f * s, 4, Shade(g, 1.08f), g, false, 10.0f * float(seed));
+        return;
+    }
     b.Prism(At(x, z), 0.2f * s, 0.16f * s, 0.55f * s, 5, pal::kWood, pal::kWood);
     b.Prism(At(x, z, 0.4f * s), 0.95f * s, 0, 1.55f * s, 7, g, g, true, 10.0f * float(seed));
     b.Prism(At(x, z, 1.15f * s), 0.74f * s, 0, 1.3f * s, 7, Shade(g, 1.08f), g, true, 20.0f * float(seed));
@@ -45,6 +51,10 @@ void Pine(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
 
 void WheatTuft(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
     Color c = Color::Lerp(Hex(0xF5C842), Hex(0xE8AE2A), Noise(seed, 3));
+    if (b.far()) {
+        b.Prism(At(x, z), 0.3f * s, 0, 1.1f * s, 3, c, c, false, 40.0f * Noise(seed, 0));
+        return;
+    }
     // a sheaf: three leaning spikes and a fat ear
     for (int i = 0; i < 3; ++i) {
         float a = float(i) * 120.0f + 40.0f * Noise(seed, uint32_t(i));
@@ -57,6 +67,7 @@ void WheatTuft(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
 void Pond(MeshBuilder& b, float x, float z, float r) {
     b.Ring({x, kTileTop, z}, 0, r, 0.05f, 12, pal::kSand, 7.5f);
     b.Ring({x, kTileTop, z}, 0, r * 0.82f, 0.09f, 12, Hex(0x3FA9F5), 7.5f);
+    if (b.far()) return;  // the ripples are a pixel wide out there
     b.Ring({x, kTileTop, z}, r * 0.42f, r * 0.56f, 0.12f, 12, Hex(0xCFF0FF), 7.5f);
     b.Ring({x, kTileTop, z}, r * 0.12f, r * 0.2f, 0.12f, 8, Hex(0xCFF0FF), 0);
 }
@@ -76,8 +87,9 @@ void AppleTree(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
     Color crown = Color::Lerp(Hex(0x5CBF3F), Hex(0x6FD04C), Noise(seed, 2));
     Vec3 c{x, kTileTop + 1.65f * s, z};
     b.Ball({c, Yaw(30.0f * float(seed)), {0.9f * s, 0.82f * s, 0.9f * s}}, crown, 1, 0.08f, seed);
-    // red apples on the outside of the crown
+    // red apples on the outside of the crown (from far off, the upper ones)
     for (int i = 0; i < 7; ++i) {
+        if (b.far() && i % 3 == 2) continue;
         float a = (float(i) * 51.4f + 20.0f * Noise(seed, uint32_t(i + 10))) * eng::kDeg2Rad;
         float e = (i % 3 == 0 ? 35.0f : (i % 3 == 1 ? 5.0f : -20.0f)) * eng::kDeg2Rad;
         Vec3 dir{std::cos(a) * std::cos(e), std::sin(e), std::sin(a) * std::cos(e)};
@@ -97,11 +109,12 @@ void VineRow(MeshBuilder& b, float x0, float x1, float z, float s) {
     b.Box({{(x0 + x1) * 0.5f, kTileTop + 0.55f * s, z}, Quat{}, {x1 - x0 + 0.1f, 0.6f * s, 0.42f * s}}, vine,
           Shade(vine, 1.12f));
     b.Box({{(x0 + x1) * 0.5f, kTileTop + 1.15f * s, z}, Quat{}, {x1 - x0 - 0.2f, 0.1f, 0.05f}}, post);
-    // bunches of grapes hanging on both sides
+    // bunches of grapes hanging on both sides (from far off, the outward one)
     int bunches = 4;
     for (int i = 0; i < bunches; ++i) {
         float x = x0 + 0.35f + (x1 - x0 - 0.7f) * float(i) / float(bunches - 1);
         for (float side : {-1.0f, 1.0f}) {
+            if (b.far() && side > 0) continue;
             Vec3 top{x, kTileTop + 0.62f * s, z + side * 0.24f * s};
             b.Prism({top, Quat::AngleAxis(180.0f, {1, 0, 0}), {s, s, s}}, 0.15f, 0, 0.4f, 5, grape, grape, true);
         }
@@ -129,8 +142,9 @@ void FactoryBlock(MeshBuilder& b, float x, float z, float s) {
         float cx = x - dx * 0.5f - 0.05f * s;
         float ch = (i == 0 ? 3.8f : 3.2f) * s;
         b.Prism(At(cx, cz), 0.36f * s, 0.3f * s, ch, 8, chimney, Hex(0x3A3A3A));
-        b.Prism(At(cx, cz, ch - 0.55f * s), 0.34f * s, 0.34f * s, 0.25f * s, 8, pal::kWhite, pal::kWhite);
         b.Ball({{cx + 0.1f, kTileTop + ch + 0.35f * s, cz}, Quat{}, Vec3{0.36f, 0.3f, 0.36f} * s}, smoke);
+        if (b.far()) continue;  // no band, one puff
+        b.Prism(At(cx, cz, ch - 0.55f * s), 0.34f * s, 0.34f * s, 0.25f * s, 8, pal::kWhite, pal::kWhite);
         b.Ball({{cx + 0.25f, kTileTop + ch + 0.85f * s, cz + 0.08f}, Quat{}, Vec3{0.28f, 0.24f, 0.28f} * s}, smoke);
     }
 }
@@ -156,6 +170,7 @@ void MineCart(MeshBuilder& b, float x, float z, float s, Color load, bool rails)
     }
     for (float wx : {-0.3f, 0.3f})
         for (float wz : {-0.3f, 0.3f})
+            if (!b.far())  // the wheels hide under the cart from far off
             b.Prism({{x + wx * s, kTileTop + 0.2f * s, z + wz * s * 1.1f}, Quat::AngleAxis(90, {1, 0, 0}),
                      {s, 0.12f, s}},
                     0.18f, 0.18f, 1.0f, 6, wheel, wheel, true);
@@ -185,6 +200,14 @@ void CornCluster(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
         float a = (float(i) * 120.0f + 30.0f * Noise(seed, uint32_t(i))) * eng::kDeg2Rad;
         float px = x + std::cos(a) * 0.28f * s, pz = z + std::sin(a) * 0.28f * s;
         float h = (2.5f + 0.6f * Noise(seed, uint32_t(i + 5))) * s;
+        if (b.far()) {
+            // a leafy stalk and, on one of the three, a cob
+            b.Prism(At(px, pz), 0.2f * s, 0.06f * s, h, 3, leaf, leaf, false, a * eng::kRad2Deg);
+            if (i == 0)
+                b.Prism({{px + std::cos(a) * 0.15f, kTileTop + 1.2f * s, pz + std::sin(a) * 0.15f}, Quat{}, {s, s, s}},
+                        0.16f, 0.1f, 0.6f, 3, cob, cob, false);
+            continue;
+        }
         b.Prism(At(px, pz), 0.09f * s, 0.06f * s, h, 4, stalk, stalk);
         b.Prism(At(px, pz, h), 0.1f * s, 0, 0.4f * s, 3, tassel, tassel);
         // two leaves bending out and a cob
@@ -217,6 +240,11 @@ void SilverRocks(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
         Quat q = Quat::AngleAxis(c.tiltX, {1, 0, 0}) * Quat::AngleAxis(c.tiltZ, {0, 0, 1});
         Color col = (i++ % 2) ? crystal2 : crystal;
         Vec3 base{x + c.dx * s, kTileTop + 0.5f * s, z + c.dz * s};
+        if (b.far()) {
+            // one pointed shard per crystal
+            b.Prism({base, q, {s, s, s}}, c.r, 0, c.h, 3, col, col, false);
+            continue;
+        }
         b.Prism({base, q, {s, s, s}}, c.r, c.r, c.h * 0.7f, 6, col, col, false);
         b.Prism({base + q * Vec3{0, c.h * 0.7f * s, 0}, q, {s, s, s}}, c.r, 0, c.h * 0.3f, 6, Shade(col, 1.05f),
                 col);
@@ -228,6 +256,13 @@ void Cow(MeshBuilder& b, float x, float z, float yaw, float s) {
     Quat q = Yaw(yaw);
     Vec3 o{x, kTileTop, z};
     auto P = [&](Vec3 local) { return o + q * (local * s); };
+    if (b.far()) {
+        // body on legs of one block, head and the dark patch
+        b.Box({P({0, 0.1f, 0}), q, Vec3{1.35f, 1.02f, 0.72f} * s}, body);
+        b.Box({P({0.1f, 0.78f, 0}), q, Vec3{0.5f, 0.36f, 0.76f} * s}, spot);
+        b.Box({P({0.82f, 0.72f, 0}), q, Vec3{0.42f, 0.46f, 0.46f} * s}, body);
+        return;
+    }
     for (float lx : {-0.45f, 0.45f})
         for (float lz : {-0.22f, 0.22f}) b.Box({P({lx, 0, lz}), q, Vec3{0.16f, 0.55f, 0.16f} * s}, body);
     b.Box({P({0, 0.5f, 0}), q, Vec3{1.35f, 0.62f, 0.72f} * s}, body);
@@ -240,6 +275,7 @@ void Cow(MeshBuilder& b, float x, float z, float yaw, float s) {
 }
 
 void FencePost(MeshBuilder& b, float x, float z, float s) {
+    if (b.far()) return;  // the rails carry the fence's line from far off
     b.Box({{x, kTileTop, z}, Quat{}, Vec3{0.2f, 1.0f, 0.2f} * s}, Hex(0x9A6A3A), Hex(0xB98552));
 }
 void FenceRail(MeshBuilder& b, Vec3 a, Vec3 c, float s) {
@@ -299,14 +335,15 @@ void Bush(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
 }
 
 void Flower(MeshBuilder& b, float x, float z, Color petal) {
+    if (!b.far())
     b.Prism(At(x, z), 0.03f, 0.03f, 0.35f, 3, Hex(0x3F8F3A), Hex(0x3F8F3A));
     b.Ball({{x, kTileTop + 0.38f, z}, Quat{}, {0.13f, 0.08f, 0.13f}}, petal);
 }
 
 // --- whole sectors -------------------------------------------------------------------------
 
-eng::Mesh Houses() {
-    MeshBuilder b = SectorBuilder("edge_0");
+eng::Mesh Houses(bool far) {
+    MeshBuilder b = SectorBuilder("edge_0", far);
     SectorPatch(b, Hex(0x9ED36F));
     b.FlatPoly({{2.2f, kTileTop + 0.04f, -0.35f}, {6.5f, kTileTop + 0.04f, -0.35f}, {6.5f, kTileTop + 0.04f, 0.35f},
                 {2.2f, kTileTop + 0.04f, 0.35f}},
@@ -317,8 +354,8 @@ eng::Mesh Houses() {
     return b.Finish();
 }
 
-eng::Mesh Forest() {
-    MeshBuilder b = SectorBuilder("edge_1");
+eng::Mesh Forest(bool far) {
+    MeshBuilder b = SectorBuilder("edge_1", far);
     SectorPatch(b, Hex(0x5FAE4C));
     Pine(b, 2.75f, 0.0f, 1.05f, 1);
     Pine(b, 4.6f, 1.3f, 0.92f, 2);
@@ -329,8 +366,8 @@ eng::Mesh Forest() {
     return b.Finish();
 }
 
-eng::Mesh Wheat() {
-    MeshBuilder b = SectorBuilder("edge_2");
+eng::Mesh Wheat(bool far) {
+    MeshBuilder b = SectorBuilder("edge_2", far);
     SectorPatch(b, Hex(0xC9A45C));
     // furrows between the rows
     for (float x : {2.6f, 3.6f, 4.6f, 5.6f})
@@ -348,8 +385,8 @@ eng::Mesh Wheat() {
     return b.Finish();
 }
 
-eng::Mesh Water() {
-    MeshBuilder b = SectorBuilder("edge_3");
+eng::Mesh Water(bool far) {
+    MeshBuilder b = SectorBuilder("edge_3", far);
     SectorPatch(b, Hex(0x8BD466));
     Pond(b, 4.3f, 0.0f, 2.05f);
     Reeds(b, 5.6f, 1.5f, 1.0f);
@@ -360,8 +397,8 @@ eng::Mesh Water() {
     return b.Finish();
 }
 
-eng::Mesh Apples() {
-    MeshBuilder b = SectorBuilder("edge_4");
+eng::Mesh Apples(bool far) {
+    MeshBuilder b = SectorBuilder("edge_4", far);
     SectorPatch(b, Hex(0x92D46A));
     AppleTree(b, 2.95f, 0.0f, 0.95f, 1);
     AppleTree(b, 5.05f, 1.35f, 0.9f, 2);
@@ -370,8 +407,8 @@ eng::Mesh Apples() {
     return b.Finish();
 }
 
-eng::Mesh Vineyard() {
-    MeshBuilder b = SectorBuilder("edge_5");
+eng::Mesh Vineyard(bool far) {
+    MeshBuilder b = SectorBuilder("edge_5", far);
     SectorPatch(b, Hex(0xB98A5A));
     VineRow(b, 3.0f, 6.1f, 0.0f, 1.0f);
     VineRow(b, 3.3f, 6.1f, 1.4f, 1.0f);
@@ -379,8 +416,8 @@ eng::Mesh Vineyard() {
     return b.Finish();
 }
 
-eng::Mesh Factory() {
-    MeshBuilder b = SectorBuilder("edge_6");
+eng::Mesh Factory(bool far) {
+    MeshBuilder b = SectorBuilder("edge_6", far);
     SectorPatch(b, Hex(0xB5B0A6));
     FactoryBlock(b, 4.35f, 0.0f, 1.0f);
     // crates by the door
@@ -389,8 +426,8 @@ eng::Mesh Factory() {
     return b.Finish();
 }
 
-eng::Mesh CoalMine() {
-    MeshBuilder b = SectorBuilder("edge_7");
+eng::Mesh CoalMine(bool far) {
+    MeshBuilder b = SectorBuilder("edge_7", far);
     SectorPatch(b, Hex(0x6B625A));
     CoalHeap(b, 2.95f, 0.0f, 1.0f, 11);
     Headframe(b, 5.2f, 1.25f, 0.95f);
@@ -398,8 +435,8 @@ eng::Mesh CoalMine() {
     return b.Finish();
 }
 
-eng::Mesh Corn() {
-    MeshBuilder b = SectorBuilder("edge_8");
+eng::Mesh Corn(bool far) {
+    MeshBuilder b = SectorBuilder("edge_8", far);
     SectorPatch(b, Hex(0xC49A62));
     uint32_t seed = 3;
     CornCluster(b, 2.75f, 0.0f, 1.0f, seed++);
@@ -411,8 +448,8 @@ eng::Mesh Corn() {
     return b.Finish();
 }
 
-eng::Mesh SilverMine() {
-    MeshBuilder b = SectorBuilder("edge_9");
+eng::Mesh SilverMine(bool far) {
+    MeshBuilder b = SectorBuilder("edge_9", far);
     SectorPatch(b, Hex(0xA3A8AF));
     SilverRocks(b, 3.35f, 0.0f, 1.05f, 2);
     SilverRocks(b, 5.45f, 1.25f, 0.75f, 5);
@@ -420,8 +457,8 @@ eng::Mesh SilverMine() {
     return b.Finish();
 }
 
-eng::Mesh Cows() {
-    MeshBuilder b = SectorBuilder("edge_10");
+eng::Mesh Cows(bool far) {
+    MeshBuilder b = SectorBuilder("edge_10", far);
     SectorPatch(b, Hex(0x5FB34A));
     // fence along the rim and along one side
     const Vec3 rim[] = {{6.25f, 0, -2.9f}, {6.25f, 0, -1.45f}, {6.25f, 0, 0}, {6.25f, 0, 1.45f}, {6.25f, 0, 2.9f}};
@@ -436,8 +473,8 @@ eng::Mesh Cows() {
     return b.Finish();
 }
 
-eng::Mesh GoldMine() {
-    MeshBuilder b = SectorBuilder("edge_11");
+eng::Mesh GoldMine(bool far) {
+    MeshBuilder b = SectorBuilder("edge_11", far);
     SectorPatch(b, Hex(0xD9A866));
     GoldRock(b, 3.5f, 0.0f, 1.05f, 4);
     NuggetPile(b, 5.4f, 1.3f, 1.1f);
@@ -448,10 +485,11 @@ eng::Mesh GoldMine() {
 
 }  // namespace
 
-MeshBuilder SectorBuilder(std::string name) {
-    MeshBuilder b(std::move(name));
+MeshBuilder SectorBuilder(std::string name, bool far) {
+    MeshBuilder b(far ? eng::LodMeshName(name, 1) : std::move(name));
     b.SetFrame({{0, 0, 0}, Yaw(60), {1, 1, 1}});
     b.SetFloor(kTileTop);
+    b.SetFar(far);
     return b;
 }
 
@@ -464,26 +502,26 @@ void SectorPatch(MeshBuilder& b, Color col, float innerX) {
                col);
 }
 
-eng::Mesh BuildEdgeFeature(int catalogueIndex) {
+eng::Mesh BuildEdgeFeature(int catalogueIndex, bool far) {
     switch (catalogueIndex) {
-        case 0: return Houses();
-        case 1: return Forest();
-        case 2: return Wheat();
-        case 3: return Water();
-        case 4: return Apples();
-        case 5: return Vineyard();
-        case 6: return Factory();
-        case 7: return CoalMine();
-        case 8: return Corn();
-        case 9: return SilverMine();
-        case 10: return Cows();
-        case 11: return GoldMine();
+        case 0: return Houses(far);
+        case 1: return Forest(far);
+        case 2: return Wheat(far);
+        case 3: return Water(far);
+        case 4: return Apples(far);
+        case 5: return Vineyard(far);
+        case 6: return Factory(far);
+        case 7: return CoalMine(far);
+        case 8: return Corn(far);
+        case 9: return SilverMine(far);
+        case 10: return Cows(far);
+        case 11: return GoldMine(far);
         default: return {};
     }
 }
 
-eng::Mesh BuildEdgeNone() {
-    MeshBuilder b = SectorBuilder("edge_none");
+eng::Mesh BuildEdgeNone(bool far) {
+    MeshBuilder b = SectorBuilder("edge_none", far);
     SmallRock(b, 5.2f, 1.4f, 1.0f, 3);
     SmallRock(b, 5.6f, 1.0f, 0.6f, 4);
     SmallRock(b, 3.2f, -0.9f, 0.7f, 6);

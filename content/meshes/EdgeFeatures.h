@@ -8,13 +8,14 @@
 namespace island_art {
 
 // A builder whose frame turns the east-facing sector into the sector of edge 0, with the floor
-// at the tile's grass.
-MeshBuilder SectorBuilder(std::string name);
+// at the tile's grass. far: the far-off stand-in, named "<name>@lod1", in the builder's far mode.
+MeshBuilder SectorBuilder(std::string name, bool far = false);
 // A patch of ground over the sector (from the inner radius fraction to the tile's rim).
 void SectorPatch(MeshBuilder& b, Color col, float innerX = 1.3f);
 
-eng::Mesh BuildEdgeFeature(int catalogueIndex);  // 0..11
-eng::Mesh BuildEdgeNone();
+// far: the stand-in drawn when tiles are a few dozen pixels wide ("edge_<i>@lod1", ...).
+eng::Mesh BuildEdgeFeature(int catalogueIndex, bool far = false);  // 0..11
+eng::Mesh BuildEdgeNone(bool far = false);
 eng::Mesh BuildAttachedFeature(int catalogueIndex);  // 0..11
 
 eng::Mesh BuildTaxCollector();
@@ -22,8 +23,8 @@ eng::Mesh BuildBank();
 eng::Mesh BuildArchitectTower();
 eng::Mesh BuildCastle();
 
-eng::Mesh BuildTileBase(bool special);
-eng::Mesh BuildSeaPatch();
+eng::Mesh BuildTileBase(bool special, bool far = false);
+eng::Mesh BuildSeaPatch(bool far = false);
 eng::Mesh BuildMarkerBuildable();
 eng::Mesh BuildMarkerGlow();
 eng::Mesh BuildMarkerConnection();

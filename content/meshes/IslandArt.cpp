@@ -100,14 +100,23 @@ void SetRenderer(eng::GameObject& g, const std::string& mesh, const std::string&
 void RegisterIslandArt() {
     using namespace island_art;
     RegisterMaterials();
+    auto far = [](eng::Mesh m) {
+        m.lodBelowPixelsPerUnit = kFarPixelsPerUnit;
+        eng::MeshLibrary::Register(std::move(m));
+    };
     eng::MeshLibrary::Register(BuildSeaPatch());
-    eng::MeshLibrary::Register(BuildTileBase(false));
-    eng::MeshLibrary::Register(BuildTileBase(true));
+    far(BuildSeaPatch(true));
+    for (bool special : {false, true}) {
+        eng::MeshLibrary::Register(BuildTileBase(special));
+        far(BuildTileBase(special, true));
+    }
     for (int i = 0; i < kProductionTypes; ++i) {
         eng::MeshLibrary::Register(BuildEdgeFeature(i));
+        far(BuildEdgeFeature(i, true));
         eng::MeshLibrary::Register(BuildAttachedFeature(i));
     }
     eng::MeshLibrary::Register(BuildEdgeNone());
+    far(BuildEdgeNone(true));
     eng::MeshLibrary::Register(BuildTaxCollector());
     eng::MeshLibrary::Register(BuildBank());
     eng::MeshLibrary::Register(BuildArchitectTower());

@@ -14,6 +14,7 @@
 //   "attached_0".."attached_11"   single attached-node features, centred on the origin, facing
 //                         like edge 0; placed by AddAttachedVisual
 //   "marker_buildable", "marker_glow", "marker_connection"
+//   "<name>@lod1"         far-off stand-ins of "sea", "tile_base", "tile_base_special", "edge_*"
 // Materials: "edge_normal", "edge_highlight", "edge_grey", "tile", "sea", "marker", "glow"
 // (also under the board's names "marker_buildable", "marker_glow", "marker_glow_red").
 #include <string>
@@ -35,6 +36,10 @@ constexpr float kSeaSwell = 0.3f;  // highest wave above kSeaLevel
 constexpr float kGlowDrop = 1.9f;
 constexpr float kSeaPatch = 192.0f;
 constexpr int kProductionTypes = 12;
+
+// Below this many pixels per board unit (a tile under about 64 pixels wide), the far-off
+// stand-ins ("<mesh>@lod1") of the tile bases, edge features and sea are drawn instead.
+constexpr float kFarPixelsPerUnit = 4.0f;
 
 // Highest point of each kind of feature above the tile's grass.
 constexpr float kEdgeFeatureMaxHeight = 5.5f;

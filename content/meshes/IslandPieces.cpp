@@ -141,8 +141,10 @@ eng::Mesh BuildCastle() {
     return b.Finish();
 }
 
-eng::Mesh BuildTileBase(bool special) {
-    MeshBuilder b(special ? "tile_base_special" : "tile_base");
+eng::Mesh BuildTileBase(bool special, bool far) {
+    const std::string name = special ? "tile_base_special" : "tile_base";
+    MeshBuilder b(far ? eng::LodMeshName(name, 1) : name);
+    b.SetFar(far);
     const float top = kTileTop, rim = 0.32f, rTop = kTileTopRadius, rOut = kOuterRadius - 0.1f;
     const float bottom = kTileBottom;
     auto corner = [](float r, int i, float y) {
@@ -177,6 +179,7 @@ eng::Mesh BuildTileBase(bool special) {
                   corner(rOut, i, sandTop), special ? palette::kStoneDark : palette::kEarth, inside);
         b.QuadOut(corner(rOut, i, sandTop), corner(rOut, j, sandTop), corner(rOut, j, sandBottom),
                   corner(rOut, i, sandBottom), palette::kSand, inside);
+        if (far) continue;  // the foot stands in the sea: from far off the water hides it
         b.QuadOut(corner(rOut, i, sandBottom), corner(rOut, j, sandBottom), corner(rOut - 0.2f, j, bottom),
                   corner(rOut - 0.2f, i, bottom), palette::kEarthDark, inside);
     }
@@ -185,9 +188,9 @@ eng::Mesh BuildTileBase(bool special) {
 
 // A square of sea kSeaPatch wide, centred on the origin, whose waves repeat at its borders so
 // patches laid side by side join without seams.
-eng::Mesh BuildSeaPatch() {
-    MeshBuilder b("sea");
-    const int n = 24;
+eng::Mesh BuildSeaPatch(bool far) {
+    MeshBuilder b(far ? eng::LodMeshName("sea", 1) : std::string("sea"));
+    const int n = far ? 12 : 24;  // same waves (they repeat over the patch), half as many facets
     const float cell = kSeaPatch / float(n), h0 = -kSeaPatch * 0.5f;
     const float tau = 2.0f * eng::kPi;
     auto height = [&](int i, int j) {

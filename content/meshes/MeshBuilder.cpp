@@ -1,5 +1,6 @@
 #include "content/meshes/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -67,12 +68,36 @@ void MeshBuilder::QuadOut(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Vec3 inside
 }
 
 void MeshBuilder::Box(const Place& at, Color side, Color top) {
+    if (far_) {
+        const float sx = std::fabs(at.scale.x), sy = std::fabs(at.scale.y), sz = std::fabs(at.scale.z);
+        const float big = std::max({sx, sy, sz}), small = std::min({sx, sy, sz});
+        if (big < kFarSmallestPart + 0.05f) return;
+        if (small < 0.13f) {
+            // a slab: one quad through its middle, across its two larger sides
+            Vec3 a, b, c, d;
+            if (small == sy) {
+                a = at.Apply({-0.5f, 0.5f, -0.5f}), b = at.Apply({0.5f, 0.5f, -0.5f});
+                c = at.Apply({0.5f, 0.5f, 0.5f}), d = at.Apply({-0.5f, 0.5f, 0.5f});
+            } else if (small == sx) {
+                a = at.Apply({0, 0, -0.5f}), b = at.Apply({0, 1, -0.5f}), c = at.Apply({0, 1, 0.5f}), d = at.Apply({0, 0, 0.5f});
+            } else {
+                a = at.Apply({-0.5f, 0, 0}), b = at.Apply({-0.5f, 1, 0}), c = at.Apply({0.5f, 1, 0}), d = at.Apply({0.5f, 0, 0});
+            }
+            Vec3 up = at.rot * Vec3{0, 1, 0};
+            Vec3 n = Vec3::Cross(b - a, c - a);
+            // face the light side (up, else out towards the edge) so the quad is lit like the top
+            Vec3 dir = std::fabs(Vec3::Dot(n.Normalized(), up)) > 0.3f ? up : Vec3{1, 0.5f, 0};
+            TriFacing(a, b, c, small == sy ? top : side, dir);
+            TriFacing(a, c, d, small == sy ? top : side, dir);
+            return;
+        }
+    }
     Vec3 p[8];
     for (int i = 0; i < 8; ++i)
         p[i] = at.Apply({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 1.0f : 0.0f, (i & 4) ? 0.5f : -0.5f});
     Vec3 in = at.Apply({0, 0.5f, 0});
     QuadOut(p[2], p[3], p[7], p[6], top, in);   // top
-    QuadOut(p[0], p[1], p[5], p[4], side, in);  // bottom
+    if (!far_) QuadOut(p[0], p[1], p[5], p[4], side, in);  // bottom
     QuadOut(p[0], p[1], p[3], p[2], side, in);  // -z
     QuadOut(p[4], p[5], p[7], p[6], side, in);  // +z
     QuadOut(p[0], p[4], p[6], p[2], side, in);  // -x
@@ -81,6 +106,28 @@ void MeshBuilder::Box(const Place& at, Color side, Color top) {
 
 void MeshBuilder::Prism(const Place& at, float r0, float r1, float h, int sides, Color side, Color cap, bool bottom,
                         float startDeg) {
+    if (far_) {
+        const float radial = std::max(r0, r1) * std::max(std::fabs(at.scale.x), std::fabs(at.scale.z));
+        const float tall = h * std::fabs(at.scale.y);
+        if (std::max(2 * radial, tall) < kFarSmallestPart) return;
+        sides = std::min(sides, radial < 0.3f ? 3 : 4);
+        bottom = false;
+        if (r1 > 1e-4f && r1 * std::max(std::fabs(at.scale.x), std::fabs(at.scale.z)) < 0.15f) {
+            // too thin for its cap to show: sides only
+            std::vector<Vec3> lo, hi;
+            for (int i = 0; i < sides; ++i) {
+                float a = (startDeg + 360.0f * float(i) / float(sides)) * eng::kDeg2Rad;
+                lo.push_back(at.Apply({std::cos(a) * r0, 0, std::sin(a) * r0}));
+                hi.push_back(at.Apply({std::cos(a) * r1, h, std::sin(a) * r1}));
+            }
+            Vec3 in = at.Apply({0, h * 0.5f, 0});
+            for (int i = 0; i < sides; ++i) {
+                int j = (i + 1) % sides;
+                QuadOut(lo[size_t(i)], lo[size_t(j)], hi[size_t(j)], hi[size_t(i)], side, in);
+            }
+            return;
+        }
+    }
     std::vector<Vec3> lo, hi;
     for (int i = 0; i < sides; ++i) {
         float a = (startDeg + 360.0f * float(i) / float(sides)) * eng::kDeg2Rad;
@@ -140,6 +187,21 @@ IcoMesh Icosphere(int detail) {
 }  // namespace
 
 void MeshBuilder::Ball(const Place& at, Color col, int detail, float jitter, uint32_t seed) {
+    if (far_) {
+        const float r = std::max({std::fabs(at.scale.x), std::fabs(at.scale.y), std::fabs(at.scale.z)});
+        if (2 * r < kFarSmallestPart * 0.8f) return;
+        // an octahedron; a small one only shows its upper half from above
+        const Vec3 dirs[6] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
+        Vec3 p[6];
+        for (int i = 0; i < 6; ++i) p[i] = at.Apply(dirs[i] * (1.0f + jitter * (Noise(seed, uint32_t(i)) * 2.0f - 1.0f)));
+        const bool lower = r >= 0.25f;
+        for (int i = 0; i < 4; ++i) {
+            int j = (i + 1) % 4;
+            TriOut(p[i], p[j], p[4], col, at.pos);
+            if (lower) TriOut(p[i], p[j], p[5], col, at.pos);
+        }
+        return;
+    }
     IcoMesh m = Icosphere(detail);
     std::vector<Vec3> pts;
     for (size_t i = 0; i < m.v.size(); ++i) {
@@ -159,7 +221,7 @@ void MeshBuilder::Gable(const Place& at, Color roof, Color ends) {
     QuadOut(b0, r0, r1, b1, roof, in);
     TriOut(a0, b0, r0, ends, in);
     TriOut(a1, b1, r1, ends, in);
-    QuadOut(a0, b0, b1, a1, ends, in);  // underside, seen under the eaves
+    if (!far_) QuadOut(a0, b0, b1, a1, ends, in);  // underside, seen under the eaves
 }
 
 void MeshBuilder::FlatPoly(const std::vector<Vec3>& pts, Color col) {
@@ -167,6 +229,8 @@ void MeshBuilder::FlatPoly(const std::vector<Vec3>& pts, Color col) {
 }
 
 void MeshBuilder::Ring(Vec3 c, float r0, float r1, float h, int sides, Color col, float startDeg) {
+    if (far_) sides = std::max(4, sides / 2);
+    const bool walls = h > 0 && !(far_ && h < 0.15f);  // low walls do not show from far off
     for (int i = 0; i < sides; ++i) {
         float a = (startDeg + 360.0f * float(i) / float(sides)) * eng::kDeg2Rad;
         float b = (startDeg + 360.0f * float(i + 1) / float(sides)) * eng::kDeg2Rad;
@@ -176,7 +240,7 @@ void MeshBuilder::Ring(Vec3 c, float r0, float r1, float h, int sides, Color col
         Vec3 ob{c.x + std::cos(b) * r1, c.y + h, c.z + std::sin(b) * r1};
         TriFacing(ia, oa, ob, col, {0, 1, 0});
         TriFacing(ia, ob, ib, col, {0, 1, 0});
-        if (h > 0) {
+        if (walls) {
             Vec3 oa0{oa.x, c.y, oa.z}, ob0{ob.x, c.y, ob.z}, ia0{ia.x, c.y, ia.z}, ib0{ib.x, c.y, ib.z};
             Color wall = Shade(col, 0.85f);
             QuadOut(oa0, ob0, ob, oa, wall, c);

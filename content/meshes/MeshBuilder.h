@@ -36,6 +36,13 @@ public:
     void SetFrame(const Place& frame) { frame_ = frame; }
     // No vertex goes below this height (rocks and crystals sunk into the ground are cut flat).
     void SetFloor(float y) { floor_ = y; hasFloor_ = true; }
+    // Far mode builds the stand-in seen from far off, where a tile is a few dozen pixels wide:
+    // primitives lose the faces no one sees from above (bottoms, the underside of eaves), round
+    // things get 3 or 4 sides, balls become octahedra (or their top half when small), thin slabs
+    // become one quad and parts smaller than about a pixel there are left out. Element builders
+    // may also ask far() and draw a plainer shape.
+    void SetFar(bool on) { far_ = on; }
+    bool far() const { return far_; }
 
     // A triangle in the given winding; degenerate triangles are dropped.
     void Tri(Vec3 a, Vec3 b, Vec3 c, Color col);
@@ -75,7 +82,11 @@ private:
     Place frame_{};
     float floor_ = 0;
     bool hasFloor_ = false;
+    bool far_ = false;
 };
+
+// Far mode leaves out parts whose largest size is below this (board units).
+constexpr float kFarSmallestPart = 0.3f;
 
 // Small deterministic hash noise in [0, 1).
 float Noise(uint32_t seed, uint32_t i);

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <unordered_map>
@@ -23,6 +24,9 @@ namespace eng {
 
 namespace {
 
+// The island's meshes are flat-shaded (each face has its own vertices and normal), so lighting
+// per vertex gives the same colours as lighting per pixel and keeps the fragment shader trivial:
+// on software GL nearly all the time goes into the pixels.
 const char* kMeshVert = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -33,20 +37,6 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vNormal = mat3(model) * aNormal;
-    vColor = aColor * iTint;
-    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
-}
-)";
-
-const char* kMeshFrag = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
-in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSaturation;
@@ -54,12 +44,13 @@ uniform float uUnlit;
 uniform vec3 uToLight;     // unit vector towards the light
 uniform vec3 uLightColor;  // colour x intensity
 uniform vec3 uAmbient;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    vec4 c = vColor * uColor;
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 c = aColor * iTint * uColor;
     vec3 rgb = c.rgb;
     if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
+        vec3 n = normalize(mat3(model) * aNormal);
         // Wrapped diffuse: a soft light that never leaves the far side black.
         float wrap = clamp((dot(n, uToLight) + 0.4) / 1.4, 0.0, 1.0);
         rgb *= uAmbient + uLightColor * wrap;
@@ -67,8 +58,16 @@ void main() {
     rgb += uEmission;
     float grey = dot(rgb, vec3(0.299, 0.587, 0.114));
     rgb = mix(vec3(grey), rgb, uSaturation);
-    fragColor = vec4(rgb, c.a);
+    vColor = vec4(rgb, c.a);
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
 }
+)";
+
+const char* kMeshFrag = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 struct GpuMesh {
@@ -76,6 +75,16 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     uint32_t version = 0;
     bool uploaded = false;
+};
+
+// What the renderer keeps about a mesh of the library for culling and detail: a bounding sphere
+// in the mesh's own space and its stand-ins, nearest detail first.
+struct MeshInfo {
+    bool known = false;
+    uint32_t version = 0;
+    Vec3 centre;
+    float radius = 0;
+    std::vector<MeshId> lods;
 };
 
 struct Item {
@@ -132,6 +141,9 @@ struct Renderer::Impl {
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<GpuMesh> meshes;
+    std::vector<MeshInfo> meshInfo;
+    size_t meshInfoLibrarySize = 0;  // library size when the stand-in lists were made
+    std::vector<MeshId> chosen;      // per camera: the mesh drawn for each mesh id (-2: not yet)
     std::vector<Item> items;
     std::vector<Camera*> cameras;
     std::vector<ParticleSystem*> particleSystems;
@@ -217,6 +229,54 @@ struct Renderer::Impl {
         return g.indexCount > 0 ? &g : nullptr;
     }
 
+    // Bounds and stand-ins of a mesh, refreshed when it is edited or new meshes are registered.
+    const MeshInfo& Info(MeshId id) {
+        const size_t count = MeshLibrary::Count();
+        if (meshInfo.size() < count) meshInfo.resize(count);
+        if (meshInfoLibrarySize != count) {
+            // A stand-in may have been registered since: look the names up again.
+            for (MeshInfo& i : meshInfo) i.known = false;
+            meshInfoLibrarySize = count;
+        }
+        MeshInfo& info = meshInfo[size_t(id)];
+        const Mesh* mesh = MeshLibrary::Get(id);
+        if (info.known && info.version == mesh->version) return info;
+        info.known = true;
+        info.version = mesh->version;
+        Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        for (const Vertex& v : mesh->vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+        }
+        info.centre = mesh->vertices.empty() ? Vec3{} : (lo + hi) * 0.5f;
+        info.radius = 0;
+        for (const Vertex& v : mesh->vertices) info.radius = std::max(info.radius, (v.position - info.centre).Length());
+        info.lods.clear();
+        if (mesh->name.find('@') == std::string::npos)
+            for (int level = 1;; ++level) {
+                MeshId lod = MeshLibrary::Find(LodMeshName(mesh->name, level));
+                if (lod < 0) break;
+                info.lods.push_back(lod);
+            }
+        return info;
+    }
+
+    // The mesh to draw for `id` at this many pixels per world unit: the stand-in with the smallest
+    // threshold that the view is still under, else the mesh itself.
+    MeshId Choose(MeshId id, float pixelsPerUnit) {
+        const MeshInfo& info = Info(id);
+        MeshId best = id;
+        float bestThreshold = 1e30f;
+        for (MeshId lod : info.lods) {
+            const Mesh* m = MeshLibrary::Get(lod);
+            if (m && pixelsPerUnit < m->lodBelowPixelsPerUnit && m->lodBelowPixelsPerUnit < bestThreshold) {
+                best = lod;
+                bestThreshold = m->lodBelowPixelsPerUnit;
+            }
+        }
+        return best;
+    }
+
     void DrawCamera(Camera& cam, int width, int height, bool first) {
         ++stats.cameras;
         glViewport(0, 0, width, height);
@@ -231,15 +291,43 @@ struct Renderer::Impl {
         const Mat4 view = cam.ViewMatrix();
         const Mat4 vp = cam.ProjectionMatrix() * view;
 
-        // Group the visible items by mesh and material.
+        // Group the visible items by the mesh drawn for them and their material. The camera is
+        // orthographic, so one scale (pixels per world unit) holds over the whole view and picks
+        // the level of detail for all instances of a mesh alike.
+        const Mat4 proj = cam.ProjectionMatrix();
+        const float pixelsPerUnit = float(height) / (2.0f * std::max(1e-4f, cam.orthographicSize));
+        // Clip space of an orthographic view is the view box scaled per axis; a sphere of radius r
+        // reaches r * |scale| past its centre along each.
+        const float sx = std::fabs(proj.at(0, 0)), sy = std::fabs(proj.at(1, 1)), sz = std::fabs(proj.at(2, 2));
+        chosen.assign(MeshLibrary::Count(), -2);
         for (Batch& b : batches) b.data.clear();
         for (const Item& it : items) {
             if (!(cam.cullingMask & (1 << (it.layer & 31)))) continue;
-            uint64_t key = (uint64_t(uint32_t(it.mesh)) << 32) | uint32_t(it.material);
+            if (size_t(it.mesh) >= chosen.size() || !MeshLibrary::Get(it.mesh)) continue;
+            const MeshInfo& info = Info(it.mesh);
+            {
+                const Mat4& w = it.world;
+                Vec3 c = w.TransformPoint(info.centre);
+                float scale = 0;
+                for (int col = 0; col < 3; ++col)
+                    scale = std::max(scale, Vec3{w.at(0, col), w.at(1, col), w.at(2, col)}.Length());
+                float r = info.radius * scale;
+                float cx = vp.at(0, 0) * c.x + vp.at(0, 1) * c.y + vp.at(0, 2) * c.z + vp.at(0, 3);
+                float cy = vp.at(1, 0) * c.x + vp.at(1, 1) * c.y + vp.at(1, 2) * c.z + vp.at(1, 3);
+                float cz = vp.at(2, 0) * c.x + vp.at(2, 1) * c.y + vp.at(2, 2) * c.z + vp.at(2, 3);
+                if (std::fabs(cx) > 1 + r * sx || std::fabs(cy) > 1 + r * sy || std::fabs(cz) > 1 + r * sz) {
+                    ++stats.culledInstances;
+                    continue;
+                }
+            }
+            MeshId& drawn = chosen[size_t(it.mesh)];
+            if (drawn == -2) drawn = Choose(it.mesh, pixelsPerUnit);
+            if (drawn != it.mesh) ++stats.lodInstances;
+            uint64_t key = (uint64_t(uint32_t(drawn)) << 32) | uint32_t(it.material);
             auto [pos, fresh] = batchIndex.try_emplace(key, batches.size());
             if (fresh) {
                 Batch b;
-                b.mesh = it.mesh;
+                b.mesh = drawn;
                 b.material = it.material;
                 batches.push_back(std::move(b));
             }
@@ -335,6 +423,7 @@ struct Renderer::Impl {
             ++stats.drawCalls;
             ++stats.meshBatches;
             stats.meshInstances += count;
+            stats.triangles += (long long)(g->indexCount / 3) * count;
         }
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);

@@ -3,6 +3,9 @@
 //   for each camera (by depth): meshes of the layers it sees, instanced by mesh + material, opaque
 //   first (front to back by queue), then transparent (by queue), then particles;
 //   then the canvases, world-space first, overlays on top, through one UI batcher.
+// Instances whose bounds lie wholly outside a camera's view are skipped, and a mesh with
+// low-detail stand-ins ("<name>@lod1", ...) is swapped for one when the view is zoomed out far
+// enough (see Mesh::lodBelowPixelsPerUnit).
 #include <memory>
 #include <string>
 
@@ -15,7 +18,10 @@ class SpriteAtlas;
 struct RenderStats {
     int drawCalls = 0;      // every glDraw* of the frame
     int meshBatches = 0;    // instanced mesh draws
-    int meshInstances = 0;
+    int meshInstances = 0;    // instances drawn
+    int culledInstances = 0;  // instances left out because they lie outside the camera's view
+    int lodInstances = 0;     // instances drawn with a low-detail stand-in of their mesh
+    long long triangles = 0;  // mesh triangles submitted (UI quads and particles not counted)
     int particles = 0;
     int uiQuads = 0;
     int uiDrawCalls = 0;

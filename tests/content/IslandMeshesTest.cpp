@@ -49,6 +49,19 @@ std::vector<MeshCase> AllMeshes() {
     v.push_back({"marker_glow", Region::Glow, kGlowDrop, kGlowDrop + 3.0f});
     v.push_back({"marker_connection", Region::Attached, 0, 1.5f});
     v.push_back({"sea", Region::Sea, kSeaLevel - kSeaSwell, kSeaLevel + kSeaSwell});
+    // the far-off stand-ins keep to the same place as the meshes they stand in for
+    std::vector<MeshCase> far;
+    for (const MeshCase& c : v)
+        if (c.name == "sea" || c.name.starts_with("tile_base") || c.name.starts_with("edge_"))
+            far.push_back({eng::LodMeshName(c.name, 1), c.region, c.minY, c.maxY});
+    v.insert(v.end(), far.begin(), far.end());
+    return v;
+}
+
+// Names of the meshes that have a far-off stand-in.
+std::vector<std::string> MeshesWithStandIns() {
+    std::vector<std::string> v = {"sea", "tile_base", "tile_base_special", "edge_none"};
+    for (int i = 0; i < kProductionTypes; ++i) v.push_back("edge_" + std::to_string(i));
     return v;
 }
 
@@ -140,7 +153,11 @@ TEST_P(EveryMesh, StaysInsideItsRegion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Island, EveryMesh, ::testing::ValuesIn(AllMeshes()),
-                         [](const ::testing::TestParamInfo<MeshCase>& i) { return i.param.name; });
+                         [](const ::testing::TestParamInfo<MeshCase>& i) {
+                             std::string n = i.param.name;
+                             std::replace(n.begin(), n.end(), '@', '_');  // "edge_0@lod1" -> "edge_0_lod1"
+                             return n;
+                         });
 
 TEST(IslandMeshes, RegisteringAgainReplacesInPlace) {
     RegisterIslandArt();
@@ -150,6 +167,41 @@ TEST(IslandMeshes, RegisteringAgainReplacesInPlace) {
     EXPECT_EQ(eng::MeshLibrary::Count(), meshes);
     EXPECT_EQ(eng::MaterialLibrary::Count(), materials);
     EXPECT_EQ(eng::MeshLibrary::Find("edge_0"), houses);
+}
+
+// A stand-in is only worth drawing if it is much lighter than its mesh, and it must cover about
+// the same ground and height, or the board would seem to shift as the view zooms out.
+TEST(IslandMeshes, FarStandInsAreLighterAndCoverTheSameGround) {
+    RegisterIslandArt();
+    for (const std::string& name : MeshesWithStandIns()) {
+        SCOPED_TRACE(name);
+        const eng::Mesh* full = eng::MeshLibrary::Get(eng::MeshLibrary::Find(name));
+        const eng::Mesh* far = eng::MeshLibrary::Get(eng::MeshLibrary::Find(eng::LodMeshName(name, 1)));
+        ASSERT_NE(full, nullptr);
+        ASSERT_NE(far, nullptr);
+        EXPECT_EQ(full->lodBelowPixelsPerUnit, 0.0f);
+        EXPECT_EQ(far->lodBelowPixelsPerUnit, kFarPixelsPerUnit);
+        const size_t fullTris = full->indices.size() / 3, farTris = far->indices.size() / 3;
+        if (name.starts_with("tile_base")) {
+            EXPECT_LT(farTris, fullTris);
+        } else {
+            EXPECT_LE(farTris * 2, fullTris) << farTris << " of " << fullTris << " triangles";
+        }
+        Vec3 lo[2] = {{1e9f, 1e9f, 1e9f}, {1e9f, 1e9f, 1e9f}}, hi[2] = {{-1e9f, -1e9f, -1e9f}, {-1e9f, -1e9f, -1e9f}};
+        const eng::Mesh* both[2] = {full, far};
+        for (int k = 0; k < 2; ++k)
+            for (const eng::Vertex& v : both[k]->vertices) {
+                lo[k] = {std::min(lo[k].x, v.position.x), std::min(lo[k].y, v.position.y), std::min(lo[k].z, v.position.z)};
+                hi[k] = {std::max(hi[k].x, v.position.x), std::max(hi[k].y, v.position.y), std::max(hi[k].z, v.position.z)};
+            }
+        // within a pixel or so at the distance the stand-in is drawn from
+        const float tol = 2.0f / kFarPixelsPerUnit + 0.5f;
+        EXPECT_NEAR(lo[1].x, lo[0].x, tol);
+        EXPECT_NEAR(lo[1].z, lo[0].z, tol);
+        EXPECT_NEAR(hi[1].x, hi[0].x, tol);
+        EXPECT_NEAR(hi[1].z, hi[0].z, tol);
+        EXPECT_NEAR(hi[1].y, hi[0].y, tol);
+    }
 }
 
 // Each production type is its own model, not a copy of another's.
@@ -183,21 +235,24 @@ TEST(IslandMeshes, TileBaseTopIsFlatGrassAtTileHeight) {
 // Sea patches are laid side by side: the heights on opposite borders must match.
 TEST(IslandMeshes, SeaPatchTilesWithoutSeams) {
     RegisterIslandArt();
-    const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find("sea"));
-    ASSERT_NE(m, nullptr);
-    const float h = kSeaPatch * 0.5f;
-    std::map<int, float> west, east, south, north;
-    for (const eng::Vertex& v : m->vertices) {
-        const Vec3& p = v.position;
-        if (std::fabs(p.x + h) < 1e-3f) west[int(std::lround(p.z * 10))] = p.y;
-        if (std::fabs(p.x - h) < 1e-3f) east[int(std::lround(p.z * 10))] = p.y;
-        if (std::fabs(p.z + h) < 1e-3f) south[int(std::lround(p.x * 10))] = p.y;
-        if (std::fabs(p.z - h) < 1e-3f) north[int(std::lround(p.x * 10))] = p.y;
+    for (const std::string& name : {std::string("sea"), eng::LodMeshName("sea", 1)}) {
+        SCOPED_TRACE(name);
+        const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find(name));
+        ASSERT_NE(m, nullptr);
+        const float h = kSeaPatch * 0.5f;
+        std::map<int, float> west, east, south, north;
+        for (const eng::Vertex& v : m->vertices) {
+            const Vec3& p = v.position;
+            if (std::fabs(p.x + h) < 1e-3f) west[int(std::lround(p.z * 10))] = p.y;
+            if (std::fabs(p.x - h) < 1e-3f) east[int(std::lround(p.z * 10))] = p.y;
+            if (std::fabs(p.z + h) < 1e-3f) south[int(std::lround(p.x * 10))] = p.y;
+            if (std::fabs(p.z - h) < 1e-3f) north[int(std::lround(p.x * 10))] = p.y;
+        }
+        ASSERT_FALSE(west.empty());
+        ASSERT_EQ(west.size(), east.size());
+        for (auto& [z, y] : west) EXPECT_NEAR(y, east[z], 1e-3f) << "z " << z / 10.0f;
+        for (auto& [x, y] : south) EXPECT_NEAR(y, north[x], 1e-3f) << "x " << x / 10.0f;
     }
-    ASSERT_FALSE(west.empty());
-    ASSERT_EQ(west.size(), east.size());
-    for (auto& [z, y] : west) EXPECT_NEAR(y, east[z], 1e-3f) << "z " << z / 10.0f;
-    for (auto& [x, y] : south) EXPECT_NEAR(y, north[x], 1e-3f) << "x " << x / 10.0f;
 }
 
 TEST(IslandMaterials, EdgeMaterialsDifferAsTheBoardExpects) {

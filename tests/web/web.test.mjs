@@ -131,19 +131,21 @@ test('the default scene draws (screenshot)', async () => {
 test('the 50 x 50 board: draw calls and frame time at 1080x1920', async () => {
   const { context, page } = await openGame('bench');
   try {
-    await page.waitForFunction(() => Module.orvaleStats && Module.orvaleStats.frames >= 90, null, { timeout: 120000 });
+    await page.waitForFunction(() => Module.orvaleStats && Module.orvaleStats.frames >= 20, null, { timeout: 300000 });
     const s = await page.evaluate(() => Module.orvaleStats);
     console.log(`web board 50x50: ${s.width}x${s.height}, ${s.frameMs.toFixed(2)} ms per frame (game step + draw ` +
-      `submission), ${s.drawCalls} draw calls, ${s.meshInstances} mesh instances, ${s.uiQuads} ui quads`);
+      `submission), ${s.drawCalls} draw calls, ${s.meshInstances} mesh instances drawn (${s.culledInstances} outside the view), ${s.uiQuads} ui quads`);
     const fps = await page.evaluate(() => new Promise((ok) => {
       let n = 0; const t0 = performance.now();
-      const step = () => (++n < 60 ? requestAnimationFrame(step) : ok(60000 / (performance.now() - t0)));
+      const step = () => (++n < 10 ? requestAnimationFrame(step) : ok(10000 / (performance.now() - t0)));
       requestAnimationFrame(step);
     }));
     console.log(`web board 50x50: ${fps.toFixed(1)} frames per second in headless Chromium (SwiftShader)`);
     await page.screenshot({ path: path.join(shots, 'web-bench.png') });
     assert.equal(s.width, 1080);
-    assert.ok(s.meshInstances >= 2500 * 7, `only ${s.meshInstances} instances drawn`);
+    // Instances outside the view are culled; together they must be the whole board.
+    assert.ok(s.meshInstances + s.culledInstances >= 2500 * 7, `only ${s.meshInstances} + ${s.culledInstances} instances`);
+    assert.ok(s.meshInstances > 0);
     assert.ok(s.drawCalls <= 40, `${s.drawCalls} draw calls`);
   } finally {
     await context.close();

@@ -22,7 +22,14 @@ struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles
     uint32_t version = 0;           // bump after editing so the backend re-uploads
+    // A low-detail stand-in is registered as "<name>@lod1", "<name>@lod2", ... and drawn instead
+    // of <name> while the camera shows fewer than this many pixels per world unit (0: never).
+    // The renderer picks the stand-in with the smallest threshold still above the view's scale.
+    float lodBelowPixelsPerUnit = 0;
 };
+
+// "<base>@lod<level>", the name of a mesh's low-detail stand-in.
+std::string LodMeshName(std::string_view base, int level);
 
 using MeshId = int32_t;  // -1: none
 

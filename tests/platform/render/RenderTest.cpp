@@ -45,6 +45,15 @@ MeshId SquareMesh() {
     return MeshLibrary::Register(m);
 }
 
+// The same square in one vertex colour, registered under `name`; lodBelow as Mesh's field.
+MeshId ColouredSquare(const std::string& name, Color c, float lodBelow = 0) {
+    Mesh m = *MeshLibrary::Get(MeshLibrary::Find("test_square"));
+    m.name = name;
+    for (Vertex& v : m.vertices) v.color = c;
+    m.lodBelowPixelsPerUnit = lodBelow;
+    return MeshLibrary::Register(m);
+}
+
 MaterialId Mat(const std::string& name, Color c, bool unlit = true) {
     Material m;
     m.name = name;
@@ -206,6 +215,72 @@ TEST_F(Render, SameMeshAndMaterialIsOneInstancedDraw) {
     EXPECT_EQ(renderer->stats().meshBatches, 2);
     EXPECT_EQ(renderer->stats().meshInstances, 5);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(img, Screen({-6.0f + 4.0f * float(i), 0, 5}), To255(tints[i])));
+}
+
+TEST_F(Render, InstancesOutsideTheViewAreLeftOutButEdgeOnesAreDrawn) {
+    // The view covers x and z in [-10, 10] and y from 49.7 down to -950.
+    MaterialId white = Mat("cull_white", {1, 1, 1, 1});
+    struct Case {
+        const char* name;
+        Vec3 pos;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"centre", {0, 0, 0}, true},
+        {"across the right edge", {10.8f, 0, 0}, true},  // reaches in to x = 9.8 (its corner)
+        {"across the top corner", {-10.6f, 0, 10.6f}, true},
+        {"far left", {-30, 0, 0}, false},
+        {"far north", {0, 0, 25}, false},
+        {"behind the camera", {0, 60, 0}, false},
+        {"past the far plane", {0, -1200, 0}, false},
+    };
+    int drawn = 0;
+    for (const Case& c : cases) {
+        Square(c.name, c.pos, white);
+        drawn += c.drawn;
+    }
+    PixelImage img = Draw();
+    EXPECT_EQ(renderer->stats().meshInstances, drawn);
+    EXPECT_EQ(renderer->stats().culledInstances, int(std::size(cases)) - drawn);
+    EXPECT_EQ(renderer->stats().triangles, 2LL * drawn);
+    // the edge squares still show their visible part
+    EXPECT_TRUE(Near(img, Screen({9.95f, 0, 0}), {255, 255, 255}));
+    EXPECT_TRUE(Near(img, Screen({-9.95f, 0, 9.95f}), {255, 255, 255}));
+}
+
+TEST_F(Render, ZoomedOutViewsDrawTheLowDetailStandIns) {
+    MaterialId white = Mat("lod_white", {1, 1, 1, 1});
+    MeshId full = ColouredSquare("lodtest", {1, 0, 0, 1});
+    GameObject* go = scene().CreateObject("Board");
+    go->transform().localScale = {20, 20, 20};  // 40 units across: on screen at every zoom below
+    go->AddComponent<MeshRenderer>(full, white);
+    // No stand-in yet: the mesh itself at any zoom.
+    cam->orthographicSize = 25;
+    EXPECT_TRUE(Near(Draw(), {100, 100}, {255, 0, 0}));
+    EXPECT_EQ(renderer->stats().lodInstances, 0);
+    // Stand-ins registered after the first frame are found too.
+    ColouredSquare("lodtest@lod1", {0, 1, 0, 1}, 5);
+    ColouredSquare("lodtest@lod2", {0, 0, 1, 1}, 2);
+    struct Case {
+        float orthographicSize;  // 200 pixels high: 100 / size pixels per unit
+        Rgb colour;
+        bool standIn;
+    };
+    const Case cases[] = {
+        {10, {255, 0, 0}, false},  // 10 px per unit
+        {19, {255, 0, 0}, false},  // 5.3
+        {21, {0, 255, 0}, true},   // 4.8: under lod1's 5
+        {45, {0, 255, 0}, true},   // 2.2
+        {55, {0, 0, 255}, true},   // 1.8: under lod2's 2 as well, and lod2 is the coarser
+        {10, {255, 0, 0}, false},  // back in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orthographicSize);
+        cam->orthographicSize = c.orthographicSize;
+        EXPECT_TRUE(Near(Draw(), {100, 100}, c.colour));
+        EXPECT_EQ(renderer->stats().lodInstances, c.standIn ? 1 : 0);
+        EXPECT_EQ(renderer->stats().meshInstances, 1);
+    }
 }
 
 TEST_F(Render, NearerObjectsHideFartherOnesAndTransparentOnesBlend) {
