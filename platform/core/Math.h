@@ -114,6 +114,16 @@ struct Quat {
         float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
         return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
     }
+    // Euler angles in degrees, each in [0, 360), in the Z-X-Y order of Euler().
+    Vec3 EulerDegrees() const {
+        float sinx = 2.0f * (w * x - y * z);
+        sinx = sinx > 1 ? 1 : (sinx < -1 ? -1 : sinx);
+        float ex = std::asin(sinx) * kRad2Deg;
+        float ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * kRad2Deg;
+        float ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) * kRad2Deg;
+        auto wrap = [](float d) { return d < 0 ? d + 360.0f : d; };
+        return {wrap(ex), wrap(ey), wrap(ez)};
+    }
     // Yaw about +y in degrees, [0, 360).
     float YawDegrees() const {
         float siny = 2.0f * (w * y + z * x), cosy = 1.0f - 2.0f * (x * x + y * y);

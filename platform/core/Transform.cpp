@@ -40,17 +40,7 @@ Vec3 Transform::lossyScale() const {
     return p ? p->lossyScale().Scaled(localScale) : localScale;
 }
 
-Vec3 Transform::localEulerAngles() const {
-    const Quat& q = localRotation;
-    // Z-X-Y order, matching Quat::Euler.
-    float sinx = 2.0f * (q.w * q.x - q.y * q.z);
-    sinx = sinx > 1 ? 1 : (sinx < -1 ? -1 : sinx);
-    float x = std::asin(sinx) * kRad2Deg;
-    float y = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
-    float z = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
-    auto wrap = [](float d) { return d < 0 ? d + 360.0f : d; };
-    return {wrap(x), wrap(y), wrap(z)};
-}
+Vec3 Transform::localEulerAngles() const { return localRotation.EulerDegrees(); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Transform* p = parent();

@@ -32,16 +32,7 @@ std::vector<Registry>& Managers() {
 }
 uint32_t g_nextSerial = 0;
 
-Vec3 EulerOf(const Quat& q) {
-    // Z-X-Y order, matching Quat::Euler (and Transform::localEulerAngles).
-    float sinx = 2.0f * (q.w * q.x - q.y * q.z);
-    sinx = sinx > 1 ? 1 : (sinx < -1 ? -1 : sinx);
-    float x = std::asin(sinx) * kRad2Deg;
-    float y = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
-    float z = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
-    auto wrap = [](float d) { return d < 0 ? d + 360.0f : d; };
-    return {wrap(x), wrap(y), wrap(z)};
-}
+Vec3 EulerOf(const Quat& q) { return q.EulerDegrees(); }
 
 float SaneDuration(float d) {
     if (std::isnan(d)) {
