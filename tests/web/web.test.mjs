@@ -8,46 +8,18 @@
 //   ORVALE_SHOTS     where screenshots go (default <web dir>/../web-screenshots)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { start, shots, frames } from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const webDir = path.resolve(process.env.ORVALE_WEB_DIR || path.join(here, '../../build/web/out'));
-const shots = path.resolve(process.env.ORVALE_SHOTS || path.join(webDir, '../web-screenshots'));
-const browserPath = process.env.ORVALE_CHROMIUM || '/usr/bin/chromium';
-
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-};
-
-let server, base, browser;
+let harness, base, browser;
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(webDir, 'orvale.html')), `no web build in ${webDir} (scripts/build-web.sh)`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://x');
-    const file = path.join(webDir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(webDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({ executablePath: browserPath, headless: true });
+  harness = await start();
+  ({ base, browser } = harness);
 });
 
 after(async () => {
-  await browser?.close();
-  await new Promise((ok) => (server ? server.close(ok) : ok()));
+  await harness?.stop();
 });
 
 // A phone-shaped page: 540x960 CSS pixels at 2x = a 1080x1920 canvas, with touch.
@@ -63,11 +35,6 @@ async function openGame(scene) {
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0, null, { timeout: 60000 });
   return { context, page, errors };
 }
-
-const frames = (page, n) => page.evaluate((n) => new Promise((ok) => {
-  const step = (k) => (k ? requestAnimationFrame(() => step(k - 1)) : ok());
-  step(n);
-}), n);
 
 test('the game starts on WebGL2 and a tap reaches its input exactly once', async () => {
   const { context, page, errors } = await openGame('demo');
