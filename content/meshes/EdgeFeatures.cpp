@@ -1,6 +1,9 @@
 #include "content/meshes/EdgeFeatures.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "content/meshes/IslandArt.h"
 #include "content/meshes/Palette.h"
@@ -483,7 +486,134 @@ eng::Mesh GoldMine(bool far) {
     return b.Finish();
 }
 
+// --- coarse stand-ins ------------------------------------------------------------------------
+// A tile is a couple of dozen pixels wide: each type keeps its ground colour, its tallest point and
+// one to three blocks in its own colours. Boxes show their top and sides (10 triangles), cones and
+// mounds 3 or 4 triangles, small balls their upper half.
+
+void Cone(MeshBuilder& b, float x, float z, float r, float h, Color col, float yaw = 0, float y = 0, int sides = 4) {
+    b.Prism(At(x, z, y), r, 0, h, sides, Shade(col, 1.06f), col, false, yaw);
+}
+void Block(MeshBuilder& b, float x, float z, Vec3 size, Color side, Color top, float yaw = 0, float y = 0) {
+    b.Box(At(x, z, y, yaw, size), side, top);
+}
+
+eng::Mesh CoarseFeature(int i) {
+    MeshBuilder b = CoarseSectorBuilder("edge_" + std::to_string(i));
+    switch (i) {
+        case 0:  // red-roofed houses
+            SectorPatch(b, Hex(0x9ED36F));
+            // the front house with its walls; behind it, the other two show as their roofs
+            Block(b, 2.95f, 0, {1.5f, 1.05f, 1.3f}, pal::kCream, pal::kCream);
+            Cone(b, 2.95f, 0, 1.05f, 0.9f, pal::kRoofRed, 45.0f, 1.05f);
+            Cone(b, 5.1f, 1.55f, 1.0f, 1.75f, pal::kRoofOrange, 33.0f);
+            Cone(b, 5.1f, -1.55f, 1.0f, 1.75f, Hex(0xD9453A), 55.0f);
+            break;
+        case 1:  // pines
+            SectorPatch(b, Hex(0x5FAE4C));
+            Cone(b, 2.85f, 0.0f, 1.1f, 3.05f, Hex(0x2E8B4F), 0, 0, 3);
+            Cone(b, 4.9f, 1.45f, 1.1f, 2.7f, Hex(0x3DA85C), 60, 0, 3);
+            Cone(b, 4.8f, -1.5f, 1.1f, 2.75f, Hex(0x35995A), 20, 0, 3);
+            break;
+        case 2:  // rows of golden wheat
+            SectorPatch(b, Hex(0xC9A45C));
+            for (float x : {2.6f, 4.1f, 5.6f}) {
+                float half = (0.5f * x - 0.42f) / 0.866f;
+                Block(b, x, 0, {0.7f, 0.95f, 2 * half}, Hex(0xE8AE2A), Hex(0xF5C842));
+            }
+            break;
+        case 3: {  // a pond with reeds
+            SectorPatch(b, Hex(0x8BD466));
+            std::vector<Vec3> pond;
+            for (int k = 0; k < 6; ++k) {
+                float a = (7.5f + 60.0f * float(k)) * eng::kDeg2Rad;
+                pond.push_back({4.3f + 1.9f * std::cos(a), kTileTop + 0.09f, 1.9f * std::sin(a)});
+            }
+            b.FlatPoly(pond, Hex(0x3FA9F5));
+            Cone(b, 5.6f, 1.5f, 0.35f, 1.25f, Hex(0x4F9A3A));
+            Cone(b, 3.1f, -1.1f, 0.3f, 1.05f, Hex(0x4F9A3A));
+            break;
+        }
+        case 4:  // round green trees with red apples
+            SectorPatch(b, Hex(0x92D46A));
+            for (auto [x, z, s] : {std::tuple{2.95f, 0.0f, 0.95f}, std::tuple{5.05f, 1.35f, 0.9f},
+                                   std::tuple{5.05f, -1.35f, 0.9f}}) {
+                Vec3 c{x, kTileTop + 1.65f * s, z};
+                b.Ball({c, Yaw(20), Vec3{0.95f, 0.82f, 0.95f} * s}, Hex(0x5CBF3F));
+                b.Ball({c + Vec3{0.45f, 0.5f, 0.2f} * s, Quat{}, Vec3{0.24f, 0.24f, 0.24f}}, Hex(0xE8322E));
+            }
+            break;
+        case 5:  // green vine rows hung with grapes
+            SectorPatch(b, Hex(0xB98A5A));
+            for (auto [x0, z] : {std::pair{3.0f, 0.0f}, std::pair{3.3f, 1.4f}, std::pair{3.3f, -1.4f}})
+                Block(b, (x0 + 6.1f) * 0.5f, z, {6.1f - x0, 1.3f, 0.45f}, Color::Lerp(Hex(0x4F9E38), Hex(0x7B3F9E), 0.45f),
+                      Hex(0x4F9E38), 0, 0.1f);
+            break;
+        case 6:  // the brick works and its chimney
+            SectorPatch(b, Hex(0xB5B0A6));
+            Block(b, 4.35f, 0, {2.3f, 2.0f, 2.5f}, Hex(0xD98C4A), Hex(0x8A8F99));
+            Block(b, 3.2f, 0.65f, {0.65f, 4.3f, 0.65f}, Hex(0xB04A3A), Hex(0x3A3A3A));
+            break;
+        case 7:  // black coal heap, headframe and cart
+            SectorPatch(b, Hex(0x6B625A));
+            Cone(b, 2.95f, 0.0f, 1.3f, 1.6f, Hex(0x2E2E35), 13);
+            Block(b, 5.2f, 1.25f, {0.5f, 3.1f, 1.2f}, pal::kWood, Hex(0x6A6F78));
+            Block(b, 5.1f, -1.35f, {0.9f, 0.75f, 0.9f}, Hex(0x6A6F78), Hex(0x26262B), 45);
+            break;
+        case 8:  // tall corn
+            SectorPatch(b, Hex(0xC49A62));
+            Cone(b, 2.75f, 0.0f, 0.55f, 3.3f, Hex(0x7DC545));
+            Cone(b, 4.1f, 1.1f, 0.55f, 3.0f, Hex(0x6FB83C), 30);
+            Cone(b, 4.1f, -1.1f, 0.55f, 3.1f, Hex(0x7DC545), 60);
+            Cone(b, 5.4f, 0.0f, 0.55f, 2.9f, Hex(0x6FB83C), 15);
+            Cone(b, 4.0f, 0.0f, 0.3f, 1.6f, Hex(0xFFD43B), 0, 0.9f);
+            break;
+        case 9:  // grey rocks with pale crystals
+            SectorPatch(b, Hex(0xA3A8AF));
+            Cone(b, 3.35f, 0.0f, 1.2f, 1.4f, Hex(0x7F8791), 17);
+            Cone(b, 5.45f, 1.25f, 0.9f, 1.1f, Hex(0x69717B), 40);
+            Cone(b, 3.35f, 0.0f, 0.32f, 1.7f, Hex(0xE3F6FF), 0, 0.55f);
+            Cone(b, 5.4f, -1.45f, 0.3f, 1.4f, Hex(0x9AD8FF), 30, 0.2f);
+            break;
+        case 10:  // black-and-white cows in a white fence
+            SectorPatch(b, Hex(0x5FB34A));
+            for (auto [x, z, yaw, s] : {std::tuple{3.35f, -0.3f, 25.0f, 1.25f}, std::tuple{5.05f, -1.1f, -35.0f, 1.2f}}) {
+                Block(b, x, z, Vec3{1.6f, 1.18f, 0.72f} * s, pal::kWhite, pal::kWhite, yaw);
+                Block(b, x, z, Vec3{0.55f, 0.02f, 0.74f} * s, Hex(0x2F2F33), Hex(0x2F2F33), yaw, 1.19f * s);
+            }
+            Block(b, 6.25f, 0, {0.08f, 0.9f, 5.8f}, pal::kWhite, pal::kWhite);
+            break;
+        case 11:  // brown rock studded with gold
+            SectorPatch(b, Hex(0xD9A866));
+            Cone(b, 3.5f, 0.0f, 1.3f, 1.35f, Hex(0xA86F3E), 25);
+            Cone(b, 3.5f, 0.0f, 0.5f, 1.0f, pal::kGold, 0, 0.6f);
+            Cone(b, 5.4f, 1.3f, 0.6f, 0.75f, pal::kGoldLight, 30);
+            Cone(b, 5.35f, -1.45f, 0.75f, 0.9f, Hex(0xA86F3E), 10);
+            break;
+        default: return {};
+    }
+    return b.Finish();
+}
+
 }  // namespace
+
+MeshBuilder CoarseSectorBuilder(const std::string& name) {
+    MeshBuilder b = SectorBuilder(name, true);
+    b.mutableMesh().name = eng::LodMeshName(name, 2);
+    return b;
+}
+
+eng::Mesh BuildEdgeFeatureCoarse(int catalogueIndex) { return CoarseFeature(catalogueIndex); }
+
+// A side without production: three-sided mounds where the rocks and bushes stand.
+eng::Mesh BuildEdgeNoneCoarse() {
+    MeshBuilder b = CoarseSectorBuilder("edge_none");
+    Cone(b, 5.4f, 1.2f, 0.6f, 0.5f, Hex(0xABA49A), 20, 0, 3);
+    Cone(b, 3.2f, -0.9f, 0.4f, 0.4f, Hex(0xB8B2A8), 0, 0, 3);
+    Cone(b, 4.4f, -0.3f, 0.6f, 0.85f, Hex(0x4FA34A), 30, 0, 3);
+    Cone(b, 5.8f, -1.9f, 0.45f, 0.6f, Hex(0x4FA34A), 10, 0, 3);
+    return b.Finish();
+}
 
 MeshBuilder SectorBuilder(std::string name, bool far) {
     MeshBuilder b(far ? eng::LodMeshName(name, 1) : std::move(name));

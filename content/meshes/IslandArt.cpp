@@ -104,19 +104,27 @@ void RegisterIslandArt() {
         m.lodBelowPixelsPerUnit = kFarPixelsPerUnit;
         eng::MeshLibrary::Register(std::move(m));
     };
+    auto coarse = [](eng::Mesh m) {
+        m.lodBelowPixelsPerUnit = kCoarsePixelsPerUnit;
+        eng::MeshLibrary::Register(std::move(m));
+    };
     eng::MeshLibrary::Register(BuildSeaPatch());
     far(BuildSeaPatch(true));
+    coarse(BuildSeaPatchCoarse());
     for (bool special : {false, true}) {
         eng::MeshLibrary::Register(BuildTileBase(special));
         far(BuildTileBase(special, true));
+        coarse(BuildTileBaseCoarse(special));
     }
     for (int i = 0; i < kProductionTypes; ++i) {
         eng::MeshLibrary::Register(BuildEdgeFeature(i));
         far(BuildEdgeFeature(i, true));
+        coarse(BuildEdgeFeatureCoarse(i));
         eng::MeshLibrary::Register(BuildAttachedFeature(i));
     }
     eng::MeshLibrary::Register(BuildEdgeNone());
     far(BuildEdgeNone(true));
+    coarse(BuildEdgeNoneCoarse());
     eng::MeshLibrary::Register(BuildTaxCollector());
     eng::MeshLibrary::Register(BuildBank());
     eng::MeshLibrary::Register(BuildArchitectTower());

@@ -15,6 +15,7 @@
 //                         like edge 0; placed by AddAttachedVisual
 //   "marker_buildable", "marker_glow", "marker_connection"
 //   "<name>@lod1"         far-off stand-ins of "sea", "tile_base", "tile_base_special", "edge_*"
+//   "<name>@lod2"         coarser stand-ins of the same meshes, for a board seen whole
 // Materials: "edge_normal", "edge_highlight", "edge_grey", "tile", "sea", "marker", "glow"
 // (also under the board's names "marker_buildable", "marker_glow", "marker_glow_red").
 #include <string>
@@ -40,6 +41,9 @@ constexpr int kProductionTypes = 12;
 // Below this many pixels per board unit (a tile under about 64 pixels wide), the far-off
 // stand-ins ("<mesh>@lod1") of the tile bases, edge features and sea are drawn instead.
 constexpr float kFarPixelsPerUnit = 4.0f;
+// Below this (a tile under about 48 pixels wide), the coarse stand-ins ("<mesh>@lod2") of the same
+// meshes: a plain hexagon for the base, and per edge feature its coloured ground and a few blocks.
+constexpr float kCoarsePixelsPerUnit = 3.0f;
 
 // Highest point of each kind of feature above the tile's grass.
 constexpr float kEdgeFeatureMaxHeight = 5.5f;

@@ -1,5 +1,7 @@
 // Special buildings, the castle, the tile base, the sea and the board markers.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/meshes/EdgeFeatures.h"
 #include "content/meshes/IslandArt.h"
@@ -186,11 +188,41 @@ eng::Mesh BuildTileBase(bool special, bool far) {
     return b.Finish();
 }
 
+// The whole board in view: a flat hexagon out to the rim and one slanted side per edge running
+// from the grass down into the sea, earthy at the top and sandy where it meets the water.
+eng::Mesh BuildTileBaseCoarse(bool special) {
+    MeshBuilder b(eng::LodMeshName(special ? "tile_base_special" : "tile_base", 2));
+    b.SetFar(true);
+    const float top = kTileTop, rTop = kTileTopRadius, rOut = kOuterRadius - 0.1f, foot = kSeaLevel - 0.1f;
+    auto corner = [](float r, int i, float y) {
+        float a = (90.0f - 60.0f * float(i)) * eng::kDeg2Rad;
+        return Vec3{std::cos(a) * r, y, std::sin(a) * r};
+    };
+    // the paved rim of a special tile averages out with its grass at this size
+    const Color grass = special ? Color::Lerp(palette::kGrass, palette::kStone, 0.5f) : palette::kGrass;
+    std::vector<Vec3> hex;
+    for (int i = 0; i < 6; ++i) hex.push_back(corner(rTop, i, top));
+    b.FlatPoly(hex, grass);
+    const Vec3 inside{0, (top + foot) * 0.5f, 0};
+    const Color upper = special ? palette::kStoneDark : palette::kEarth;
+    for (int i = 0; i < 6; ++i) {
+        int j = (i + 1) % 6;
+        size_t first = b.mesh().vertices.size();
+        b.QuadOut(corner(rTop, i, top), corner(rTop, j, top), corner(rOut, j, foot), corner(rOut, i, foot), upper,
+                  inside);
+        eng::Mesh& m = b.mutableMesh();
+        for (size_t k = first; k < m.vertices.size(); ++k)
+            if (m.vertices[k].position.y < top - 0.01f) m.vertices[k].color = palette::kSand;
+    }
+    return b.Finish();
+}
+
+namespace {
 // A square of sea kSeaPatch wide, centred on the origin, whose waves repeat at its borders so
-// patches laid side by side join without seams.
-eng::Mesh BuildSeaPatch(bool far) {
-    MeshBuilder b(far ? eng::LodMeshName("sea", 1) : std::string("sea"));
-    const int n = far ? 12 : 24;  // same waves (they repeat over the patch), half as many facets
+// patches laid side by side join without seams. n: facets along a side (the waves repeat over the
+// patch whatever n is).
+eng::Mesh SeaPatch(std::string name, int n) {
+    MeshBuilder b(std::move(name));
     const float cell = kSeaPatch / float(n), h0 = -kSeaPatch * 0.5f;
     const float tau = 2.0f * eng::kPi;
     auto height = [&](int i, int j) {
@@ -216,6 +248,11 @@ eng::Mesh BuildSeaPatch(bool far) {
         }
     return b.Finish();
 }
+}  // namespace
+
+// Far off, half as many facets; for the whole board, a quarter.
+eng::Mesh BuildSeaPatch(bool far) { return SeaPatch(far ? eng::LodMeshName("sea", 1) : std::string("sea"), far ? 12 : 24); }
+eng::Mesh BuildSeaPatchCoarse() { return SeaPatch(eng::LodMeshName("sea", 2), 6); }
 
 // The buildable cell: a soft white hexagon outline over a faint fill, lying just above y = 0.
 eng::Mesh BuildMarkerBuildable() {

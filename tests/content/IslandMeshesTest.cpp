@@ -53,7 +53,7 @@ std::vector<MeshCase> AllMeshes() {
     std::vector<MeshCase> far;
     for (const MeshCase& c : v)
         if (c.name == "sea" || c.name.starts_with("tile_base") || c.name.starts_with("edge_"))
-            far.push_back({eng::LodMeshName(c.name, 1), c.region, c.minY, c.maxY});
+            for (int level : {1, 2}) far.push_back({eng::LodMeshName(c.name, level), c.region, c.minY, c.maxY});
     v.insert(v.end(), far.begin(), far.end());
     return v;
 }
@@ -169,38 +169,107 @@ TEST(IslandMeshes, RegisteringAgainReplacesInPlace) {
     EXPECT_EQ(eng::MeshLibrary::Find("edge_0"), houses);
 }
 
-// A stand-in is only worth drawing if it is much lighter than its mesh, and it must cover about
-// the same ground and height, or the board would seem to shift as the view zooms out.
+// The stand-ins of each level, the view scale they are drawn under, and what they may cost: each
+// level much lighter than the one before it, and the coarse one within a fixed budget per mesh.
+struct StandInLevel {
+    int level;
+    float belowPixelsPerUnit;
+    size_t maxTriangles;  // 0: no fixed budget (the sea: one patch lies under a couple of hundred tiles)
+};
+const StandInLevel kStandInLevels[] = {
+    {1, kFarPixelsPerUnit, 0},
+    {2, kCoarsePixelsPerUnit, 40},
+};
+
+Vec3 Lowest(const eng::Mesh& m) {
+    Vec3 lo{1e9f, 1e9f, 1e9f};
+    for (const eng::Vertex& v : m.vertices) lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+    return lo;
+}
+Vec3 Highest(const eng::Mesh& m) {
+    Vec3 hi{-1e9f, -1e9f, -1e9f};
+    for (const eng::Vertex& v : m.vertices) hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    return hi;
+}
+
+// A stand-in is only worth drawing if it is much lighter than what it replaces, and it must cover
+// about the same ground and height, or the board would seem to shift as the view zooms out.
 TEST(IslandMeshes, FarStandInsAreLighterAndCoverTheSameGround) {
     RegisterIslandArt();
     for (const std::string& name : MeshesWithStandIns()) {
+        const eng::Mesh* full = eng::MeshLibrary::Get(eng::MeshLibrary::Find(name));
+        ASSERT_NE(full, nullptr) << name;
+        EXPECT_EQ(full->lodBelowPixelsPerUnit, 0.0f) << name;
+        const eng::Mesh* previous = full;
+        for (const StandInLevel& lv : kStandInLevels) {
+            SCOPED_TRACE(eng::LodMeshName(name, lv.level));
+            const eng::Mesh* far = eng::MeshLibrary::Get(eng::MeshLibrary::Find(eng::LodMeshName(name, lv.level)));
+            ASSERT_NE(far, nullptr);
+            EXPECT_EQ(far->lodBelowPixelsPerUnit, lv.belowPixelsPerUnit);
+            const size_t prevTris = previous->indices.size() / 3, farTris = far->indices.size() / 3;
+            if (name.starts_with("tile_base") && lv.level == 1) {
+                EXPECT_LT(farTris, prevTris);
+            } else {
+                EXPECT_LE(farTris * 2, prevTris) << farTris << " of " << prevTris << " triangles";
+            }
+            if (lv.maxTriangles && name != "sea") {
+                EXPECT_LE(farTris, lv.maxTriangles);
+            }
+            // within a pixel or so at the distance the stand-in is drawn from
+            const float tol = 2.0f / lv.belowPixelsPerUnit + 0.5f;
+            const Vec3 lo[2] = {Lowest(*full), Lowest(*far)}, hi[2] = {Highest(*full), Highest(*far)};
+            EXPECT_NEAR(lo[1].x, lo[0].x, tol);
+            EXPECT_NEAR(lo[1].z, lo[0].z, tol);
+            EXPECT_NEAR(hi[1].x, hi[0].x, tol);
+            EXPECT_NEAR(hi[1].z, hi[0].z, tol);
+            EXPECT_NEAR(hi[1].y, hi[0].y, tol);
+            previous = far;
+        }
+    }
+}
+
+// Zooming out must step down through the levels: each level's stand-in takes over under a smaller
+// view scale than the one before it, and no level is missing (the renderer stops at the first gap).
+TEST(IslandMeshes, StandInLevelsStepDownWithoutGaps) {
+    RegisterIslandArt();
+    EXPECT_LT(kCoarsePixelsPerUnit, kFarPixelsPerUnit);
+    for (const std::string& name : MeshesWithStandIns()) {
+        SCOPED_TRACE(name);
+        float previous = 1e30f;
+        for (const StandInLevel& lv : kStandInLevels) {
+            eng::MeshId id = eng::MeshLibrary::Find(eng::LodMeshName(name, lv.level));
+            ASSERT_GE(id, 0) << "level " << lv.level;
+            float below = eng::MeshLibrary::Get(id)->lodBelowPixelsPerUnit;
+            EXPECT_LT(below, previous) << "level " << lv.level;
+            previous = below;
+        }
+    }
+}
+
+// From far off a feature is known by its colours: the coarse stand-in keeps the full mesh's ground
+// colour and raises something of another colour on it, so the board still reads by type.
+TEST(IslandMeshes, CoarseFeaturesKeepTheirGroundColour) {
+    RegisterIslandArt();
+    auto key = [](const eng::Color& c) {
+        return (int(std::lround(c.r * 255)) << 16) | (int(std::lround(c.g * 255)) << 8) | int(std::lround(c.b * 255));
+    };
+    for (int i = 0; i < kProductionTypes; ++i) {
+        const std::string name = "edge_" + std::to_string(i);
         SCOPED_TRACE(name);
         const eng::Mesh* full = eng::MeshLibrary::Get(eng::MeshLibrary::Find(name));
-        const eng::Mesh* far = eng::MeshLibrary::Get(eng::MeshLibrary::Find(eng::LodMeshName(name, 1)));
+        const eng::Mesh* coarse = eng::MeshLibrary::Get(eng::MeshLibrary::Find(eng::LodMeshName(name, 2)));
         ASSERT_NE(full, nullptr);
-        ASSERT_NE(far, nullptr);
-        EXPECT_EQ(full->lodBelowPixelsPerUnit, 0.0f);
-        EXPECT_EQ(far->lodBelowPixelsPerUnit, kFarPixelsPerUnit);
-        const size_t fullTris = full->indices.size() / 3, farTris = far->indices.size() / 3;
-        if (name.starts_with("tile_base")) {
-            EXPECT_LT(farTris, fullTris);
-        } else {
-            EXPECT_LE(farTris * 2, fullTris) << farTris << " of " << fullTris << " triangles";
-        }
-        Vec3 lo[2] = {{1e9f, 1e9f, 1e9f}, {1e9f, 1e9f, 1e9f}}, hi[2] = {{-1e9f, -1e9f, -1e9f}, {-1e9f, -1e9f, -1e9f}};
-        const eng::Mesh* both[2] = {full, far};
-        for (int k = 0; k < 2; ++k)
-            for (const eng::Vertex& v : both[k]->vertices) {
-                lo[k] = {std::min(lo[k].x, v.position.x), std::min(lo[k].y, v.position.y), std::min(lo[k].z, v.position.z)};
-                hi[k] = {std::max(hi[k].x, v.position.x), std::max(hi[k].y, v.position.y), std::max(hi[k].z, v.position.z)};
-            }
-        // within a pixel or so at the distance the stand-in is drawn from
-        const float tol = 2.0f / kFarPixelsPerUnit + 0.5f;
-        EXPECT_NEAR(lo[1].x, lo[0].x, tol);
-        EXPECT_NEAR(lo[1].z, lo[0].z, tol);
-        EXPECT_NEAR(hi[1].x, hi[0].x, tol);
-        EXPECT_NEAR(hi[1].z, hi[0].z, tol);
-        EXPECT_NEAR(hi[1].y, hi[0].y, tol);
+        ASSERT_NE(coarse, nullptr);
+        // the ground patch is the first thing each feature lays down
+        ASSERT_FALSE(full->indices.empty());
+        ASSERT_FALSE(coarse->indices.empty());
+        const int ground = key(full->vertices[full->indices[0]].color);
+        EXPECT_EQ(key(coarse->vertices[coarse->indices[0]].color), ground);
+        // and something stands on it, in colours other than the ground's
+        bool raised = false;
+        for (const eng::Vertex& v : coarse->vertices)
+            if (v.position.y > kTileTop + 0.5f && key(v.color) != ground) raised = true;
+        EXPECT_TRUE(raised);
     }
 }
 
@@ -221,21 +290,24 @@ TEST(IslandMeshes, ProductionFeaturesAreAllDifferent) {
 
 TEST(IslandMeshes, TileBaseTopIsFlatGrassAtTileHeight) {
     RegisterIslandArt();
-    const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find("tile_base"));
-    ASSERT_NE(m, nullptr);
-    int up = 0;
-    for (const eng::Vertex& v : m->vertices)
-        if (v.normal.y > 0.999f) {
-            EXPECT_NEAR(v.position.y, kTileTop, 1e-4f);
-            ++up;
-        }
-    EXPECT_GT(up, 0);
+    for (const std::string& name : {std::string("tile_base"), eng::LodMeshName("tile_base", 1), eng::LodMeshName("tile_base", 2)}) {
+        SCOPED_TRACE(name);
+        const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find(name));
+        ASSERT_NE(m, nullptr);
+        int up = 0;
+        for (const eng::Vertex& v : m->vertices)
+            if (v.normal.y > 0.999f) {
+                EXPECT_NEAR(v.position.y, kTileTop, 1e-4f);
+                ++up;
+            }
+        EXPECT_GT(up, 0);
+    }
 }
 
 // Sea patches are laid side by side: the heights on opposite borders must match.
 TEST(IslandMeshes, SeaPatchTilesWithoutSeams) {
     RegisterIslandArt();
-    for (const std::string& name : {std::string("sea"), eng::LodMeshName("sea", 1)}) {
+    for (const std::string& name : {std::string("sea"), eng::LodMeshName("sea", 1), eng::LodMeshName("sea", 2)}) {
         SCOPED_TRACE(name);
         const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find(name));
         ASSERT_NE(m, nullptr);
