@@ -57,6 +57,8 @@ void RegisterMaterials() {
     Material sea;
     sea.name = "sea";
     sea.renderQueue = -10;  // under everything else
+    // Gentle swells: the crests stay below the buildable markers that sit just under the cells.
+    sea.waveHeight = 0.08f;
     MaterialLibrary::Register(sea);
 
     Material marker;

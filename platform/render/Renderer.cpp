@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/FontAtlas.h"
@@ -44,11 +45,20 @@ uniform float uUnlit;
 uniform vec3 uToLight;     // unit vector towards the light
 uniform vec3 uLightColor;  // colour x intensity
 uniform vec3 uAmbient;
+uniform float uWave;  // swell height; 0 for everything but the sea
+uniform float uTime;  // seconds, wrapped
 out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
     vec4 c = aColor * iTint * uColor;
     vec3 rgb = c.rgb;
+    if (uWave > 0.0) {
+        // Two slow swells crossing; the facets rise a little and catch the light as they pass.
+        float s = sin(world.x * 0.11 + uTime * 1.1) + sin(world.z * 0.17 - uTime * 0.8);
+        world.y += uWave * 0.5 * s;
+        rgb *= 1.0 + 0.05 * s;
+    }
     if (uUnlit < 0.5) {
         vec3 n = normalize(mat3(model) * aNormal);
         // Wrapped diffuse: a soft light that never leaves the far side black.
@@ -59,7 +69,7 @@ void main() {
     float grey = dot(rgb, vec3(0.299, 0.587, 0.114));
     rgb = mix(vec3(grey), rgb, uSaturation);
     vColor = vec4(rgb, c.a);
-    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+    gl_Position = uViewProj * world;
 }
 )";
 
@@ -137,7 +147,7 @@ struct Renderer::Impl {
     std::unique_ptr<RealFontMetrics> metrics;
     GLuint meshProgram = 0;
     GLint uViewProj = -1, uColor = -1, uEmission = -1, uSaturation = -1, uUnlit = -1, uToLight = -1,
-          uLightColor = -1, uAmbient = -1;
+          uLightColor = -1, uAmbient = -1, uWave = -1, uTime = -1;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<GpuMesh> meshes;
@@ -377,6 +387,10 @@ struct Renderer::Impl {
 
         glUseProgram(meshProgram);
         glUniformMatrix4fv(uViewProj, 1, GL_FALSE, vp.m);
+        // Wrapped so the swells keep single-precision detail in long sessions (one small jump
+        // every ~100 minutes).
+        const double now = Engine::current() ? Engine::current()->clock().time() : 0.0;
+        glUniform1f(uTime, float(std::fmod(now, 6283.185307179586)));
         Vec3 toLight{0.4f, 1.0f, -0.5f};
         Color lc{1, 0.97f, 0.9f, 1}, amb{0.55f, 0.6f, 0.7f, 1};
         float intensity = 1;
@@ -411,6 +425,7 @@ struct Renderer::Impl {
             glUniform3f(uEmission, mat.emission.r, mat.emission.g, mat.emission.b);
             glUniform1f(uSaturation, mat.saturation);
             glUniform1f(uUnlit, mat.unlit ? 1.0f : 0.0f);
+            glUniform1f(uWave, mat.waveHeight);
             glBindVertexArray(g->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const size_t base = offsets[i] * sizeof(float);
@@ -475,6 +490,8 @@ bool Renderer::Init(const std::string& assetDir) {
     d.uToLight = glGetUniformLocation(d.meshProgram, "uToLight");
     d.uLightColor = glGetUniformLocation(d.meshProgram, "uLightColor");
     d.uAmbient = glGetUniformLocation(d.meshProgram, "uAmbient");
+    d.uWave = glGetUniformLocation(d.meshProgram, "uWave");
+    d.uTime = glGetUniformLocation(d.meshProgram, "uTime");
     glGenBuffers(1, &d.instanceVbo);
 
     namespace fs = std::filesystem;

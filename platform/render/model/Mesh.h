@@ -51,6 +51,7 @@ struct Material {
     bool unlit = false;
     bool transparent = false;
     int renderQueue = 0;  // higher draws later
+    float waveHeight = 0;  // > 0: vertices rise and fall in slow swells (the sea), with a light shimmer
 };
 
 using MaterialId = int32_t;  // -1: none

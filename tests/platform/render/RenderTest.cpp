@@ -488,3 +488,30 @@ TEST_F(RenderUi, FramePngRoundTrip) {
     EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", img));
     EXPECT_TRUE(log.Contains("cannot write"));
 }
+
+TEST_F(Render, SeaSwellsShimmerOverTimeWhileStillMaterialsHoldTheirColour) {
+    Material sea;
+    sea.name = "test_sea";
+    sea.color = {0.2f, 0.5f, 0.8f, 1};
+    sea.unlit = true;
+    sea.waveHeight = 0.1f;
+    const Vec3 seaAt{-3, 0, 0}, stillAt{3, 0, 0};
+    Square("Sea", seaAt, MaterialLibrary::Register(sea), 2);
+    Square("Still", stillAt, Mat("test_still", {0.2f, 0.5f, 0.8f, 1}), 2);
+
+    auto colourAt = [&](const PixelImage& img, Vec3 w) {
+        Vec2 s = Screen(w);
+        const uint8_t* p = img.AtScreen(int(s.x), int(s.y));
+        return Rgb{p[0], p[1], p[2]};
+    };
+    PixelImage first = Draw();
+    const Rgb seaFirst = colourAt(first, seaAt), stillFirst = colourAt(first, stillAt);
+    for (int i = 0; i < 60; ++i) engine->Step(1.0 / 60.0);  // a second later the swell has moved on
+    PixelImage later = Draw();
+    Rgb seaLater = colourAt(later, seaAt);
+
+    EXPECT_TRUE(Near(later, Screen(stillAt), stillFirst, 0)) << "a still material must not change";
+    int change = std::abs(seaLater.r - seaFirst.r) + std::abs(seaLater.g - seaFirst.g) + std::abs(seaLater.b - seaFirst.b);
+    EXPECT_GT(change, 2) << "the sea did not move";
+    EXPECT_TRUE(Near(later, Screen(seaAt), To255(sea.color), 30)) << "the shimmer stays gentle";
+}
