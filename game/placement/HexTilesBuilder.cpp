@@ -89,6 +89,18 @@ void HexTilesBuilder::PlaceCastleOnStart() {
     eng::Invoke(this, "PlaceCastleOnStart2", [this] { PlaceCastleOnStart2(); }, 0.01f);
 }
 
+// Makes a new tile object the board's current one and parents it, upright and unscaled, to its cell.
+void HexTilesBuilder::SeatTileOnCell(eng::GameObject* obj, HexCell* cell, eng::Vec3 worldPos) {
+    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
+    SetLayerRecursively(inst_child.get(), 0);
+    hexGrid->SetMeshController(obj);
+    obj->transform().SetPosition(worldPos);
+    obj->SetParent(cell->gameObject(), true);
+    cell->InitHexMeshNodeList();
+    obj->transform().localScale = {1, 1, 1};
+    obj->transform().localRotation = eng::Quat::Identity();
+}
+
 void HexTilesBuilder::PlaceCastleOnStart2() {
     eng::GameObject* obj = inst.get();
     HexCell* cell = castleCell_;
@@ -97,16 +109,9 @@ void HexTilesBuilder::PlaceCastleOnStart2() {
     auto* meshController = obj->GetComponent<HexMeshController>();
     if (nodeList) nodeList->SetEnabled(true);
     if (meshController) meshController->SetEnabled(true);
-    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
-    SetLayerRecursively(inst_child.get(), 0);
     hexGrid->tempIndex = cell->index;
     hexGrid->coordinates = cell->coordinates;
-    hexGrid->SetMeshController(obj);
-    obj->transform().SetPosition(cell->transform().position());
-    obj->SetParent(cell->gameObject(), true);
-    cell->InitHexMeshNodeList();
-    obj->transform().localScale = {1, 1, 1};
-    obj->transform().localRotation = eng::Quat::Identity();
+    SeatTileOnCell(obj, cell, cell->transform().position());
     if (nodeList) {
         nodeList->InitializationOnStart();
         nodeList->CreateNodeGroupsOnStart();
@@ -206,15 +211,7 @@ void HexTilesBuilder::PlaceBuilding2() {
             eng::Log::Warning("placement: the card's attached node " + std::to_string(id) + " on edge " +
                               std::to_string(pos) + " is not one a tile can carry; node dropped");
     }
-    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
-    SetLayerRecursively(inst_child.get(), 0);
-    hexGrid->SetMeshController(obj);
-
-    obj->transform().SetPosition(cell->transform().position());
-    obj->SetParent(cell->gameObject(), true);
-    cell->InitHexMeshNodeList();
-    obj->transform().localScale = {1, 1, 1};
-    obj->transform().localRotation = eng::Quat::Identity();
+    SeatTileOnCell(obj, cell, cell->transform().position());
 
     if (nodeList) {
         nodeList->InitializationOnStart();
@@ -439,16 +436,9 @@ void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
                               "; node dropped");
         }
     }
-    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
-    SetLayerRecursively(inst_child.get(), 0);
     hexGrid->tempIndex = cell->index;
     hexGrid->coordinates = cell->coordinates;
-    hexGrid->SetMeshController(obj);
-    obj->transform().SetPosition({t.hexPos.x, 0, t.hexPos.y});
-    obj->SetParent(cell->gameObject(), true);
-    cell->InitHexMeshNodeList();
-    obj->transform().localScale = {1, 1, 1};
-    obj->transform().localRotation = eng::Quat::Identity();
+    SeatTileOnCell(obj, cell, {t.hexPos.x, 0, t.hexPos.y});
     int rot = t.rotation;
     if (rot < -5 || rot > 5) {
         eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " turned " + std::to_string(rot) +

@@ -125,6 +125,7 @@ public:
 private:
     eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);
     void AddAttachedNodeToTile(eng::GameObject* _tile, int _pos, int _id);
+    void SeatTileOnCell(eng::GameObject* obj, HexCell* cell, eng::Vec3 worldPos);
     eng::GameObject* NewPossibleConnection();
     void LookUpReferences();
     bool CanFinishOrCancel(const char* what) const;
