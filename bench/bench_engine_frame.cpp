@@ -193,9 +193,8 @@ int main(int argc, char** argv) {
         unsigned long long before = g_allocs;
         RunFrames(*world.engine, frames, taps);
         unsigned long long allocs = g_allocs - before;
-        std::printf("frames %d%s, heap allocations %llu (%.3f per frame), tweens %d, routines %zu, pulses %d\n",
-                    frames, taps ? (world.events->pressBeganOverUI() ? " with taps on a widget" : " with taps (missed)")
-                                 : "",
+        std::printf("frames %d%s, heap allocations %llu (%.3f per frame), tweens %d, routines %zu, pulses %d\n", frames,
+                    taps ? (world.events->pressBeganOverUI() ? " with taps on a widget" : " with taps (missed)") : "",
                     allocs, double(allocs) / frames, world.engine->tweens().ActiveCount(),
                     world.engine->scheduler().RunningRoutineCount(), world.pulses);
         return 0;

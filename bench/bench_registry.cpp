@@ -30,8 +30,8 @@
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
-#include "game/groups/UI_NodeGroupLabel.h"
 #include "game/groups/Node.h"
+#include "game/groups/UI_NodeGroupLabel.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -60,10 +60,10 @@ struct Toggle {
 // ------------------------------------------------------------------ the seeded game
 
 struct Game {
-    std::vector<int32_t> order;   // cells in the order they are filled
-    std::vector<Values> tiles;    // tile of each cell
-    std::vector<int32_t> samples; // cells measured on the full board
-    int32_t bigCell = -1;         // a cell inside the one-type block
+    std::vector<int32_t> order;    // cells in the order they are filled
+    std::vector<Values> tiles;     // tile of each cell
+    std::vector<int32_t> samples;  // cells measured on the full board
+    int32_t bigCell = -1;          // a cell inside the one-type block
 };
 
 int32_t Neighbour(int32_t cell, int32_t slot) {
@@ -118,7 +118,7 @@ Game MakeGame(uint64_t seed) {
 // The registry exactly as the placement Parts describe it: every query scans the list, spreading
 // recurses, labels are counted by walking the list.
 class Reference {
-public:
+  public:
     struct Cell {
         int state = 2;  // 0 built, 1 buildable, 2 empty
         Values values{};
@@ -342,7 +342,8 @@ public:
             if (ni < 0) continue;
             Cell& n = cells[size_t(ni)];
             int32_t e = HexMetrics::nts[size_t(k)], f = HexMetrics::nns[size_t(k)];
-            if (n.state == 0 && n.local[size_t(f)] != -1 && c.local[size_t(e)] != -1 && n.values[size_t(f)] == c.values[size_t(e)]) {
+            if (n.state == 0 && n.local[size_t(f)] != -1 && c.local[size_t(e)] != -1 &&
+                n.values[size_t(f)] == c.values[size_t(e)]) {
                 ChangeInWholeTile(ni, f, c.local[size_t(e)]);
                 if (!n.marked) Spread(ni);
             }
@@ -392,7 +393,8 @@ public:
             else if (v[k] == v[k + 1]) g[k] = g[k + 1];
         }
         for (int32_t k = 0; k < 6; ++k)
-            if (g[size_t(k)] >= 0 && v[size_t(k)] >= 0) AddOrReplace(Node(g[size_t(k)], v[size_t(k)], cell, k, Facing(cell, k), 0, false, false));
+            if (g[size_t(k)] >= 0 && v[size_t(k)] >= 0)
+                AddOrReplace(Node(g[size_t(k)], v[size_t(k)], cell, k, Facing(cell, k), 0, false, false));
     }
     void ManageLabels(int32_t cell) {
         auto manage = [&](int32_t g) {
@@ -459,7 +461,7 @@ public:
 // ------------------------------------------------------------------ ours: the game's classes
 
 class Ours {
-public:
+  public:
     eng::Engine engine;
     HexGrid* grid = nullptr;
     HexNodeGroupsManager* registry = nullptr;
@@ -531,7 +533,8 @@ public:
         for (int i = 0; i < 6; ++i) {
             if (cell->hexNodeList) ManageLabel(cell->hexNodeList->local_nodeGroup[size_t(i)]);
             HexCell* n = grid->GetCell(cell->indexes[size_t(HexMetrics::slotOfEdge[size_t(i)])]);
-            if (n && n->IsBuilded() && n->hexNodeList) ManageLabel(n->hexNodeList->local_nodeGroup[size_t((i + 3) % 6)]);
+            if (n && n->IsBuilded() && n->hexNodeList)
+                ManageLabel(n->hexNodeList->local_nodeGroup[size_t((i + 3) % 6)]);
         }
         HexTilesBuilder::finishBuilding.Raise();
     }
@@ -583,7 +586,9 @@ Figures PlayOnFullBoard(Reference& r, const Game& g) {
             Toggle t(Op::placement);
             r.Set(c, g.tiles[size_t(c)]);
         }
-        f.worstPlacementMs = std::max(f.worstPlacementMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        f.worstPlacementMs =
+            std::max(f.worstPlacementMs,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++f.placements;
         {
             Toggle t(Op::turn);
@@ -612,7 +617,9 @@ Figures PlayOnFullBoard(Ours& o, const Game& g) {
             Toggle t(Op::placement);
             auto t0 = std::chrono::steady_clock::now();
             o.Set(c, tile);
-            f.worstPlacementMs = std::max(f.worstPlacementMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            f.worstPlacementMs =
+                std::max(f.worstPlacementMs,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             o.engine.Step(0.011);  // the wrong-group check 0.01 s later
         }
         ++f.placements;
@@ -648,8 +655,9 @@ int Measure(const std::string& what) {
     } else {
         Ours o;
         Fill(o, g);
-        std::printf("ours: %d records on the board, largest group %d\n", o.registry->nodes.size(),
-                    o.registry->nodes.GroupCount(o.registry->nodes.AtSlot(o.registry->nodes.SlotAt(g.bigCell, 0)).groupNr));
+        std::printf(
+            "ours: %d records on the board, largest group %d\n", o.registry->nodes.size(),
+            o.registry->nodes.GroupCount(o.registry->nodes.AtSlot(o.registry->nodes.SlotAt(g.bigCell, 0)).groupNr));
         f = PlayOnFullBoard(o, g);
     }
     int n = g_measure == Op::placement ? f.placements : g_measure == Op::turn ? f.turns : f.removals;

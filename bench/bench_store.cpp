@@ -20,8 +20,7 @@ SaveRecord GameLikeRecord(int tiles) {
     r.SetDouble("coins", 1.234567e21);
     r.SetDouble("crowns", 42);
     r.SetIntList("buildingsUnlocked", std::vector<int32_t>(28, 1));
-    for (const char* n : {"buildingsUnlocked_count", "builded_banks", "builded_tax_collectors"})
-        r.SetInt(n, 3);
+    for (const char* n : {"buildingsUnlocked_count", "builded_banks", "builded_tax_collectors"}) r.SetInt(n, 3);
     std::vector<SaveRecord> list;
     list.reserve(size_t(tiles));
     for (int i = 0; i < tiles; ++i) {
@@ -64,8 +63,7 @@ void BM_RecordFromTextAndRead(benchmark::State& state) {
 BENCHMARK(BM_RecordFromTextAndRead)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SqliteSaveBatch(benchmark::State& state) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("orvale-bench-store-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("orvale-bench-store-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
         eng::SqliteStore store((dir / "save.db").string());

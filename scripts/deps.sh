@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config python3 git
           libglfw3-dev libgles-dev libegl-dev libstb-dev nlohmann-json3-dev libsqlite3-dev
           libopenal-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-noto-cjk fonttools librsvg2-bin emscripten xvfb xauth chromium nodejs npm valgrind)
+          fonts-noto-cjk fonttools librsvg2-bin emscripten xvfb xauth chromium nodejs npm valgrind clang-format)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --web-tests
 
+# Every tracked C++ source is formatted as .clang-format says.
+git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 clang-format --dry-run -Werror
+
 JOBS=$(nproc)
 BUILD=build/asan
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALE_WERROR=ON -DORVALE_SANITIZE=ON

@@ -18,7 +18,7 @@ using namespace eng;
 namespace {
 
 class DemoCounter : public Component {
-public:
+  public:
     Weak<Button> button;
     Weak<Text> label;
     Weak<Slider> slider;

@@ -11,7 +11,7 @@ class Scene;
 namespace orvale {
 
 class DemoScene {
-public:
+  public:
     static void Build(eng::Scene& scene);
 };
 

@@ -156,10 +156,14 @@ json GameRunner::State() {
                          {"hexTiles", std::move(tiles)}};
     }
     if (HexTilesBuilder* b = HexTilesBuilder::Instance()) {
-        json c = {{"buildingMode", b->buildingMode},     {"placedTileMode", b->placedTileMode},
-                  {"pickTileBlocked", b->pickTileBlocked}, {"canPlace", b->canPlace},
-                  {"canRotate", b->canRotate},           {"rotation_Y", b->rotation_Y},
-                  {"tileStanding", b->tileStanding()},   {"acceptedTiles", b->acceptedTiles()},
+        json c = {{"buildingMode", b->buildingMode},
+                  {"placedTileMode", b->placedTileMode},
+                  {"pickTileBlocked", b->pickTileBlocked},
+                  {"canPlace", b->canPlace},
+                  {"canRotate", b->canRotate},
+                  {"rotation_Y", b->rotation_Y},
+                  {"tileStanding", b->tileStanding()},
+                  {"acceptedTiles", b->acceptedTiles()},
                   {"actualCell", b->actualCell ? b->actualCell->index : -1},
                   {"possibleConnections", b->ActivePossibleConnections()},
                   {"possibleConnectionsPool", int(b->list_possibleConnections.size())}};

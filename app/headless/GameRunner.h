@@ -12,7 +12,7 @@ class HeadlessApp;
 class Runner;
 
 class GameRunner {
-public:
+  public:
     // Adds the game commands to a runner that drives `app`.
     static void AddCommands(Runner& runner, HeadlessApp& app);
 

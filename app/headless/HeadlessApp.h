@@ -14,7 +14,7 @@ class Scene;
 namespace orvale {
 
 class HeadlessApp {
-public:
+  public:
     explicit HeadlessApp(int width = 1080, int height = 1920, double frameTime = 1.0 / 60.0);
     ~HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;
@@ -42,7 +42,7 @@ public:
     // needed so the time lands exactly. Returns the number of frames run.
     int Advance(double seconds);
 
-private:
+  private:
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::EventSystem> events_;
     double frameTime_;

@@ -128,7 +128,10 @@ Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
         if (!Path(r, path, err)) return err;
         WidgetState s = driver_.State(path);
         if (!s.found) return Error("no object at '" + path + "'");
-        json a{{"path", s.path}, {"active", s.active}, {"interactable", s.interactable}, {"alpha", s.alpha},
+        json a{{"path", s.path},
+               {"active", s.active},
+               {"interactable", s.interactable},
+               {"alpha", s.alpha},
                {"on_screen", s.onScreen}};
         if (s.onScreen) a["screen_rect"] = RectJson(s.screenRect);
         if (s.hasText) a["text"] = s.text;

@@ -15,7 +15,7 @@ namespace orvale {
 class HeadlessApp;
 
 class Runner {
-public:
+  public:
     using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
 
     explicit Runner(HeadlessApp& app);
@@ -30,7 +30,7 @@ public:
     bool quitRequested() const { return quit_; }
     TestDriver& driver() { return driver_; }
 
-private:
+  private:
     nlohmann::json Dispatch(const nlohmann::json& req);
     HeadlessApp& app_;
     TestDriver driver_;

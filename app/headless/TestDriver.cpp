@@ -1,7 +1,7 @@
 #include "app/headless/TestDriver.h"
 
-#include <cmath>
 #include <cxxabi.h>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 

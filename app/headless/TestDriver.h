@@ -26,15 +26,15 @@ struct WidgetState {
     bool active = false;        // active in the hierarchy
     bool interactable = false;  // a button or slider on it takes input now
     bool hasText = false;
-    std::string text;           // the label on it or below it, markup included
-    std::string plainText;      // the same without markup
+    std::string text;       // the label on it or below it, markup included
+    std::string plainText;  // the same without markup
     bool hasFill = false;
-    float fill = 0;             // a filled image's fillAmount
+    float fill = 0;  // a filled image's fillAmount
     bool hasValue = false;
-    float value = 0;            // a slider's value
+    float value = 0;  // a slider's value
     bool onScreen = false;
-    eng::UIRect screenRect;     // pixels
-    float alpha = 1;            // canvas-group alpha reaching it
+    eng::UIRect screenRect;  // pixels
+    float alpha = 1;         // canvas-group alpha reaching it
 };
 
 struct TreeEntry {
@@ -44,7 +44,7 @@ struct TreeEntry {
 };
 
 class TestDriver {
-public:
+  public:
     explicit TestDriver(HeadlessApp& app) : app_(app) {}
 
     void Press(eng::Vec2 p);
@@ -76,7 +76,7 @@ public:
     const std::string& lastError() const { return lastError_; }
     eng::Vec2 pointer() const { return pointer_; }
 
-private:
+  private:
     void Inject(bool down, eng::Vec2 p);
     HeadlessApp& app_;
     eng::Vec2 pointer_{};

@@ -67,7 +67,7 @@ Mesh Box(std::string name, Vec3 half, Color col) {
     Mesh m;
     m.name = std::move(name);
     Vec3 h = half;
-    Vec3 p[8] = {{-h.x, 0, -h.z}, {h.x, 0, -h.z}, {h.x, 0, h.z}, {-h.x, 0, h.z},
+    Vec3 p[8] = {{-h.x, 0, -h.z},       {h.x, 0, -h.z},       {h.x, 0, h.z},       {-h.x, 0, h.z},
                  {-h.x, 2 * h.y, -h.z}, {h.x, 2 * h.y, -h.z}, {h.x, 2 * h.y, h.z}, {-h.x, 2 * h.y, h.z}};
     int f[6][4] = {{4, 7, 6, 5}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {0, 3, 2, 1}};
     for (auto& q : f) {
@@ -95,7 +95,8 @@ GameObject* AddCamera(Scene& scene, Vec3 lookAt, float size, float distance) {
     return go;
 }
 
-void AddRenderer(GameObject* parent, const char* name, const char* mesh, const char* material, Vec3 pos, float yaw = 0) {
+void AddRenderer(GameObject* parent, const char* name, const char* mesh, const char* material, Vec3 pos,
+                 float yaw = 0) {
     GameObject* g = parent->CreateChild(name);
     g->transform().localPosition = pos;
     g->transform().localRotation = Quat::AngleAxis(yaw, {0, 1, 0});
@@ -108,12 +109,14 @@ const char* kFeatureMeshes[] = {"demo_tree", "demo_house", "demo_field", "demo_r
 }  // namespace
 
 void RegisterDemoArt() {
-    MeshLibrary::Register(HexPrism("demo_hex", kOuter * 0.97f, 1.2f, Color::FromHex(0x8fd16a), Color::FromHex(0xb08a5a)));
+    MeshLibrary::Register(
+        HexPrism("demo_hex", kOuter * 0.97f, 1.2f, Color::FromHex(0x8fd16a), Color::FromHex(0xb08a5a)));
     MeshLibrary::Register(Cone("demo_tree", 1.8f, 5.0f, Color::FromHex(0x2f8f46)));
     MeshLibrary::Register(Box("demo_house", {1.4f, 1.2f, 1.4f}, Color::FromHex(0xe8d9c0)));
     MeshLibrary::Register(Box("demo_field", {1.8f, 0.15f, 1.2f}, Color::FromHex(0xe8c547)));
     MeshLibrary::Register(Cone("demo_rock", 1.5f, 1.6f, Color::FromHex(0x9aa0a6), 5));
-    MeshLibrary::Register(HexPrism("demo_marker", kOuter * 0.8f, 0.3f, Color::FromHex(0xffffff), Color::FromHex(0xffffff)));
+    MeshLibrary::Register(
+        HexPrism("demo_marker", kOuter * 0.8f, 0.3f, Color::FromHex(0xffffff), Color::FromHex(0xffffff)));
     Material tile{"demo_tile"};
     MaterialLibrary::Register(tile);
     Material grey{"demo_grey"};
@@ -190,7 +193,8 @@ void BuildDemoScene(Scene& scene) {
     Text* title = UIBuilder::NewText(panel->gameObject(), "Title", {0, 30}, {900, 100},
                                      "Orvale <color=#e0662f>岛屿</color> <size=60%>demo</size> <sprite=0>", 64);
     title->color = Color::FromHex(0x2d3a4a);
-    Text* sub = UIBuilder::NewText(panel->gameObject(), "Subtitle", {0, -55}, {900, 60}, "拖动移动 · 捏合缩放 · drag, pinch, wheel", 38);
+    Text* sub = UIBuilder::NewText(panel->gameObject(), "Subtitle", {0, -55}, {900, 60},
+                                   "拖动移动 · 捏合缩放 · drag, pinch, wheel", 38);
     sub->color = Color::FromHex(0x5b6b7d);
     Image* ring = UIBuilder::NewImage(canvas->gameObject(), "Ring", {150, 150}, {160, 160});
     ring->rectTransform()->anchorMin = ring->rectTransform()->anchorMax = {0, 0};
@@ -230,7 +234,8 @@ void BuildBenchBoardScene(Scene& scene) {
             // some tiles in the grey look of a hint
             if ((r * 7 + c * 3) % 11 == 0)
                 for (int e = 0; e < 6; ++e)
-                    if (GameObject* g = visual->Find("Edge" + std::to_string(e))) g->GetComponent<MeshRenderer>()->material = greyMat;
+                    if (GameObject* g = visual->Find("Edge" + std::to_string(e)))
+                        g->GetComponent<MeshRenderer>()->material = greyMat;
             if ((r + c) % 9 == 0) {
                 GameObject* m = tile->CreateChild("Marker");
                 m->transform().localPosition = {0, island_art::kTileTop + 0.05f, 0};
@@ -248,8 +253,8 @@ void BuildBenchBoardScene(Scene& scene) {
         auto* bg = holder->AddComponent<Image>();
         bg->type = Image::Type::Sliced;
         bg->color = {1, 1, 1, 0.9f};
-        Text* t = UIBuilder::NewText(holder, "Text", {}, {36, 14}, "+" + std::to_string(3 + i % 17) + "<sprite=" +
-                                     std::to_string(i % 12) + ">", 10);
+        Text* t = UIBuilder::NewText(holder, "Text", {}, {36, 14},
+                                     "+" + std::to_string(3 + i % 17) + "<sprite=" + std::to_string(i % 12) + ">", 10);
         t->color = Color::FromHex(0x2d3a4a);
     }
     AddSoundButton(scene);

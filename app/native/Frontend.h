@@ -33,7 +33,7 @@ bool CheckGameContent(std::string& error);
 bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error);
 
 class Frontend {
-public:
+  public:
     Frontend();
     ~Frontend();
 
@@ -55,7 +55,7 @@ public:
     double lastStepMs() const { return stepMs_; }
     double lastRenderMs() const { return renderMs_; }
 
-private:
+  private:
     eng::Engine engine_;
     eng::Renderer renderer_;
     std::unique_ptr<eng::EventSystem> events_;

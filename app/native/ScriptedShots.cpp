@@ -14,8 +14,7 @@
 namespace orvale {
 using nlohmann::json;
 
-ScriptedShots::ScriptedShots(int width, int height, int samples)
-    : width_(width), height_(height), samples_(samples) {}
+ScriptedShots::ScriptedShots(int width, int height, int samples) : width_(width), height_(height), samples_(samples) {}
 
 ScriptedShots::~ScriptedShots() {
     runner_.reset();
@@ -76,8 +75,6 @@ eng::PixelImage ScriptedShots::Capture() {
     return target_.Read();
 }
 
-bool ScriptedShots::quitRequested() const {
-    return runner_ && runner_->quitRequested();
-}
+bool ScriptedShots::quitRequested() const { return runner_ && runner_->quitRequested(); }
 
 }  // namespace orvale

@@ -122,11 +122,12 @@ struct FrameTimes {
     void Print(const eng::Renderer& r) const {
         const eng::RenderStats& s = r.stats();
         double k = n ? 1.0 / n : 0.0;
-        std::printf("frames %d  mean %.2f ms (game step %.2f, render CPU %.2f)  worst %.2f ms\n"
-                    "draw calls %d (mesh batches %d, instances %d, ui quads %d, particles %d)\n"
-                    "triangles %lld, instances culled %d, drawn in low detail %d\n",
-                    n, total * k, step * k, render * k, worst, s.drawCalls, s.meshBatches, s.meshInstances, s.uiQuads,
-                    s.particles, s.triangles, s.culledInstances, s.lodInstances);
+        std::printf(
+            "frames %d  mean %.2f ms (game step %.2f, render CPU %.2f)  worst %.2f ms\n"
+            "draw calls %d (mesh batches %d, instances %d, ui quads %d, particles %d)\n"
+            "triangles %lld, instances culled %d, drawn in low detail %d\n",
+            n, total * k, step * k, render * k, worst, s.drawCalls, s.meshBatches, s.meshInstances, s.uiQuads,
+            s.particles, s.triangles, s.culledInstances, s.lodInstances);
     }
 };
 

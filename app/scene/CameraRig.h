@@ -11,7 +11,7 @@ class CameraController;
 }
 
 class CameraRig : public eng::Component {
-public:
+  public:
     eng::Vec2 boundsMin{0, 0};
     eng::Vec2 boundsMax{0, 0};
     // Orthographic half-heights the fingers may zoom between (most zoomed in, most zoomed out).
@@ -26,6 +26,6 @@ public:
 
     eng::CameraController* controller() const { return controller_.get(); }
 
-private:
+  private:
     std::unique_ptr<eng::CameraController> controller_;
 };

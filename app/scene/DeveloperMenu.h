@@ -10,12 +10,12 @@ class RectTransform;
 }  // namespace eng
 
 class DeveloperMenu : public eng::Component {
-public:
+  public:
     static DeveloperMenu* instance;
     static DeveloperMenu* Instance() { return instance; }
 
-    eng::GameObject* menu = nullptr;        // the panel shown and hidden
-    eng::RectTransform* corner = nullptr;   // the hold area
+    eng::GameObject* menu = nullptr;       // the panel shown and hidden
+    eng::RectTransform* corner = nullptr;  // the hold area
     float holdSeconds = 1.0f;
 
     void Awake() override;
@@ -30,7 +30,7 @@ public:
     // the usual attached-node draw; shape 0 of a special one).
     void AddCard(int _groupNr);
 
-private:
+  private:
     bool holding_ = false;
     bool fired_ = false;
     double pressTime_ = 0;

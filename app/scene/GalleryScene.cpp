@@ -84,8 +84,8 @@ void FloatingLabel(eng::Scene& scene, Vec3 at, const std::string& text) {
     t->color = Color::FromHex(0x2D3A4A);
 }
 
-eng::Text* Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
-                 uint32_t rgb = 0x2D3A4A, eng::TextAlignment align = eng::TextAlignment::Left) {
+eng::Text* Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+                 float fontSize, uint32_t rgb = 0x2D3A4A, eng::TextAlignment align = eng::TextAlignment::Left) {
     eng::Text* t = eng::UIBuilder::NewText(parent, name, pos, size, text, fontSize);
     t->color = Color::FromHex(rgb);
     t->alignment = align;
@@ -130,8 +130,9 @@ void BuildPanel(eng::Scene& scene, const Catalogue& cat) {
              IntegerSystem::Double_ShortFormat(340, "gem", false, false) + "   " +
              IntegerSystem::Double_ShortFormat(25, "archPoint", false, false),
          54);
-    line("Large", -104, IntegerSystem::Double_LargeFormat(1234567, "coin", false) + "   " +
-                            IntegerSystem::Double_ShortFormat(2.5e9, "coin", false, true),
+    line("Large", -104,
+         IntegerSystem::Double_LargeFormat(1234567, "coin", false) + "   " +
+             IntegerSystem::Double_ShortFormat(2.5e9, "coin", false, true),
          44);
     line("NoCoins", -170, "金币不足    <sprite=6>   但你的银行只能容纳       ", 44, 0xD63B2F);
     line("Level", -234, "达到 Lv  7   <color=#2AC566>+3</color> <sprite=10>   瓷砖包    <sprite=14>", 44);
@@ -144,7 +145,8 @@ void BuildPanel(eng::Scene& scene, const Catalogue& cat) {
         int row = i / perRow, col = i % perRow;
         float x = -980 * 0.5f + 35 + float(col) * 70.0f;
         float y = 40 - float(row) * 78.0f;
-        eng::Image* img = eng::UIBuilder::NewImage(icons, "Icon" + std::to_string(i), {x, y}, {64, 64}, cat.icons[size_t(i)]);
+        eng::Image* img =
+            eng::UIBuilder::NewImage(icons, "Icon" + std::to_string(i), {x, y}, {64, 64}, cat.icons[size_t(i)]);
         img->preserveAspect = true;
     }
 
@@ -178,8 +180,9 @@ void BuildPanel(eng::Scene& scene, const Catalogue& cat) {
     ring->fillAmount = 0.7f;
     ring->color = Color::FromHex(0x3FBF5F);
 
-    line("Group", -620, "+6<sprite=" + std::to_string(cat.icons[0]) + ">   +3<sprite=" + std::to_string(cat.icons[10]) +
-                            ">  <sprite=3> <sprite=4> <sprite=5>  " + cat.names[0] + ", " + cat.names[10],
+    line("Group", -620,
+         "+6<sprite=" + std::to_string(cat.icons[0]) + ">   +3<sprite=" + std::to_string(cat.icons[10]) +
+             ">  <sprite=3> <sprite=4> <sprite=5>  " + cat.names[0] + ", " + cat.names[10],
          44);
 }
 
@@ -234,8 +237,7 @@ void BuildGalleryScene(eng::Scene& scene) {
         AddAttachedVisual(*visual, 4, 9);
     }
     // markers: a buildable cell, a tile with mismatch glows and connection hints at open edges
-    Marker(board, "Buildable", "marker_buildable", "marker", Cell(0, 1) + Vec3{0, -0.56f, 0},
-           Quat{});
+    Marker(board, "Buildable", "marker_buildable", "marker", Cell(0, 1) + Vec3{0, -0.56f, 0}, Quat{});
     {
         const int edges[6] = {2, 2, -1, 4, 4, 4};
         Vec3 at = Cell(1, 1);
@@ -245,7 +247,8 @@ void BuildGalleryScene(eng::Scene& scene) {
             // the edge anchor sits on the grass at the edge's midpoint; the glow hangs under it and
             // looks at the tile's centre
             float a = (-60.0f - 60.0f * float(e)) * eng::kDeg2Rad;
-            Vec3 mid{std::cos(a) * island_art::kInnerRadius, island_art::kTileTop, std::sin(a) * island_art::kInnerRadius};
+            Vec3 mid{std::cos(a) * island_art::kInnerRadius, island_art::kTileTop,
+                     std::sin(a) * island_art::kInnerRadius};
             float yaw = std::atan2(-mid.x, -mid.z) * eng::kRad2Deg;
             Marker(glows, "Glow" + std::to_string(e), "marker_glow", "glow",
                    at + mid - Vec3{0, island_art::kGlowDrop, 0}, Quat::AngleAxis(yaw, {0, 1, 0}));
@@ -261,7 +264,8 @@ void BuildGalleryScene(eng::Scene& scene) {
             Vec3 d = tile - p;
             Vec3 at = p - d * 0.2f;
             float yaw = std::atan2(d.x, d.z) * eng::kRad2Deg;
-            Marker(hints, "Hint" + std::to_string(e), "marker_connection", "marker", at, Quat::AngleAxis(yaw, {0, 1, 0}));
+            Marker(hints, "Hint" + std::to_string(e), "marker_connection", "marker", at,
+                   Quat::AngleAxis(yaw, {0, 1, 0}));
         }
     }
     BuildSeaVisual(*board, Cell(2, 3), 260.0f);

@@ -209,10 +209,8 @@ eng::Template TileTemplate(Data_Building::Edges edges, int catalogueIndex, bool 
         GameObject* visual = root.CreateChild("Visual");
         int ev[6];
         for (int i = 0; i < 6; ++i) ev[i] = edges[size_t(i)];
-        if (castle)
-            BuildCastleVisual(*visual, ev);
-        else
-            BuildTileVisual(*visual, ev, catalogueIndex);
+        if (castle) BuildCastleVisual(*visual, ev);
+        else BuildTileVisual(*visual, ev, catalogueIndex);
         for (int e = 0; e < 6; ++e) {
             GameObject* anchor = root.CreateChild("Anchor" + std::to_string(e));
             anchor->transform().localPosition = EdgeMidpoint(e) + Vec3{0, island_art::kTileTop, 0};
@@ -315,15 +313,15 @@ void RegisterFeedback(UI_Panel_BuildButtons* panel, GameObject* panelObj) {
     // panel's own hide event.
     auto* rect = panelObj->GetComponent<RectTransform>();
     eng::Weak<UI_Panel_BuildButtons> weak(panel);
-    fb.Register(panel->feedback_panel_show, {[rect, weak] {
-                                                 if (!weak) return;
-                                                 eng::Tween::Kill(rect->gameObject());
-                                                 rect->anchoredPosition.y = 250;
-                                                 eng::Tween::AnchorPos(rect, {0, 520}, 0.3f)
-                                                     .SetEase(eng::Ease::OutBack)
-                                                     .SetTarget(rect->gameObject());
-                                             },
-                                             {}});
+    fb.Register(
+        panel->feedback_panel_show,
+        {[rect, weak] {
+             if (!weak) return;
+             eng::Tween::Kill(rect->gameObject());
+             rect->anchoredPosition.y = 250;
+             eng::Tween::AnchorPos(rect, {0, 520}, 0.3f).SetEase(eng::Ease::OutBack).SetTarget(rect->gameObject());
+         },
+         {}});
     fb.Register(panel->feedback_panel_hide, {[rect, weak] {
                                                  if (!weak) return;
                                                  eng::Tween::Kill(rect->gameObject());
@@ -335,9 +333,8 @@ void RegisterFeedback(UI_Panel_BuildButtons* panel, GameObject* panelObj) {
                                                      });
                                              },
                                              {}});
-    for (const std::string* n :
-         {&panel->feedback_button_left_tap, &panel->feedback_button_right_tap, &panel->feedback_button_cancel_tap,
-          &panel->feedback_button_accept_tap})
+    for (const std::string* n : {&panel->feedback_button_left_tap, &panel->feedback_button_right_tap,
+                                 &panel->feedback_button_cancel_tap, &panel->feedback_button_accept_tap})
         if (!fb.Has(*n)) fb.Register(*n);
     for (const char* n : {"camera_shake", "card_tap", "card_used", "card_hide", "card_valuedot_hide",
                           "card_valuedot_show", "stack_frame_rotation"})
@@ -358,7 +355,8 @@ void BuildGameScene(eng::Scene& scene) {
     // ---- camera and light ----
     GameObject* camObj = scene.CreateObject("Main Camera");
     camObj->transform().localPosition = {castle.x, kCameraHeight, castle.z - kCameraBack};
-    camObj->transform().localRotation = eng::Quat::Euler({std::atan2(kCameraHeight, kCameraBack) * eng::kRad2Deg, 0, 0});
+    camObj->transform().localRotation =
+        eng::Quat::Euler({std::atan2(kCameraHeight, kCameraBack) * eng::kRad2Deg, 0, 0});
     auto* cam = camObj->AddComponent<eng::Camera>();
     cam->orthographicSize = kCameraZoom;
     cam->farClip = 2000.0f;
@@ -493,12 +491,10 @@ void BuildGameScene(eng::Scene& scene) {
         Stroke(f, "Bar0", {-30, -30}, {30, 30}, 20, {1, 1, 1, 1});
         Stroke(f, "Bar1", {-30, 30}, {30, -30}, 20, {1, 1, 1, 1});
     });
-    panel->button_left = RoundButton(bb, "Left", {-128, 0}, kButton, kBlue, [](GameObject* f) {
-        TurnIcon(f, false, eng::Color::FromHex(kBlue));
-    });
-    panel->button_right = RoundButton(bb, "Right", {128, 0}, kButton, kBlue, [](GameObject* f) {
-        TurnIcon(f, true, eng::Color::FromHex(kBlue));
-    });
+    panel->button_left = RoundButton(bb, "Left", {-128, 0}, kButton, kBlue,
+                                     [](GameObject* f) { TurnIcon(f, false, eng::Color::FromHex(kBlue)); });
+    panel->button_right = RoundButton(bb, "Right", {128, 0}, kButton, kBlue,
+                                      [](GameObject* f) { TurnIcon(f, true, eng::Color::FromHex(kBlue)); });
     panel->button_accept = RoundButton(bb, "Accept", {384, 0}, kButton, kGreen, [](GameObject* f) {
         Stroke(f, "Short", {-36, 2}, {-10, -24}, 22, {1, 1, 1, 1});
         Stroke(f, "Long", {-14, -24}, {38, 30}, 22, {1, 1, 1, 1});

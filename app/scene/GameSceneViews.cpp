@@ -161,7 +161,8 @@ void SafeAreaAnchors::Apply() {
     std::copy(used, used + 6, last_);
     // The safe rectangle is in screen pixels from the bottom-left corner, like pointer positions.
     const eng::Vec2 lo{std::clamp(safe.x / w, 0.0f, 1.0f), std::clamp(safe.y / h, 0.0f, 1.0f)};
-    const eng::Vec2 hi{std::clamp((safe.x + safe.width) / w, lo.x, 1.0f), std::clamp((safe.y + safe.height) / h, lo.y, 1.0f)};
+    const eng::Vec2 hi{std::clamp((safe.x + safe.width) / w, lo.x, 1.0f),
+                       std::clamp((safe.y + safe.height) / h, lo.y, 1.0f)};
     for (const Entry& e : entries_) {
         e.rect->anchorMin = {lo.x + (hi.x - lo.x) * e.min.x, lo.y + (hi.y - lo.y) * e.min.y};
         e.rect->anchorMax = {lo.x + (hi.x - lo.x) * e.max.x, lo.y + (hi.y - lo.y) * e.max.y};

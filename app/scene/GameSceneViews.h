@@ -23,7 +23,7 @@ eng::Color EdgeValueColour(int value);
 
 // A group label's white pill: as wide as its text, pale red with a cross while the group is wrong.
 class GroupLabelPill : public eng::Component {
-public:
+  public:
     eng::Image* plate = nullptr;  // the background's image
     float height = 3.4f;          // world units
     float padding = 1.2f;         // left and right of the text
@@ -37,7 +37,7 @@ public:
     // The width the pill takes for its current text (after the last LateUpdate).
     float width() const { return width_; }
 
-private:
+  private:
     std::string fitted_;
     bool fittedOnce_ = false;
     float width_ = 0;
@@ -47,7 +47,7 @@ private:
 // producing edge (and on the attached node's edge), the type's icon in the middle. Built once the
 // card knows its tile, again if the card is given another.
 class CardFace : public eng::Component {
-public:
+  public:
     eng::GameObject* face = nullptr;  // the card's picture element; the bars and icon go inside it
 
     void LateUpdate() override;
@@ -58,7 +58,7 @@ public:
     int attachedEdge() const { return attachedEdge_; }
     bool built() const { return built_; }
 
-private:
+  private:
     void Build();
     bool built_ = false;
     int groupNr_ = -9, tileNr_ = -9, attachedPos_ = -9, attachedId_ = -9;
@@ -73,7 +73,7 @@ private:
 // into the safe rectangle whenever it changes. Positions and sizes are left alone, so tweens that
 // slide a panel keep working.
 class SafeAreaAnchors : public eng::Component {
-public:
+  public:
     // Records the element's current anchors as its full-screen ones.
     void Add(eng::RectTransform* rect);
     void Apply();
@@ -81,7 +81,7 @@ public:
     void Start() override { Apply(); }
     void Update() override;
 
-private:
+  private:
     struct Entry {
         eng::RectTransform* rect;
         eng::Vec2 min, max;

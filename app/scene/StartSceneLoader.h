@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 
 class StartSceneLoader : public eng::Component {
-public:
+  public:
     int sceneToLoad = 1;
     void Start() override;
 };

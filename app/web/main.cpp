@@ -32,11 +32,20 @@
 
 // Page-side hooks.
 EM_JS(void, js_set_tap_count, (int n), { Module.orvaleTapCount = n; });
-EM_JS(void, js_set_stats, (double frameMs, int drawCalls, int instances, int culled, int quads, int w, int h, int frames), {
-    var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
-    Module.orvaleStats = {frameMs: frameMs, drawCalls: drawCalls, meshInstances: instances, culledInstances: culled, uiQuads: quads,
-                          width: w, height: h, frames: before + frames};
-});
+EM_JS(void, js_set_stats,
+      (double frameMs, int drawCalls, int instances, int culled, int quads, int w, int h, int frames), {
+          var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
+          Module.orvaleStats = {
+              frameMs : frameMs,
+              drawCalls : drawCalls,
+              meshInstances : instances,
+              culledInstances : culled,
+              uiQuads : quads,
+              width : w,
+              height : h,
+              frames : before + frames
+          };
+      });
 EM_JS(void, js_set_sound_count, (int n), { Module.orvaleSoundCount = n; });
 EM_JS(void, js_scene_param, (char* buf, int len), {
     var s = new URLSearchParams(location.search).get('scene') || '';
@@ -162,7 +171,8 @@ void Frame() {
     }
     if (g.framesSum >= 30) {
         const eng::RenderStats& s = g.fe->renderer().stats();
-        js_set_stats(g.frameMsSum / g.framesSum, s.drawCalls, s.meshInstances, s.culledInstances, s.uiQuads, g.width, g.height, g.framesSum);
+        js_set_stats(g.frameMsSum / g.framesSum, s.drawCalls, s.meshInstances, s.culledInstances, s.uiQuads, g.width,
+                     g.height, g.framesSum);
         g.frameMsSum = 0;
         g.framesSum = 0;
     }

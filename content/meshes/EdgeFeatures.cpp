@@ -174,11 +174,11 @@ void MineCart(MeshBuilder& b, float x, float z, float s, Color load, bool rails)
     for (float wx : {-0.3f, 0.3f})
         for (float wz : {-0.3f, 0.3f})
             if (!b.far())  // the wheels hide under the cart from far off
-            b.Prism({{x + wx * s, kTileTop + 0.2f * s, z + wz * s * 1.1f}, Quat::AngleAxis(90, {1, 0, 0}),
-                     {s, 0.12f, s}},
-                    0.18f, 0.18f, 1.0f, 6, wheel, wheel, true);
-    b.Prism({{x, kTileTop + 0.2f * s, z}, Yaw(45), {s, s, s}}, 0.55f, 0.72f, 0.5f, 4, metal, Shade(metal, 0.7f),
-            true);
+                b.Prism({{x + wx * s, kTileTop + 0.2f * s, z + wz * s * 1.1f},
+                         Quat::AngleAxis(90, {1, 0, 0}),
+                         {s, 0.12f, s}},
+                        0.18f, 0.18f, 1.0f, 6, wheel, wheel, true);
+    b.Prism({{x, kTileTop + 0.2f * s, z}, Yaw(45), {s, s, s}}, 0.55f, 0.72f, 0.5f, 4, metal, Shade(metal, 0.7f), true);
     b.Ball({{x, kTileTop + 0.72f * s, z}, Quat{}, Vec3{0.45f, 0.25f, 0.45f} * s}, load, 0, 0.15f, 7);
 }
 
@@ -188,13 +188,15 @@ void Headframe(MeshBuilder& b, float x, float z, float s) {
     b.Box({{x, kTileTop, z}, Quat{}, {1.1f * s, 0.18f, 1.3f * s}}, Hex(0x151518));  // the shaft
     for (float side : {-1.0f, 1.0f}) {
         b.Box({{x, kTileTop, z + side * half}, Quat{}, {0.16f * s, h, 0.16f * s}}, wood);
-        b.Box({{x + 0.35f * s, kTileTop, z + side * half}, Quat::AngleAxis(14, {0, 0, 1}), {0.12f * s, h * 0.95f, 0.12f * s}},
+        b.Box({{x + 0.35f * s, kTileTop, z + side * half},
+               Quat::AngleAxis(14, {0, 0, 1}),
+               {0.12f * s, h * 0.95f, 0.12f * s}},
               wood);
     }
     b.Box({{x, kTileTop + h, z}, Quat{}, {0.22f * s, 0.2f * s, 2 * half + 0.3f * s}}, beam);
     // the winding wheel on top
-    b.Prism({{x, kTileTop + h + 0.55f * s, z - 0.06f}, Quat::AngleAxis(90, {1, 0, 0}), {s, 0.12f, s}}, 0.5f, 0.5f,
-            1.0f, 10, Hex(0x55575E), Hex(0x6A6F78), true);
+    b.Prism({{x, kTileTop + h + 0.55f * s, z - 0.06f}, Quat::AngleAxis(90, {1, 0, 0}), {s, 0.12f, s}}, 0.5f, 0.5f, 1.0f,
+            10, Hex(0x55575E), Hex(0x6A6F78), true);
 }
 
 void CornCluster(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
@@ -227,16 +229,17 @@ void CornCluster(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
 
 void SilverRocks(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
     const Color rock = Hex(0x7F8791), rock2 = Hex(0x69717B), crystal = Hex(0xE3F6FF), crystal2 = Hex(0x9AD8FF);
-    b.Ball({{x, kTileTop + 0.25f * s, z}, Yaw(17.0f * float(seed)), Vec3{1.05f, 0.9f, 0.95f} * s}, rock, 0, 0.2f,
-           seed);
-    b.Ball({{x + 0.75f * s, kTileTop + 0.1f * s, z - 0.7f * s}, Yaw(40), Vec3{0.6f, 0.55f, 0.6f} * s}, rock2, 0,
-           0.25f, seed + 3);
+    b.Ball({{x, kTileTop + 0.25f * s, z}, Yaw(17.0f * float(seed)), Vec3{1.05f, 0.9f, 0.95f} * s}, rock, 0, 0.2f, seed);
+    b.Ball({{x + 0.75f * s, kTileTop + 0.1f * s, z - 0.7f * s}, Yaw(40), Vec3{0.6f, 0.55f, 0.6f} * s}, rock2, 0, 0.25f,
+           seed + 3);
     // pale crystals growing out of the rock, tilted every way
     struct C {
         float dx, dz, h, tiltX, tiltZ, r;
     };
-    const C cs[] = {{0.0f, 0.0f, 1.7f, 8, -6, 0.24f}, {0.35f, 0.3f, 1.3f, -22, -14, 0.2f},
-                    {-0.3f, 0.35f, 1.15f, -18, 22, 0.18f}, {0.25f, -0.4f, 1.0f, 24, -10, 0.18f},
+    const C cs[] = {{0.0f, 0.0f, 1.7f, 8, -6, 0.24f},
+                    {0.35f, 0.3f, 1.3f, -22, -14, 0.2f},
+                    {-0.3f, 0.35f, 1.15f, -18, 22, 0.18f},
+                    {0.25f, -0.4f, 1.0f, 24, -10, 0.18f},
                     {-0.35f, -0.3f, 0.9f, 20, 25, 0.16f}};
     int i = 0;
     for (const C& c : cs) {
@@ -249,8 +252,7 @@ void SilverRocks(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
             continue;
         }
         b.Prism({base, q, {s, s, s}}, c.r, c.r, c.h * 0.7f, 6, col, col, false);
-        b.Prism({base + q * Vec3{0, c.h * 0.7f * s, 0}, q, {s, s, s}}, c.r, 0, c.h * 0.3f, 6, Shade(col, 1.05f),
-                col);
+        b.Prism({base + q * Vec3{0, c.h * 0.7f * s, 0}, q, {s, s, s}}, c.r, 0, c.h * 0.3f, 6, Shade(col, 1.05f), col);
     }
 }
 
@@ -269,8 +271,8 @@ void Cow(MeshBuilder& b, float x, float z, float yaw, float s) {
     for (float lx : {-0.45f, 0.45f})
         for (float lz : {-0.22f, 0.22f}) b.Box({P({lx, 0, lz}), q, Vec3{0.16f, 0.55f, 0.16f} * s}, body);
     b.Box({P({0, 0.5f, 0}), q, Vec3{1.35f, 0.62f, 0.72f} * s}, body);
-    b.Box({P({0.1f, 0.78f, 0}), q, Vec3{0.5f, 0.36f, 0.76f} * s}, spot);   // saddle patch
-    b.Box({P({-0.42f, 0.6f, 0}), q, Vec3{0.3f, 0.4f, 0.75f} * s}, spot);   // rump patch
+    b.Box({P({0.1f, 0.78f, 0}), q, Vec3{0.5f, 0.36f, 0.76f} * s}, spot);    // saddle patch
+    b.Box({P({-0.42f, 0.6f, 0}), q, Vec3{0.3f, 0.4f, 0.75f} * s}, spot);    // rump patch
     b.Box({P({0.82f, 0.72f, 0}), q, Vec3{0.42f, 0.46f, 0.46f} * s}, body);  // head
     b.Box({P({1.05f, 0.72f, 0}), q, Vec3{0.12f, 0.24f, 0.4f} * s}, nose);
     for (float hz : {-0.18f, 0.18f}) b.Box({P({0.78f, 1.18f, hz}), q, Vec3{0.08f, 0.16f, 0.08f} * s}, horn);
@@ -293,25 +295,25 @@ void FenceRail(MeshBuilder& b, Vec3 a, Vec3 c, float s) {
 
 void GoldRock(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
     const Color rock = Hex(0xA86F3E);
-    b.Ball({{x, kTileTop + 0.2f * s, z}, Yaw(25.0f * float(seed)), Vec3{1.15f, 1.0f, 1.05f} * s}, rock, 0, 0.22f,
-           seed);
+    b.Ball({{x, kTileTop + 0.2f * s, z}, Yaw(25.0f * float(seed)), Vec3{1.15f, 1.0f, 1.05f} * s}, rock, 0, 0.22f, seed);
     // fat round nuggets stuck in the rock's face and top
     struct N {
         float dx, dy, dz, r;
     };
-    const N ns[] = {{0.55f, 0.75f, 0.45f, 0.3f}, {0.0f, 1.15f, 0.0f, 0.34f}, {0.75f, 0.4f, -0.35f, 0.26f},
+    const N ns[] = {{0.55f, 0.75f, 0.45f, 0.3f},  {0.0f, 1.15f, 0.0f, 0.34f},  {0.75f, 0.4f, -0.35f, 0.26f},
                     {-0.45f, 0.8f, 0.55f, 0.24f}, {0.3f, 0.85f, -0.6f, 0.24f}, {-0.6f, 0.6f, -0.45f, 0.2f}};
     uint32_t i = 0;
     for (const N& n : ns) {
-        b.Ball({{x + n.dx * s, kTileTop + n.dy * s, z + n.dz * s}, Yaw(float(i) * 40.0f), Vec3{1, 0.85f, 1} * (n.r * s)},
-               (i % 2) ? pal::kGold : pal::kGoldLight, 0, 0.18f, seed + i);
+        b.Ball(
+            {{x + n.dx * s, kTileTop + n.dy * s, z + n.dz * s}, Yaw(float(i) * 40.0f), Vec3{1, 0.85f, 1} * (n.r * s)},
+            (i % 2) ? pal::kGold : pal::kGoldLight, 0, 0.18f, seed + i);
         ++i;
     }
 }
 
 void NuggetPile(MeshBuilder& b, float x, float z, float s) {
-    const Vec3 ps[] = {{0, 0.15f, 0}, {0.32f, 0.12f, 0.1f}, {-0.25f, 0.12f, 0.2f}, {0.05f, 0.12f, -0.3f},
-                       {0.05f, 0.4f, 0.02f}};
+    const Vec3 ps[] = {
+        {0, 0.15f, 0}, {0.32f, 0.12f, 0.1f}, {-0.25f, 0.12f, 0.2f}, {0.05f, 0.12f, -0.3f}, {0.05f, 0.4f, 0.02f}};
     uint32_t i = 0;
     for (Vec3 p : ps) {
         b.Ball({{x + p.x * s, kTileTop + p.y * s, z + p.z * s}, Yaw(float(i) * 30.0f), Vec3{0.22f, 0.2f, 0.22f} * s},
@@ -338,8 +340,7 @@ void Bush(MeshBuilder& b, float x, float z, float s, uint32_t seed) {
 }
 
 void Flower(MeshBuilder& b, float x, float z, Color petal) {
-    if (!b.far())
-    b.Prism(At(x, z), 0.03f, 0.03f, 0.35f, 3, Hex(0x3F8F3A), Hex(0x3F8F3A));
+    if (!b.far()) b.Prism(At(x, z), 0.03f, 0.03f, 0.35f, 3, Hex(0x3F8F3A), Hex(0x3F8F3A));
     b.Ball({{x, kTileTop + 0.38f, z}, Quat{}, {0.13f, 0.08f, 0.13f}}, petal);
 }
 
@@ -348,7 +349,9 @@ void Flower(MeshBuilder& b, float x, float z, Color petal) {
 eng::Mesh Houses(bool far) {
     MeshBuilder b = SectorBuilder("edge_0", far);
     SectorPatch(b, Hex(0x9ED36F));
-    b.FlatPoly({{2.2f, kTileTop + 0.04f, -0.35f}, {6.5f, kTileTop + 0.04f, -0.35f}, {6.5f, kTileTop + 0.04f, 0.35f},
+    b.FlatPoly({{2.2f, kTileTop + 0.04f, -0.35f},
+                {6.5f, kTileTop + 0.04f, -0.35f},
+                {6.5f, kTileTop + 0.04f, 0.35f},
                 {2.2f, kTileTop + 0.04f, 0.35f}},
                Hex(0xE6D3A3));  // a path out to the edge
     House(b, 2.95f, 0.0f, 0, 1.0f, pal::kRoofRed);
@@ -536,8 +539,8 @@ eng::Mesh CoarseFeature(int i) {
         }
         case 4:  // round green trees with red apples
             SectorPatch(b, Hex(0x92D46A));
-            for (auto [x, z, s] : {std::tuple{2.95f, 0.0f, 0.95f}, std::tuple{5.05f, 1.35f, 0.9f},
-                                   std::tuple{5.05f, -1.35f, 0.9f}}) {
+            for (auto [x, z, s] :
+                 {std::tuple{2.95f, 0.0f, 0.95f}, std::tuple{5.05f, 1.35f, 0.9f}, std::tuple{5.05f, -1.35f, 0.9f}}) {
                 Vec3 c{x, kTileTop + 1.65f * s, z};
                 b.Ball({c, Yaw(20), Vec3{0.95f, 0.82f, 0.95f} * s}, Hex(0x5CBF3F));
                 b.Ball({c + Vec3{0.45f, 0.5f, 0.2f} * s, Quat{}, Vec3{0.24f, 0.24f, 0.24f}}, Hex(0xE8322E));
@@ -546,8 +549,8 @@ eng::Mesh CoarseFeature(int i) {
         case 5:  // green vine rows hung with grapes
             SectorPatch(b, Hex(0xB98A5A));
             for (auto [x0, z] : {std::pair{3.0f, 0.0f}, std::pair{3.3f, 1.4f}, std::pair{3.3f, -1.4f}})
-                Block(b, (x0 + 6.1f) * 0.5f, z, {6.1f - x0, 1.3f, 0.45f}, Color::Lerp(Hex(0x4F9E38), Hex(0x7B3F9E), 0.45f),
-                      Hex(0x4F9E38), 0, 0.1f);
+                Block(b, (x0 + 6.1f) * 0.5f, z, {6.1f - x0, 1.3f, 0.45f},
+                      Color::Lerp(Hex(0x4F9E38), Hex(0x7B3F9E), 0.45f), Hex(0x4F9E38), 0, 0.1f);
             break;
         case 6:  // the brick works and its chimney
             SectorPatch(b, Hex(0xB5B0A6));
@@ -577,7 +580,8 @@ eng::Mesh CoarseFeature(int i) {
             break;
         case 10:  // black-and-white cows in a white fence
             SectorPatch(b, Hex(0x5FB34A));
-            for (auto [x, z, yaw, s] : {std::tuple{3.35f, -0.3f, 25.0f, 1.25f}, std::tuple{5.05f, -1.1f, -35.0f, 1.2f}}) {
+            for (auto [x, z, yaw, s] :
+                 {std::tuple{3.35f, -0.3f, 25.0f, 1.25f}, std::tuple{5.05f, -1.1f, -35.0f, 1.2f}}) {
                 Block(b, x, z, Vec3{1.6f, 1.18f, 0.72f} * s, pal::kWhite, pal::kWhite, yaw);
                 Block(b, x, z, Vec3{0.55f, 0.02f, 0.74f} * s, Hex(0x2F2F33), Hex(0x2F2F33), yaw, 1.19f * s);
             }
@@ -628,8 +632,9 @@ void SectorPatch(MeshBuilder& b, Color col, float innerX) {
     const float y = kTileTop + 0.025f;
     const float inset = 0.08f;  // keeps neighbouring sectors' patches from touching
     auto half = [&](float x) { return x * kTan30 - inset / 0.866f; };
-    b.FlatPoly({{innerX, y, -half(innerX)}, {outer, y, -half(outer)}, {outer, y, half(outer)}, {innerX, y, half(innerX)}},
-               col);
+    b.FlatPoly(
+        {{innerX, y, -half(innerX)}, {outer, y, -half(outer)}, {outer, y, half(outer)}, {innerX, y, half(innerX)}},
+        col);
 }
 
 eng::Mesh BuildEdgeFeature(int catalogueIndex, bool far) {
@@ -678,7 +683,8 @@ eng::Mesh BuildAttachedFeature(int i) {
             Pine(b, 4.3f, -0.75f, 0.6f, 3);
             break;
         case 2:
-            for (int k = 0; k < 3; ++k) WheatTuft(b, 3.6f + 0.5f * float(k % 2), -0.7f + 0.7f * float(k), 0.85f, uint32_t(k + 1));
+            for (int k = 0; k < 3; ++k)
+                WheatTuft(b, 3.6f + 0.5f * float(k % 2), -0.7f + 0.7f * float(k), 0.85f, uint32_t(k + 1));
             break;
         case 3: Pond(b, 4.0f, 0, 1.5f); break;
         case 4: AppleTree(b, 4.0f, 0, 0.9f, 4); break;
@@ -693,9 +699,7 @@ eng::Mesh BuildAttachedFeature(int i) {
             CornCluster(b, 4.3f, -0.5f, 0.85f, 6);
             break;
         case 9: SilverRocks(b, 4.0f, 0, 0.85f, 3); break;
-        case 10:
-            Cow(b, 4.0f, 0.0f, 30, 0.95f);
-            break;
+        case 10: Cow(b, 4.0f, 0.0f, 30, 0.95f); break;
         case 11:
             GoldRock(b, 3.9f, 0.2f, 0.75f, 5);
             NuggetPile(b, 4.6f, -0.8f, 0.8f);

@@ -68,8 +68,7 @@ eng::Mesh BuildBank() {
     b.Box({G(4.3f, 0, 0.25f), Quat{}, {3.0f, 0.2f, 2.4f}}, step, marble);
     b.Box({G(3.95f, 0, 0.45f), Quat{}, {2.0f, 1.7f, 2.1f}}, Hex(0xE9E2D3));  // the hall
     for (int i = 0; i < 4; ++i)
-        b.Prism({G(5.35f, -0.84f + 0.56f * float(i), 0.45f), Quat{}, {1, 1, 1}}, 0.17f, 0.15f, 1.7f, 8, marble,
-                marble);
+        b.Prism({G(5.35f, -0.84f + 0.56f * float(i), 0.45f), Quat{}, {1, 1, 1}}, 0.17f, 0.15f, 1.7f, 8, marble, marble);
     b.Box({G(4.3f, 0, 2.15f), Quat{}, {3.1f, 0.35f, 2.5f}}, marble, Shade(marble, 0.95f));
     // the pediment faces the edge: ridge along x
     b.Gable({G(4.3f, 0, 2.5f), Yaw(90), {2.5f, 0.95f, 3.1f}}, roof, marble);
@@ -227,8 +226,9 @@ eng::Mesh SeaPatch(std::string name, int n) {
     const float tau = 2.0f * eng::kPi;
     auto height = [&](int i, int j) {
         float u = float(i) / float(n), v = float(j) / float(n);
-        return kSeaLevel + kSeaSwell * (0.47f * std::sin(tau * (2 * u + v)) + 0.33f * std::sin(tau * (3 * v - u) + 1.3f) +
-                                         0.2f * std::sin(tau * (5 * u + 4 * v) + 0.4f));
+        return kSeaLevel +
+               kSeaSwell * (0.47f * std::sin(tau * (2 * u + v)) + 0.33f * std::sin(tau * (3 * v - u) + 1.3f) +
+                            0.2f * std::sin(tau * (5 * u + 4 * v) + 0.4f));
     };
     auto P = [&](int i, int j) { return Vec3{h0 + cell * float(i), height(i, j), h0 + cell * float(j)}; };
     for (int i = 0; i < n; ++i)
@@ -251,7 +251,9 @@ eng::Mesh SeaPatch(std::string name, int n) {
 }  // namespace
 
 // Far off, half as many facets; for the whole board, a quarter.
-eng::Mesh BuildSeaPatch(bool far) { return SeaPatch(far ? eng::LodMeshName("sea", 1) : std::string("sea"), far ? 12 : 24); }
+eng::Mesh BuildSeaPatch(bool far) {
+    return SeaPatch(far ? eng::LodMeshName("sea", 1) : std::string("sea"), far ? 12 : 24);
+}
 eng::Mesh BuildSeaPatchCoarse() { return SeaPatch(eng::LodMeshName("sea", 2), 6); }
 
 // The buildable cell: a soft white hexagon outline over a faint fill, lying just above y = 0.
@@ -267,7 +269,8 @@ eng::Mesh BuildMarkerBuildable() {
         int j = (i + 1) % 6;
         b.TriFacing({0, y, 0}, corner(r0 - 0.5f, i, y), corner(r0 - 0.5f, j, y), fill, {0, 1, 0});
         // a fading inner lip, then the bright band
-        b.TriFacing(corner(r0 - 0.5f, i, y), corner(r0, i, y), corner(r0, j, y), Color::Lerp(fill, line, 0.4f), {0, 1, 0});
+        b.TriFacing(corner(r0 - 0.5f, i, y), corner(r0, i, y), corner(r0, j, y), Color::Lerp(fill, line, 0.4f),
+                    {0, 1, 0});
         b.TriFacing(corner(r0 - 0.5f, i, y), corner(r0, j, y), corner(r0 - 0.5f, j, y), fill, {0, 1, 0});
         b.TriFacing(corner(r0, i, y), corner(r1, i, y), corner(r1, j, y), line, {0, 1, 0});
         b.TriFacing(corner(r0, i, y), corner(r1, j, y), corner(r0, j, y), line, {0, 1, 0});

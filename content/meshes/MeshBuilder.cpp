@@ -79,9 +79,11 @@ void MeshBuilder::Box(const Place& at, Color side, Color top) {
                 a = at.Apply({-0.5f, 0.5f, -0.5f}), b = at.Apply({0.5f, 0.5f, -0.5f});
                 c = at.Apply({0.5f, 0.5f, 0.5f}), d = at.Apply({-0.5f, 0.5f, 0.5f});
             } else if (small == sx) {
-                a = at.Apply({0, 0, -0.5f}), b = at.Apply({0, 1, -0.5f}), c = at.Apply({0, 1, 0.5f}), d = at.Apply({0, 0, 0.5f});
+                a = at.Apply({0, 0, -0.5f}), b = at.Apply({0, 1, -0.5f}), c = at.Apply({0, 1, 0.5f}),
+                d = at.Apply({0, 0, 0.5f});
             } else {
-                a = at.Apply({-0.5f, 0, 0}), b = at.Apply({-0.5f, 1, 0}), c = at.Apply({0.5f, 1, 0}), d = at.Apply({0.5f, 0, 0});
+                a = at.Apply({-0.5f, 0, 0}), b = at.Apply({-0.5f, 1, 0}), c = at.Apply({0.5f, 1, 0}),
+                d = at.Apply({0.5f, 0, 0});
             }
             Vec3 up = at.rot * Vec3{0, 1, 0};
             Vec3 n = Vec3::Cross(b - a, c - a);
@@ -96,12 +98,12 @@ void MeshBuilder::Box(const Place& at, Color side, Color top) {
     for (int i = 0; i < 8; ++i)
         p[i] = at.Apply({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 1.0f : 0.0f, (i & 4) ? 0.5f : -0.5f});
     Vec3 in = at.Apply({0, 0.5f, 0});
-    QuadOut(p[2], p[3], p[7], p[6], top, in);   // top
+    QuadOut(p[2], p[3], p[7], p[6], top, in);              // top
     if (!far_) QuadOut(p[0], p[1], p[5], p[4], side, in);  // bottom
-    QuadOut(p[0], p[1], p[3], p[2], side, in);  // -z
-    QuadOut(p[4], p[5], p[7], p[6], side, in);  // +z
-    QuadOut(p[0], p[4], p[6], p[2], side, in);  // -x
-    QuadOut(p[1], p[5], p[7], p[3], side, in);  // +x
+    QuadOut(p[0], p[1], p[3], p[2], side, in);             // -z
+    QuadOut(p[4], p[5], p[7], p[6], side, in);             // +z
+    QuadOut(p[0], p[4], p[6], p[2], side, in);             // -x
+    QuadOut(p[1], p[5], p[7], p[3], side, in);             // +x
 }
 
 void MeshBuilder::Prism(const Place& at, float r0, float r1, float h, int sides, Color side, Color cap, bool bottom,
@@ -158,11 +160,11 @@ struct IcoMesh {
 IcoMesh Icosphere(int detail) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     IcoMesh m;
-    Vec3 base[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                     {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    Vec3 base[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                     {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (Vec3 p : base) m.v.push_back(p.Normalized());
-    m.f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-           3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    m.f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+           3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1};
     for (int d = 0; d < detail; ++d) {
         std::map<std::pair<int, int>, int> mid;
         auto midpoint = [&](int a, int b) {
@@ -193,7 +195,8 @@ void MeshBuilder::Ball(const Place& at, Color col, int detail, float jitter, uin
         // an octahedron; a small one only shows its upper half from above
         const Vec3 dirs[6] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
         Vec3 p[6];
-        for (int i = 0; i < 6; ++i) p[i] = at.Apply(dirs[i] * (1.0f + jitter * (Noise(seed, uint32_t(i)) * 2.0f - 1.0f)));
+        for (int i = 0; i < 6; ++i)
+            p[i] = at.Apply(dirs[i] * (1.0f + jitter * (Noise(seed, uint32_t(i)) * 2.0f - 1.0f)));
         const bool lower = r >= 0.25f;
         for (int i = 0; i < 4; ++i) {
             int j = (i + 1) % 4;

@@ -28,14 +28,17 @@ inline Color Hex(uint32_t rgb, float a = 1) { return Color::FromHex(rgb, a); }
 inline Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(std::string name) { mesh_.name = std::move(name); }
 
     // Frame applied to everything added afterwards (e.g. the turn that puts a feature into the
     // sector of edge 0).
     void SetFrame(const Place& frame) { frame_ = frame; }
     // No vertex goes below this height (rocks and crystals sunk into the ground are cut flat).
-    void SetFloor(float y) { floor_ = y; hasFloor_ = true; }
+    void SetFloor(float y) {
+        floor_ = y;
+        hasFloor_ = true;
+    }
     // Far mode builds the stand-in seen from far off, where a tile is a few dozen pixels wide:
     // primitives lose the faces no one sees from above (bottoms, the underside of eaves), round
     // things get 3 or 4 sides, balls become octahedra (or their top half when small), thin slabs
@@ -59,8 +62,8 @@ public:
     void Box(const Place& at, Color side, Color top);
     void Box(const Place& at, Color col) { Box(at, col, col); }
     // Frustum with `sides` faces from radius r0 at y = 0 to r1 at y = h (r1 = 0: a cone).
-    void Prism(const Place& at, float r0, float r1, float h, int sides, Color side, Color cap,
-               bool bottom = false, float startDeg = 0);
+    void Prism(const Place& at, float r0, float r1, float h, int sides, Color side, Color cap, bool bottom = false,
+               float startDeg = 0);
     // Low-poly ball of radius 1 (icosahedron, subdivided `detail` times), optionally lumpy.
     void Ball(const Place& at, Color col, int detail = 0, float jitter = 0, uint32_t seed = 1);
     // Gable roof: ridge along z, span 1 along x, length 1 along z, height 1.
@@ -74,7 +77,7 @@ public:
     eng::Mesh& mutableMesh() { return mesh_; }  // for touching up vertex colours
     eng::Mesh Finish() { return std::move(mesh_); }
 
-private:
+  private:
     Vec3 ToMesh(Vec3 p) const;
     void Emit(Vec3 a, Vec3 b, Vec3 c, Color col);  // a, b, c already in mesh space
 

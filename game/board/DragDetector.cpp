@@ -33,7 +33,8 @@ void DragDetector::Update() {
     if (in.pointerUp()) {
         if (pressed_) {
             eng::CancelInvoke(this, "DragFalse");
-            eng::Invoke(this, "DragFalse", [this] { DragFalse(); }, 0.1f);
+            eng::Invoke(
+                this, "DragFalse", [this] { DragFalse(); }, 0.1f);
         }
         pressed_ = false;
         mousePos_start = {0, 0};

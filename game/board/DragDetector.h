@@ -6,7 +6,7 @@
 #include "platform/core/Math.h"
 
 class DragDetector : public eng::Component {
-public:
+  public:
     static DragDetector* instance;
     static DragDetector* Instance() { return instance; }
 
@@ -23,6 +23,6 @@ public:
     // The movement (in pixels) beyond which a press counts as a drag on the current screen.
     static float DragThreshold();
 
-private:
+  private:
     bool pressed_ = false;
 };

@@ -90,10 +90,9 @@ void HexCell::SetUp() {
         anchorXZ_[size_t(e)] = {p.x, p.z};
     }
     for (int k = 0; k < 6; ++k)
-        indexes[size_t(k)] =
-            hexGrid ? hexGrid->IndexOf(HexCoordinates(coordinates.X() + HexMetrics::slotDX[size_t(k)],
-                                                      coordinates.Z() + HexMetrics::slotDZ[size_t(k)]))
-                    : -1;
+        indexes[size_t(k)] = hexGrid ? hexGrid->IndexOf(HexCoordinates(coordinates.X() + HexMetrics::slotDX[size_t(k)],
+                                                                       coordinates.Z() + HexMetrics::slotDZ[size_t(k)]))
+                                     : -1;
 }
 
 HexCell* HexCell::Neighbour(int32_t _slot) const {
@@ -232,13 +231,17 @@ void HexCell::MeshPositionOnFinish_Anim() {
 void HexCell::MeshPositionOnReplace_Anim() {
     eng::Transform* t = SettledTileTransform();
     if (!t) return;
-    eng::Tween::Move(t->gameObject(), t->position() + eng::Vec3{0, 5, 0}, 0.2f).SetEase(eng::Ease::InOutCirc).SetTarget(t->gameObject());
+    eng::Tween::Move(t->gameObject(), t->position() + eng::Vec3{0, 5, 0}, 0.2f)
+        .SetEase(eng::Ease::InOutCirc)
+        .SetTarget(t->gameObject());
 }
 
 void HexCell::MeshPositionOnCancelReplace_Anim() {
     eng::Transform* t = SettledTileTransform();
     if (!t) return;
-    eng::Tween::Move(t->gameObject(), t->position() - eng::Vec3{0, 5, 0}, 0.2f).SetEase(eng::Ease::InOutCirc).SetTarget(t->gameObject());
+    eng::Tween::Move(t->gameObject(), t->position() - eng::Vec3{0, 5, 0}, 0.2f)
+        .SetEase(eng::Ease::InOutCirc)
+        .SetTarget(t->gameObject());
 }
 
 void HexCell::EaseMeshOnCancel() {
@@ -456,7 +459,8 @@ void HexCell::ShowNodeToConnect() {
             eng::GameObject* glow = hexGrid ? hexGrid->PickGlowObjects() : nullptr;
             if (!glow) continue;
             glow->SetActive(true);
-            eng::Transform* anchor = hexMeshController ? hexMeshController->nodes_edge_transforms[size_t(e)] : nodes[size_t(e)];
+            eng::Transform* anchor =
+                hexMeshController ? hexMeshController->nodes_edge_transforms[size_t(e)] : nodes[size_t(e)];
             if (anchor) glow->SetParent(anchor->gameObject(), false);
             glow->transform().localPosition = {0.0f, -1.9f, 0.0f};
             eng::Vec3 to = transform().position() - glow->transform().position();
@@ -465,7 +469,8 @@ void HexCell::ShowNodeToConnect() {
             if (auto* g = glow->GetComponent<HexEdgeGlowController>()) {
                 g->StartIdleAnim();
                 if (g->child)
-                    if (auto* r = g->child->gameObject()->GetComponent<eng::MeshRenderer>()) r->material = hexGrid->hexGlow_mat_red;
+                    if (auto* r = g->child->gameObject()->GetComponent<eng::MeshRenderer>())
+                        r->material = hexGrid->hexGlow_mat_red;
             }
             if (auto* r = glow->GetComponent<eng::MeshRenderer>()) r->material = hexGrid->hexGlow_mat_red;
         }

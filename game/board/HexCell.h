@@ -23,7 +23,7 @@ class HexNodeGroupsManager;
 class HexNodeGroupsLabelsManager;
 
 class HexCell : public eng::Component {
-public:
+  public:
     enum state : int32_t { builded = 0, canBuild = 1, empty = 2 };
 
     HexCoordinates coordinates;
@@ -99,7 +99,7 @@ public:
     // Board-space (x, z) of an edge anchor; cells never move, so this is fixed.
     eng::Vec2 AnchorXZ(int32_t _posInHex) const { return anchorXZ_[size_t(_posInHex & 7) % 6]; }
 
-private:
+  private:
     void Step(bool _forward);
     void SplitAway(HexCell* _start, int32_t _edge, int32_t _nr);
     // The tile standing on the cell, its running movement brought to its end first.

@@ -19,10 +19,8 @@ HexCoordinates HexCoordinates::FromPosition(eng::Vec3 position) {
         float dX = std::fabs(fx - float(iX));
         float dY = std::fabs(fy - float(iY));
         float dZ = std::fabs(fz - float(iZ));
-        if (dX > dY && dX > dZ)
-            iX = -iY - iZ;
-        else if (dZ > dY)
-            iZ = -iX - iY;
+        if (dX > dY && dX > dZ) iX = -iY - iZ;
+        else if (dZ > dY) iZ = -iX - iY;
     }
     return {iX, iZ};
 }

@@ -6,7 +6,7 @@
 #include "platform/core/Math.h"
 
 class HexCoordinates {
-public:
+  public:
     int32_t x = 0;
     int32_t z = 0;
 

@@ -9,8 +9,10 @@ eng::Routine HexEdgeGlowController::IdleAnim() {
     for (;;) {
         if (child) {
             auto seq = eng::Sequence::Create();
-            seq.Append(eng::Tween::LocalMove(child->gameObject(), {0.0f, height, 0.0f}, duration).SetEase(eng::Ease::InOutSine));
-            seq.Append(eng::Tween::LocalMove(child->gameObject(), {0.0f, 0.0f, 0.0f}, duration).SetEase(eng::Ease::InOutSine));
+            seq.Append(eng::Tween::LocalMove(child->gameObject(), {0.0f, height, 0.0f}, duration)
+                           .SetEase(eng::Ease::InOutSine));
+            seq.Append(
+                eng::Tween::LocalMove(child->gameObject(), {0.0f, 0.0f, 0.0f}, duration).SetEase(eng::Ease::InOutSine));
             seq.SetTarget(child->gameObject());
         }
         // Never a zero wait: a marker set up without a duration still yields every frame.

@@ -9,7 +9,7 @@ class Transform;
 }
 
 class HexEdgeGlowController : public eng::Component {
-public:
+  public:
     float duration = 0.5f;  // seconds up (and as many down)
     float height = 0.6f;    // board units
     eng::Transform* child = nullptr;
@@ -19,6 +19,6 @@ public:
     void StopIdleAnim();
     bool idleRunning() const { return idle_.IsRunning(); }
 
-private:
+  private:
     eng::RoutineHandle idle_;
 };

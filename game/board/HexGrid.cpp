@@ -9,8 +9,8 @@
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/placement/HexTilesBuilder.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/model/MeshRenderer.h"
 #include "platform/services/Log.h"
 #include "platform/time/Clock.h"
@@ -25,7 +25,8 @@ void HexGrid::BuildStandardCell(eng::GameObject& root) {
     eng::GameObject* marker = root.CreateChild("CanBuild");
     marker->transform().localPosition = {0.0f, -0.56f, 0.0f};
     marker->transform().localScale = {0.956f, 0.956f, 0.956f};
-    marker->AddComponent<eng::MeshRenderer>(eng::MeshLibrary::Find("marker_buildable"), eng::MaterialLibrary::Find("marker_buildable"));
+    marker->AddComponent<eng::MeshRenderer>(eng::MeshLibrary::Find("marker_buildable"),
+                                            eng::MaterialLibrary::Find("marker_buildable"));
     // Edge anchors near the middle of each edge, in edge order (edge e faces 300 - 60e degrees).
     for (int e = 0; e < 6; ++e) {
         eng::GameObject* a = root.CreateChild("Node" + std::to_string(e));
@@ -38,7 +39,8 @@ void HexGrid::BuildStandardCell(eng::GameObject& root) {
 void HexGrid::BuildStandardGlow(eng::GameObject& root) {
     auto* glow = root.AddComponent<HexEdgeGlowController>();
     eng::GameObject* child = root.CreateChild("Glow");
-    child->AddComponent<eng::MeshRenderer>(eng::MeshLibrary::Find("marker_glow"), eng::MaterialLibrary::Find("marker_glow"));
+    child->AddComponent<eng::MeshRenderer>(eng::MeshLibrary::Find("marker_glow"),
+                                           eng::MaterialLibrary::Find("marker_glow"));
     glow->child = &child->transform();
 }
 
@@ -130,8 +132,8 @@ void HexGrid::FinishPlacingBuilding() {
 void HexGrid::MarkCellsAround(HexCoordinates _coords) {
     indexes[0] = IndexOf(_coords);
     for (int k = 0; k < 6; ++k)
-        indexes[size_t(k + 1)] =
-            IndexOf(HexCoordinates(_coords.X() + HexMetrics::slotDX[size_t(k)], _coords.Z() + HexMetrics::slotDZ[size_t(k)]));
+        indexes[size_t(k + 1)] = IndexOf(
+            HexCoordinates(_coords.X() + HexMetrics::slotDX[size_t(k)], _coords.Z() + HexMetrics::slotDZ[size_t(k)]));
     for (int k = 1; k <= 6; ++k) {
         HexCell* n = GetCell(indexes[size_t(k)]);
         if (!n || n->hexState != HexCell::empty) continue;
@@ -193,10 +195,11 @@ void HexGrid::RequestFinishBuilding() {
     int64_t due = eng::Clock::ToTicks(e->clock().time() + 0.1);
     if (due == finishRequestDue_) return;
     finishRequestDue_ = due;
-    eng::Invoke(this, [this] {
-        if (HexTilesBuilder* b = HexTilesBuilder::Instance())
-            b->FinishBuildingEvent();
-        else
-            ClearUpdatedMarks();  // no placement controller in this scene: clear the marks ourselves
-    }, 0.1f);
+    eng::Invoke(
+        this,
+        [this] {
+            if (HexTilesBuilder* b = HexTilesBuilder::Instance()) b->FinishBuildingEvent();
+            else ClearUpdatedMarks();  // no placement controller in this scene: clear the marks ourselves
+        },
+        0.1f);
 }

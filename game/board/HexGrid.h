@@ -24,7 +24,7 @@ class UI_Tutorial;
 class UI_Indicator_circle;
 
 class HexGrid : public eng::Component {
-public:
+  public:
     static HexGrid* instance;
     static HexGrid* Instance() { return instance; }
 
@@ -78,7 +78,7 @@ public:
     static void BuildStandardCell(eng::GameObject& root);
     static void BuildStandardGlow(eng::GameObject& root);
 
-private:
+  private:
     void CreateCells();
     void CreateGlowPool();
 

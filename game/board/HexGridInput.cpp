@@ -37,7 +37,8 @@ void HexGridInput::PointerGuard(bool _down) {
     // A press that began on the interface stays there, also for its release over the board.
     if (ClickDetector::IsPointerOverUIObject() || ClickDetector::PressBeganOverUI()) {
         uiTouched = true;
-        eng::Invoke(this, "UITouchedFalse", [this] { UITouchedFalse(); }, 0.5f);
+        eng::Invoke(
+            this, "UITouchedFalse", [this] { UITouchedFalse(); }, 0.5f);
         return;
     }
     uiTouched = false;

@@ -13,7 +13,7 @@ class HexGrid;
 class HexCell;
 
 class HexGridInput : public eng::Component {
-public:
+  public:
     static HexGridInput* instance;
     static HexGridInput* Instance() { return instance; }
 
@@ -43,7 +43,7 @@ public:
     void UITouchedFalse();
     void CancelLongPress();
 
-private:
+  private:
     eng::Routine StartCount();
     void PointerGuard(bool _down);
 

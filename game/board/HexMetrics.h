@@ -6,10 +6,10 @@
 #include "platform/core/Math.h"
 
 struct HexMetrics {
-    static constexpr float outerRadius = 8.0f;                 // centre to corner
-    static constexpr float innerRadius = 6.928203f;            // centre to edge midpoint (8 * sqrt(3) / 2)
-    static constexpr float cellPitchX = 13.856406f;            // neighbouring cells of one row
-    static constexpr float rowPitchZ = 12.0f;                  // 1.5 * outerRadius
+    static constexpr float outerRadius = 8.0f;       // centre to corner
+    static constexpr float innerRadius = 6.928203f;  // centre to edge midpoint (8 * sqrt(3) / 2)
+    static constexpr float cellPitchX = 13.856406f;  // neighbouring cells of one row
+    static constexpr float rowPitchZ = 12.0f;        // 1.5 * outerRadius
     // Corners relative to the cell centre, clockwise seen from above, starting at north.
     static const std::array<eng::Vec3, 6> corners;
 

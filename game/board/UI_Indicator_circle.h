@@ -10,7 +10,7 @@ class Image;
 }
 
 class UI_Indicator_circle : public eng::Component {
-public:
+  public:
     eng::Image* img_circle_top = nullptr;   // the filling ring (filled, radial)
     eng::Image* img_circle_back = nullptr;  // its background
     float value = 0;
@@ -26,7 +26,7 @@ public:
     bool IsShowing() const;
     float FillAmount() const;
 
-private:
+  private:
     eng::Routine StartCount();
     eng::RoutineHandle routine_;
 };

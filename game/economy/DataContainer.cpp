@@ -65,7 +65,8 @@ void DataContainer::OnEnable() {
 }
 
 void DataContainer::OnDisable() {
-    if (eng::Engine* e = eng::Engine::current(); e && sceneLoadedToken_ != 0) e->sceneLoaded.Unsubscribe(sceneLoadedToken_);
+    if (eng::Engine* e = eng::Engine::current(); e && sceneLoadedToken_ != 0)
+        e->sceneLoaded.Unsubscribe(sceneLoadedToken_);
     sceneLoadedToken_ = 0;
 }
 
@@ -78,7 +79,9 @@ void DataContainer::Start() {
     RecalculateCoinsMax();
     if (UI_Panel_HUD* hud = Hud()) hud->UpdateCoinsTxt();
     for (size_t id = 0; id < buildingsList.size(); ++id) RecalculateTilesProd(int32_t(id));
-    if (eng::Engine::current()) eng::Invoke(this, "InitSocialService", [] { eng::Social::Default().Initialize(); }, 1.0f);
+    if (eng::Engine::current())
+        eng::Invoke(
+            this, "InitSocialService", [] { eng::Social::Default().Initialize(); }, 1.0f);
 }
 
 void DataContainer::OnDestroy() {
@@ -168,8 +171,8 @@ void DataContainer::AddResource(int32_t _idx, double _amount) {
 void DataContainer::ResetResources() { std::fill(resources.begin(), resources.end(), 0.0); }
 
 int32_t DataContainer::ChangeBuildingNameToID(std::string_view _name) {
-    static constexpr std::string_view kNames[] = {"houses",  "forest", "wheat", "water",       "apple", "wine",
-                                                  "factory", "coal_mine", "corn", "silver_mine", "cows", "gold_mine"};
+    static constexpr std::string_view kNames[] = {"houses",  "forest",    "wheat", "water",       "apple", "wine",
+                                                  "factory", "coal_mine", "corn",  "silver_mine", "cows",  "gold_mine"};
     for (size_t i = 0; i < std::size(kNames); ++i)
         if (kNames[i] == _name) return int32_t(i);
     if (_name == "none") return -2;
@@ -225,7 +228,8 @@ void DataContainer::RemoveBank() {
 
 void DataContainer::RecalculateCoinsMax() {
     constexpr int32_t bank = EconomyContent::kBankIndex;
-    if (!CheckIndex(bank, std::min(buildings_basePrice.size(), buildings_priceMultiplier.size()), "RecalculateCoinsMax"))
+    if (!CheckIndex(bank, std::min(buildings_basePrice.size(), buildings_priceMultiplier.size()),
+                    "RecalculateCoinsMax"))
         return;
     coins_max = double(float(buildings_basePrice[bank]) * PowF(buildings_priceMultiplier[bank], builded_banks));
 }
@@ -235,7 +239,8 @@ void DataContainer::RecalculateTilesProd(int32_t _id) {
                     "RecalculateTilesProd"))
         return;
     Data_Building& e = buildingsList[size_t(_id)];
-    e.actualProd = double(buildings_prodMultiplier[size_t(_id)] * float(e.lvl) + float(buildings_baseProd[size_t(_id)]));
+    e.actualProd =
+        double(buildings_prodMultiplier[size_t(_id)] * float(e.lvl) + float(buildings_baseProd[size_t(_id)]));
 }
 
 float DataContainer::RecalculateTilesNextProd(int32_t _id) {
@@ -255,7 +260,8 @@ void DataContainer::RecalculateTilesCost(int32_t _id) {
                     "RecalculateTilesCost"))
         return;
     Data_Building& e = buildingsList[size_t(_id)];
-    const float p = float(buildings_basePrice[size_t(_id)]) * PowF(buildings_priceMultiplier[size_t(_id)], e.buyedPacks);
+    const float p =
+        float(buildings_basePrice[size_t(_id)]) * PowF(buildings_priceMultiplier[size_t(_id)], e.buyedPacks);
     // Levels past the cap take nothing more off, so a pack never becomes free or pays the buyer.
     const int32_t lvl = std::min(e.buildCostLvl, std::clamp(buildCost_maxLvl, 0, EconomyContent::kBuildCostLvlLimit));
     e.actualPrice = double(p) + double(p) * lvl * kBuildCostStep;
@@ -268,19 +274,20 @@ void DataContainer::RecalculateUpgradeCost(int32_t _id) {
                     "RecalculateUpgradeCost"))
         return;
     Data_Building& e = buildingsList[size_t(_id)];
-    e.actualUpgradePrice =
-        double(float(buildings_baseUpgradePrice[size_t(_id)]) * PowF(buildings_upgradepriceMultiplier[size_t(_id)], e.lvl));
+    e.actualUpgradePrice = double(float(buildings_baseUpgradePrice[size_t(_id)]) *
+                                  PowF(buildings_upgradepriceMultiplier[size_t(_id)], e.lvl));
 }
 
 bool DataContainer::CanUpgradeBuildCost(int32_t _id) const {
     if (_id < 0 || size_t(_id) >= buildingsList.size()) return false;
-    return buildingsList[size_t(_id)].buildCostLvl < std::clamp(buildCost_maxLvl, 0, EconomyContent::kBuildCostLvlLimit);
+    return buildingsList[size_t(_id)].buildCostLvl <
+           std::clamp(buildCost_maxLvl, 0, EconomyContent::kBuildCostLvlLimit);
 }
 
 void DataContainer::RecalculateBuildCostUpgradeCost(int32_t _id) {
-    if (!CheckIndex(_id,
-                    std::min({buildingsList.size(), buildCost_baseUpgradePrice.size(), buildCost_priceMultiplier.size()}),
-                    "RecalculateBuildCostUpgradeCost"))
+    if (!CheckIndex(
+            _id, std::min({buildingsList.size(), buildCost_baseUpgradePrice.size(), buildCost_priceMultiplier.size()}),
+            "RecalculateBuildCostUpgradeCost"))
         return;
     Data_Building& e = buildingsList[size_t(_id)];
     if (!CanUpgradeBuildCost(_id)) {
@@ -288,8 +295,8 @@ void DataContainer::RecalculateBuildCostUpgradeCost(int32_t _id) {
         e.buildCost_actualUpgradePrice = std::numeric_limits<double>::infinity();
         return;
     }
-    e.buildCost_actualUpgradePrice =
-        double(float(buildCost_baseUpgradePrice[size_t(_id)]) * PowF(buildCost_priceMultiplier[size_t(_id)], e.buildCostLvl));
+    e.buildCost_actualUpgradePrice = double(float(buildCost_baseUpgradePrice[size_t(_id)]) *
+                                            PowF(buildCost_priceMultiplier[size_t(_id)], e.buildCostLvl));
 }
 
 void DataContainer::RecalculateTilesPackUpgradeCost(int32_t _id) {

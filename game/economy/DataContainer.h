@@ -25,7 +25,7 @@ class Camera;
 }
 
 class DataContainer : public eng::Component {
-public:
+  public:
     enum class Type : int32_t {
         houses = 0,
         forest = 1,
@@ -169,7 +169,7 @@ public:
     template <typename NodeList>
     void CalculateCoinsPerMin(const NodeList& _nodes);
 
-private:
+  private:
     bool CheckIndex(int32_t _id, size_t _size, const char* _operation) const;
     UI_Panel_HUD* Hud();
     UI_Panel_AddCards* Shop();

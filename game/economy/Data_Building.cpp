@@ -4,9 +4,9 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kCurrencyNames{"coin", "crown", "gem"};
 constexpr std::array<std::string_view, 3> kBuildingTypeNames{"normal", "special", "bonus"};
-constexpr std::array<std::string_view, 13> kBonusNames{"none",  "houses",    "forest",      "wheat", "water",
-                                                       "apple", "wine",      "factory",     "coal_mine",
-                                                       "corn",  "silver_mine", "cows",      "gold_mine"};
+constexpr std::array<std::string_view, 13> kBonusNames{"none",        "houses", "forest",   "wheat",     "water",
+                                                       "apple",       "wine",   "factory",  "coal_mine", "corn",
+                                                       "silver_mine", "cows",   "gold_mine"};
 
 template <size_t N>
 std::string_view NameOf(const std::array<std::string_view, N>& names, int32_t v) {
@@ -27,9 +27,7 @@ bool Parse(const std::array<std::string_view, N>& names, std::string_view name, 
 
 std::string_view Data_Building::CurrencyName(Currency c) { return NameOf(kCurrencyNames, int32_t(c)); }
 std::string_view Data_Building::BuildingTypeName(BuildingType t) { return NameOf(kBuildingTypeNames, int32_t(t)); }
-std::string_view Data_Building::BonusBuildingTypeName(BonusBuildingType t) {
-    return NameOf(kBonusNames, int32_t(t));
-}
+std::string_view Data_Building::BonusBuildingTypeName(BonusBuildingType t) { return NameOf(kBonusNames, int32_t(t)); }
 
 bool Data_Building::ParseCurrency(std::string_view name, Currency& out) { return Parse(kCurrencyNames, name, out); }
 bool Data_Building::ParseBuildingType(std::string_view name, BuildingType& out) {

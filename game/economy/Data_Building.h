@@ -11,7 +11,7 @@
 #include "platform/core/Scene.h"
 
 class Data_Building {
-public:
+  public:
     // The numbers are stored and compared: keep them.
     enum class Currency : int32_t { coin = 0, crown = 1, gem = 2 };
     enum class BuildingType : int32_t { normal = 0, special = 1, bonus = 2 };

@@ -43,7 +43,7 @@ std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""
 
 // Only records where the text stops being JSON; the document itself is built by json::parse.
 class SyntaxErrorSax : public nlohmann::json_sax<json> {
-public:
+  public:
     std::string message;
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -88,7 +88,8 @@ bool ReadDocument(const std::string& dir, const char* file, json& out, std::stri
 }
 
 // Keys beginning with "_" are notes for the people who tune the data; any other key must be known.
-bool OnlyKnownKeys(Problems& p, const json& obj, const std::string& entry, std::initializer_list<std::string_view> known) {
+bool OnlyKnownKeys(Problems& p, const json& obj, const std::string& entry,
+                   std::initializer_list<std::string_view> known) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         const std::string& k = it.key();
         if (!k.empty() && k[0] == '_') continue;
@@ -112,13 +113,13 @@ bool GetInt(Problems& p, const json& obj, std::string_view key, const std::strin
             int32_t& out) {
     const json* v = Field(p, obj, key, entry);
     if (!v) return false;
-    if (!v->is_number_integer())
-        return p.Fail(entry, Quoted(key) + " must be a whole number, got " + Shown(*v));
+    if (!v->is_number_integer()) return p.Fail(entry, Quoted(key) + " must be a whole number, got " + Shown(*v));
     const bool isUnsigned = v->is_number_unsigned();
     const uint64_t u = isUnsigned ? v->get<uint64_t>() : 0;
-    const int64_t i = isUnsigned ? (u > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                                       : int64_t(u))
-                                 : v->get<int64_t>();
+    const int64_t i =
+        isUnsigned
+            ? (u > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max() : int64_t(u))
+            : v->get<int64_t>();
     if (i < min || i > max)
         return p.Fail(entry, Quoted(key) + " must be between " + std::to_string(min) + " and " + std::to_string(max) +
                                  ", got " + Shown(*v));
@@ -126,8 +127,7 @@ bool GetInt(Problems& p, const json& obj, std::string_view key, const std::strin
     return true;
 }
 
-bool GetFloat(Problems& p, const json& obj, std::string_view key, const std::string& entry, double min,
-              float& out) {
+bool GetFloat(Problems& p, const json& obj, std::string_view key, const std::string& entry, double min, float& out) {
     const json* v = Field(p, obj, key, entry);
     if (!v) return false;
     if (!v->is_number()) return p.Fail(entry, Quoted(key) + " must be a number, got " + Shown(*v));
@@ -185,11 +185,11 @@ const json* GetEntryList(Problems& p, const json& doc, std::string_view key) {
 
 bool GetEdges(Problems& p, const json& v, const std::string& entry, EconomyContent::Edges& out) {
     if (!v.is_array()) return p.Fail(entry, "must be a list of 6 edge values, got " + Shown(v));
-    if (v.size() != 6)
-        return p.Fail(entry, "must have 6 edge values (one per edge), has " + std::to_string(v.size()));
+    if (v.size() != 6) return p.Fail(entry, "must have 6 edge values (one per edge), has " + std::to_string(v.size()));
     for (size_t k = 0; k < 6; ++k) {
         const json& e = v[k];
-        if (!e.is_number_integer()) return p.Fail(entry, "edge " + std::to_string(k) + " must be a whole number, got " + Shown(e));
+        if (!e.is_number_integer())
+            return p.Fail(entry, "edge " + std::to_string(k) + " must be a whole number, got " + Shown(e));
         const int64_t x = e.get<int64_t>();
         const bool mark = x >= EconomyContent::kArchTowerMark && x <= EconomyContent::kNoProduction;
         const bool production = x >= 1 && x <= EconomyContent::kMaxEdgeValue;
@@ -254,8 +254,8 @@ bool LoadCatalogue(const json& doc, EconomyContent& c, Problems& p) {
             return p.Fail(entry, "\"buildingType\" \"" + text + "\" is not one of normal, special, bonus");
         if (!GetString(p, e, "bonusBuildingType", entry, true, text)) return false;
         if (!Data_Building::ParseBonusBuildingType(text, b.bonusBuildingType))
-            return p.Fail(entry, "\"bonusBuildingType\" \"" + text +
-                                     "\" is not none or a normal type (houses ... gold_mine)");
+            return p.Fail(entry,
+                          "\"bonusBuildingType\" \"" + text + "\" is not none or a normal type (houses ... gold_mine)");
         if (!GetInt(p, e, "resNeededMultiplier", entry, 0, 1000000, b.resNeededMultiplier)) return false;
         if (!GetInt(p, e, "buyedPacks", entry, 0, 1000000, b.buyedPacks)) return false;
         const json* price = Field(p, e, "actualPrice", entry);
@@ -268,16 +268,17 @@ bool LoadCatalogue(const json& doc, EconomyContent& c, Problems& p) {
         // entry per normal type.
         using BT = Data_Building::BuildingType;
         const int32_t idx = int32_t(i);
-        const BT expected = idx < EconomyContent::kNormalTypeCount        ? BT::normal
+        const BT expected = idx < EconomyContent::kNormalTypeCount   ? BT::normal
                             : idx < EconomyContent::kFirstBonusIndex ? BT::special
-                                                                          : BT::bonus;
+                                                                     : BT::bonus;
         if (b.buildingType != expected)
             return p.Fail(entry, "must be a " + std::string(Data_Building::BuildingTypeName(expected)) +
                                      " entry (0-11 normal, 12-14 special, 15-26 bonus), is " +
                                      std::string(Data_Building::BuildingTypeName(b.buildingType)));
         if (expected == BT::bonus) {
             if (b.bonusBuildingType == Data_Building::BonusBuildingType::none)
-                return p.Fail(entry, "a bonus entry must name the normal type that makes it available in \"bonusBuildingType\"");
+                return p.Fail(
+                    entry, "a bonus entry must name the normal type that makes it available in \"bonusBuildingType\"");
             if (!bonusTypes.insert(int32_t(b.bonusBuildingType)).second)
                 return p.Fail(entry, "\"bonusBuildingType\" " +
                                          std::string(Data_Building::BonusBuildingTypeName(b.bonusBuildingType)) +
@@ -314,27 +315,30 @@ bool LoadEconomy(const json& doc, EconomyContent& c, Problems& p) {
     for (size_t i = 0; i < n; ++i) {
         const json& e = (*list)[i];
         const std::string entry = EntryName("types", i, i < c.buildingsList.size() ? &c.buildingsList[i] : nullptr);
-        if (!OnlyKnownKeys(p, e, entry,
-                           {"index", "buildings_basePrice", "buildings_priceMultiplier", "buildings_baseProd",
-                            "buildings_prodMultiplier", "buildings_baseUpgradePrice",
-                            "buildings_upgradepriceMultiplier", "buildings_tilesPack_baseUpgradePrice",
-                            "buildings_tilesPack_priceMultiplier", "buildCost_baseUpgradePrice",
-                            "buildCost_priceMultiplier", "buildings_unlockCost"}))
+        if (!OnlyKnownKeys(
+                p, e, entry,
+                {"index", "buildings_basePrice", "buildings_priceMultiplier", "buildings_baseProd",
+                 "buildings_prodMultiplier", "buildings_baseUpgradePrice", "buildings_upgradepriceMultiplier",
+                 "buildings_tilesPack_baseUpgradePrice", "buildings_tilesPack_priceMultiplier",
+                 "buildCost_baseUpgradePrice", "buildCost_priceMultiplier", "buildings_unlockCost"}))
             return false;
         // Prices start at 1 or more and never shrink, so no price can reach 0.
         if (!GetInt(p, e, "buildings_basePrice", entry, 1, kMaxInt, c.buildings_basePrice[i])) return false;
         if (!GetFloat(p, e, "buildings_priceMultiplier", entry, 1.0, c.buildings_priceMultiplier[i])) return false;
         if (!GetInt(p, e, "buildings_baseProd", entry, 0, kMaxInt, c.buildings_baseProd[i])) return false;
         if (!GetFloat(p, e, "buildings_prodMultiplier", entry, 0.0, c.buildings_prodMultiplier[i])) return false;
-        if (!GetInt(p, e, "buildings_baseUpgradePrice", entry, 1, kMaxInt, c.buildings_baseUpgradePrice[i])) return false;
+        if (!GetInt(p, e, "buildings_baseUpgradePrice", entry, 1, kMaxInt, c.buildings_baseUpgradePrice[i]))
+            return false;
         if (!GetFloat(p, e, "buildings_upgradepriceMultiplier", entry, 1.0, c.buildings_upgradepriceMultiplier[i]))
             return false;
         if (!GetInt(p, e, "buildings_tilesPack_baseUpgradePrice", entry, 1, kMaxInt,
                     c.buildings_tilesPack_baseUpgradePrice[i]))
             return false;
-        if (!GetFloat(p, e, "buildings_tilesPack_priceMultiplier", entry, 1.0, c.buildings_tilesPack_priceMultiplier[i]))
+        if (!GetFloat(p, e, "buildings_tilesPack_priceMultiplier", entry, 1.0,
+                      c.buildings_tilesPack_priceMultiplier[i]))
             return false;
-        if (!GetInt(p, e, "buildCost_baseUpgradePrice", entry, 1, kMaxInt, c.buildCost_baseUpgradePrice[i])) return false;
+        if (!GetInt(p, e, "buildCost_baseUpgradePrice", entry, 1, kMaxInt, c.buildCost_baseUpgradePrice[i]))
+            return false;
         if (!GetFloat(p, e, "buildCost_priceMultiplier", entry, 1.0, c.buildCost_priceMultiplier[i])) return false;
         if (!GetInt(p, e, "buildings_unlockCost", entry, 0, kMaxInt, c.buildings_unlockCost[i])) return false;
     }
@@ -347,7 +351,8 @@ bool LoadEconomy(const json& doc, EconomyContent& c, Problems& p) {
     for (size_t i = 0; i < targets->size(); ++i) {
         const json& t = (*targets)[i];
         if (!t.is_number_integer() || t.get<int64_t>() < 1 || t.get<int64_t>() > kMaxInt)
-            return p.Fail("resources_targets[" + std::to_string(i) + "]", "must be a whole number of at least 1, got " + Shown(t));
+            return p.Fail("resources_targets[" + std::to_string(i) + "]",
+                          "must be a whole number of at least 1, got " + Shown(t));
         c.resources_targets.push_back(t.get<int32_t>());
     }
     if (!GetInt(p, doc, "buildCost_maxLvl", "(file)", 0, EconomyContent::kBuildCostLvlLimit, c.buildCost_maxLvl))
@@ -435,12 +440,11 @@ bool CrossCheck(EconomyContent& c, Problems& catalogue) {
                                              " shapes");
         // The starting price must be what the price formula gives, or the shop's exclamation mark
         // would judge a new game by a price that is never charged.
-        const float p = float(c.buildings_basePrice[i]) *
-                        std::pow(c.buildings_priceMultiplier[i], float(b.buyedPacks));
+        const float p = float(c.buildings_basePrice[i]) * std::pow(c.buildings_priceMultiplier[i], float(b.buyedPacks));
         if (!(std::fabs(b.actualPrice - double(p)) <= 1e-6 * std::fabs(double(p))))
-            return catalogue.Fail(entry, "\"actualPrice\" is " + Number(b.actualPrice) +
-                                             " but the price of pack " + std::to_string(b.buyedPacks + 1) +
-                                             " from economy.json is " + Number(double(p)));
+            return catalogue.Fail(entry, "\"actualPrice\" is " + Number(b.actualPrice) + " but the price of pack " +
+                                             std::to_string(b.buyedPacks + 1) + " from economy.json is " +
+                                             Number(double(p)));
     }
     return true;
 }

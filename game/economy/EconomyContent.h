@@ -17,12 +17,12 @@
 struct ContentLoadResult;
 
 class EconomyContent {
-public:
+  public:
     using Edges = Data_Building::Edges;
 
     static constexpr int32_t kCatalogueSize = 27;
-    static constexpr int32_t kResourceCount = 14;      // one slot per producing catalogue index
-    static constexpr int32_t kNormalTypeCount = 12;    // 0-11: houses ... gold mine
+    static constexpr int32_t kResourceCount = 14;       // one slot per producing catalogue index
+    static constexpr int32_t kNormalTypeCount = 12;     // 0-11: houses ... gold mine
     static constexpr int32_t kShapesPerNormalType = 5;  // tileNr 0-4
     static constexpr int32_t kTaxCollectorIndex = 12;
     static constexpr int32_t kBankIndex = 13;

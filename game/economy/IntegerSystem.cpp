@@ -86,7 +86,7 @@ std::string IntegerSystem::FormatGrouped(double value, int maxDecimals) {
 
     const DecimalDigits d = ShortestDigits(magnitude);
     const int hi = d.exp10 > 0 ? d.exp10 : 0;  // highest place shown
-    const int lo = -maxDecimals;                 // lowest place shown
+    const int lo = -maxDecimals;               // lowest place shown
     auto digitAt = [&](int place) -> int {
         const int i = d.exp10 - place;
         return i >= 0 && i < int(d.digits.size()) ? d.digits[size_t(i)] - '0' : 0;
@@ -124,10 +124,8 @@ std::string IntegerSystem::FormatGrouped(double value, int maxDecimals) {
 
 std::string IntegerSystem::Double_LargeFormat(double _number, std::string_view _icon, bool _round) {
     std::string iconText;
-    if (_icon == "coin")
-        iconText = "<sprite=6> ";
-    else if (_icon == "crown")
-        iconText = "<sprite=10> ";
+    if (_icon == "coin") iconText = "<sprite=6> ";
+    else if (_icon == "crown") iconText = "<sprite=10> ";
 
     if (std::isinf(_number) && _number > 0) return "TOO MUCH";
 
@@ -139,11 +137,10 @@ std::string IntegerSystem::Double_LargeFormat(double _number, std::string_view _
     if (n >= 1 && n <= 9) {
         suffix = " " + std::string(prefixesSingleArray[size_t(n)]) + "llions";
     } else if (n >= 10 && n <= 99) {
-        suffix = " " + std::string(prefixesUnitsArray[size_t(d[0])]) +
-                 std::string(prefixesTensArray[size_t(d[1])]) + "llions";
+        suffix = " " + std::string(prefixesUnitsArray[size_t(d[0])]) + std::string(prefixesTensArray[size_t(d[1])]) +
+                 "llions";
     } else if (n >= 100 && n <= 999) {
-        suffix = " " + std::string(prefixesUnitsArray[size_t(d[0])]) +
-                 std::string(prefixesTensArray[size_t(d[1])]) +
+        suffix = " " + std::string(prefixesUnitsArray[size_t(d[0])]) + std::string(prefixesTensArray[size_t(d[1])]) +
                  std::string(prefixeshundredsArray[size_t(d[2])]) + "llions";
     }
     const int decimals = n >= 1 ? 3 : (_round ? 2 : 0);
@@ -153,14 +150,10 @@ std::string IntegerSystem::Double_LargeFormat(double _number, std::string_view _
 std::string IntegerSystem::Double_ShortFormat(double _number, std::string_view _icon, bool _noRound_first,
                                               bool _noRound_all) {
     std::string iconText;
-    if (_icon == "coin")
-        iconText = "<sprite=6>";
-    else if (_icon == "crown")
-        iconText = "<sprite=10> ";
-    else if (_icon == "gem")
-        iconText = "<sprite=14> ";
-    else if (_icon == "archPoint")
-        iconText = "<sprite=15> ";
+    if (_icon == "coin") iconText = "<sprite=6>";
+    else if (_icon == "crown") iconText = "<sprite=10> ";
+    else if (_icon == "gem") iconText = "<sprite=14> ";
+    else if (_icon == "archPoint") iconText = "<sprite=15> ";
 
     if (std::isinf(_number) && _number > 0) return "TOO MUCH";
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 class IntegerSystem {
-public:
+  public:
     // Long form: "<sprite=6> 1.235<color=#2AC566> millions</color>".
     static std::string Double_LargeFormat(double _number, std::string_view _icon, bool _round);
     // Short form: "<sprite=14> 1.23 M".
@@ -30,16 +30,15 @@ public:
     static constexpr Table prefixesSingleArray_short{"", "M", "B", "T", "q", "Q", "s", "S", "O", "N"};
     static constexpr Table prefixesUnitsArray_short{"", "u", "d", "t", "q", "Q", "s", "S", "o", "n"};
     static constexpr Table prefixesTensArray_short{"", "D", "V", "T", "q", "Q", "s", "S", "O", "N"};
-    static constexpr Table prefixeshundredsArray_short{"",    "ce",  "du",  "tre",  "quad",
+    static constexpr Table prefixeshundredsArray_short{"",     "ce",  "du",  "tre",  "quad",
                                                        "quin", "ses", "sep", "octi", "non"};
     static constexpr Table prefixesSingleArray{"",       "mi",    "bi",    "tri",  "quadri",
                                                "quinti", "sexti", "septi", "octi", "noni"};
-    static constexpr Table prefixesUnitsArray{"",    "un",  "duo",   "tre",  "quattuor",
+    static constexpr Table prefixesUnitsArray{"",     "un",  "duo",   "tre",  "quattuor",
                                               "quin", "sex", "septe", "octo", "nove"};
-    static constexpr Table prefixesTensArray{"",           "deci",      "viginti",     "triginta",
-                                             "quadraginta", "quinquaginta", "sexaginta", "septuaginta",
-                                             "octoginta",   "nongaginta"};
-    static constexpr Table prefixeshundredsArray{"",          "centi",     "ducenti",    "trecenti",
-                                                 "quadringenti", "quingenti", "sescenti", "septingenti",
-                                                 "octingenti",  "nongenti"};
+    static constexpr Table prefixesTensArray{
+        "",          "deci",        "viginti",   "triginta",  "quadraginta", "quinquaginta",
+        "sexaginta", "septuaginta", "octoginta", "nongaginta"};
+    static constexpr Table prefixeshundredsArray{"",          "centi",    "ducenti",     "trecenti",   "quadringenti",
+                                                 "quingenti", "sescenti", "septingenti", "octingenti", "nongenti"};
 };

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 
 class UI_Panel_Quest : public eng::Component {
-public:
+  public:
     static UI_Panel_Quest* instance;
     static UI_Panel_Quest* Instance() { return instance; }
 

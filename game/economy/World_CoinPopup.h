@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 
 class World_CoinPopup : public eng::Component {
-public:
+  public:
     struct Spawn {
         int32_t nr = -1;      // group number
         int32_t amount = 0;   // node count of the group (0 for a popup made while loading)

@@ -16,7 +16,7 @@ class Transform;
 class HexNodeGroupsManager;
 
 class HexMeshController : public eng::Component {
-public:
+  public:
     // Which of the registry's looks an edge building currently has.
     enum class Look : uint8_t { normal, highlight, grey };
 
@@ -42,7 +42,7 @@ public:
     // Some edge has a look other than normal.
     bool AnyTinted() const;
 
-private:
+  private:
     void SetLook(int32_t _posInHex, Look _look);
     HexNodeGroupsManager* Registry();
     std::array<Look, 6> looks_{};

@@ -12,7 +12,7 @@ class HexNodeGroupsManager;
 class DataContainer;
 
 class HexMeshNodeList : public eng::Component {
-public:
+  public:
     std::array<int32_t, 6> nodesNumbers{-1, -1, -1, -1, -1, -1};
     std::array<int32_t, 6> local_nodeGroup{};
     HexCell* hexCell = nullptr;
@@ -48,7 +48,7 @@ public:
         a[5] = first;
     }
 
-private:
+  private:
     void LookUp();
     DataContainer* Economy();
 };

@@ -47,7 +47,8 @@ void HexNodeGroupsLabelsManager::Start() {
 
 UI_NodeGroupLabel* HexNodeGroupsLabelsManager::AddNewLabel() {
     LookUp();
-    const eng::Template& tmpl = labelTemplate ? labelTemplate : eng::Template(&HexNodeGroupsLabelsManager::BuildStandardLabel);
+    const eng::Template& tmpl =
+        labelTemplate ? labelTemplate : eng::Template(&HexNodeGroupsLabelsManager::BuildStandardLabel);
     eng::GameObject* obj = gameObject()->scene()->Instantiate(tmpl, nullptr, "GroupLabel");
     obj->transform().SetRotation(eng::Quat::Euler({-35.0f, 0.0f, 0.0f}));
     obj->SetParent(container, false);
@@ -74,7 +75,8 @@ void HexNodeGroupsLabelsManager::Index(UI_NodeGroupLabel* _label, int32_t _group
     Unindex(_label);
     _label->groupNr = _groupNr;
     if (_groupNr < 0) return;
-    if (size_t(_groupNr) >= byGroup_.size()) byGroup_.resize(std::max(size_t(_groupNr) + 1, byGroup_.size() * 2), nullptr);
+    if (size_t(_groupNr) >= byGroup_.size())
+        byGroup_.resize(std::max(size_t(_groupNr) + 1, byGroup_.size() * 2), nullptr);
     byGroup_[size_t(_groupNr)] = _label;
 }
 
@@ -161,7 +163,8 @@ void HexNodeGroupsLabelsManager::Refresh(UI_NodeGroupLabel* _label) {
     _label->productionType = hexNodeGroupsManager->GroupProductionType(g);
     _label->SetText();
     _label->closed = wasClosed;  // settled when the refresh was asked for
-    eng::Invoke(_label, [_label] { _label->ShowBackground(); }, 0.2f);
+    eng::Invoke(
+        _label, [_label] { _label->ShowBackground(); }, 0.2f);
     eng::Vec3 at = hexNodeGroupsManager->GetGroupAveragePosition(g);
     if (show) EaseLabel_Show(at, &_label->transform());
     else EaseLabel_Update(at, &_label->transform());
@@ -211,15 +214,20 @@ void Glide(eng::Vec3 _endPos, eng::Transform* _t) {
         eng::Tween::LocalMove(go, _endPos, 0.4f).SetEase(eng::Ease::OutQuad).SetTarget(go);
         return;
     }
-    eng::Tween::To([rt] { return rt->anchoredPosition3D(); }, [rt](eng::Vec3 v) { rt->SetAnchoredPosition3D(v); }, _endPos, 0.4f)
+    eng::Tween::To([rt] { return rt->anchoredPosition3D(); }, [rt](eng::Vec3 v) { rt->SetAnchoredPosition3D(v); },
+                   _endPos, 0.4f)
         .SetEase(eng::Ease::OutQuad)
         .SetTarget(go);
 }
 }  // namespace
 
-void HexNodeGroupsLabelsManager::EaseLabel_Show(eng::Vec3 _endPos, eng::Transform* _labelTransform) { Glide(_endPos, _labelTransform); }
+void HexNodeGroupsLabelsManager::EaseLabel_Show(eng::Vec3 _endPos, eng::Transform* _labelTransform) {
+    Glide(_endPos, _labelTransform);
+}
 
-void HexNodeGroupsLabelsManager::EaseLabel_Update(eng::Vec3 _endPos, eng::Transform* _labelTransform) { Glide(_endPos, _labelTransform); }
+void HexNodeGroupsLabelsManager::EaseLabel_Update(eng::Vec3 _endPos, eng::Transform* _labelTransform) {
+    Glide(_endPos, _labelTransform);
+}
 
 int32_t HexNodeGroupsLabelsManager::ShownCount() const {
     int32_t n = 0;

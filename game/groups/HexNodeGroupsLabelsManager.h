@@ -24,7 +24,7 @@ class HexNodeGroupsManager;
 class UI_NodeGroupLabel;
 
 class HexNodeGroupsLabelsManager : public eng::Component {
-public:
+  public:
     static HexNodeGroupsLabelsManager* instance;
     static HexNodeGroupsLabelsManager* Instance() { return instance; }
     static constexpr int kPoolSize = 10;
@@ -57,7 +57,7 @@ public:
 
     // Groups the visible refresh of the labels touched inside it (nestable).
     class Batch {
-    public:
+      public:
         explicit Batch(HexNodeGroupsLabelsManager* m) : m_(m) {
             if (m_) ++m_->batchDepth_;
         }
@@ -67,7 +67,7 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-    private:
+      private:
         HexNodeGroupsLabelsManager* m_;
     };
     void FlushRefreshes();
@@ -76,7 +76,7 @@ public:
 
     static void BuildStandardLabel(eng::GameObject& root);
 
-private:
+  private:
     void QueueRefresh(UI_NodeGroupLabel* _label, bool _show);
     void Refresh(UI_NodeGroupLabel* _label);
     void Index(UI_NodeGroupLabel* _label, int32_t _groupNr);

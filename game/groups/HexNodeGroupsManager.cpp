@@ -39,7 +39,8 @@ void HexNodeGroupsManager::Awake() {
 }
 
 void HexNodeGroupsManager::OnEnable() {
-    buildingModeToken_ = HexTilesBuilder::buildingModeON.Subscribe([this](int a, int b) { ShowPossibleConnections(a, b); });
+    buildingModeToken_ =
+        HexTilesBuilder::buildingModeON.Subscribe([this](int a, int b) { ShowPossibleConnections(a, b); });
 }
 
 void HexNodeGroupsManager::OnDisable() {
@@ -83,7 +84,8 @@ void HexNodeGroupsManager::MarkGroupDirty(int32_t _groupNr) { Flag(dirtyGroups_,
 
 void HexNodeGroupsManager::AddOrReplaceGlobalNode(Node _node) {
     LookUp();
-    if (!nodes.ValidPlace(_node.hexIndex, _node.posInHex) || _node.groupNr < 0 || _node.groupNr > NodeList::kMaxGroupNr) {
+    if (!nodes.ValidPlace(_node.hexIndex, _node.posInHex) || _node.groupNr < 0 ||
+        _node.groupNr > NodeList::kMaxGroupNr) {
         eng::Log::Error("HexNodeGroupsManager.AddOrReplaceGlobalNode: refused a record for cell " +
                         std::to_string(_node.hexIndex) + ", edge " + std::to_string(_node.posInHex) + ", group " +
                         std::to_string(_node.groupNr));
@@ -233,11 +235,13 @@ void HexNodeGroupsManager::CheckIfNodesGroupsWrong() {
     // Wrong groups whose edges were given their normal look since: grey again.
     std::sort(dirty.begin(), dirty.end());
     for (int32_t nr : grey)
-        if (!std::binary_search(dirty.begin(), dirty.end(), nr) && CheckAllNodesNeighbours(nr) == 2) ShowNodeGreyscale(nr);
+        if (!std::binary_search(dirty.begin(), dirty.end(), nr) && CheckAllNodesNeighbours(nr) == 2)
+            ShowNodeGreyscale(nr);
 }
 
 void HexNodeGroupsManager::CheckIfNodesGroupsWrongSoon() {
-    eng::Invoke(this, [this] { CheckIfNodesGroupsWrong(); }, 0.01f);
+    eng::Invoke(
+        this, [this] { CheckIfNodesGroupsWrong(); }, 0.01f);
 }
 
 void HexNodeGroupsManager::SetGroupWrong(int32_t _nr) {
@@ -321,7 +325,8 @@ void HexNodeGroupsManager::HideNodeGreyscale(int32_t _groupNr) {
 
 int32_t HexNodeGroupsManager::CardEdgeValues(int32_t _nr, int32_t _out[6]) {
     if (!dataC) dataC = DataContainer::Instance();
-    if (!dataC || _nr < 0 || size_t(_nr) >= dataC->buildingsList.size() || dataC->buildingsList[size_t(_nr)].tiles_edges.empty()) {
+    if (!dataC || _nr < 0 || size_t(_nr) >= dataC->buildingsList.size() ||
+        dataC->buildingsList[size_t(_nr)].tiles_edges.empty()) {
         _out[0] = _nr + 1;
         return 1;
     }
@@ -427,9 +432,7 @@ void HexNodeGroupsManager::RenumberGroup(int32_t _from, int32_t _to) {
         if (slot < 0 || nodes.AtSlot(slot).groupNr != _from) continue;  // renumbered with its tile already
         HexCell* c = hexGrid ? hexGrid->GetCell(cell) : nullptr;
         HexMeshNodeList* list = c ? c->hexNodeList : nullptr;
-        if (list && list->local_nodeGroup[size_t(edge)] == _from)
-            list->ChangeNodeGroupNrInWholeTile(edge, _to);
-        else
-            UpdateNrOfGlobalNode(cell, edge, _to);
+        if (list && list->local_nodeGroup[size_t(edge)] == _from) list->ChangeNodeGroupNrInWholeTile(edge, _to);
+        else UpdateNrOfGlobalNode(cell, edge, _to);
     }
 }

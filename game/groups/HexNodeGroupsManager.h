@@ -25,7 +25,7 @@ class DataContainer;
 class Ads_Controller;
 
 class HexNodeGroupsManager : public eng::Component {
-public:
+  public:
     static HexNodeGroupsManager* instance;
     static HexNodeGroupsManager* Instance() { return instance; }
 
@@ -95,7 +95,7 @@ public:
     // Type of the group's last record in list order, -1 if none.
     int32_t GroupProductionType(int32_t _groupNr) const;
 
-private:
+  private:
     // Edge values the tiles of catalogue entry _nr carry (the entry's index + 1 when the catalogue
     // does not say); how many, at most six.
     int32_t CardEdgeValues(int32_t _nr, int32_t _out[6]);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class Node {
-public:
+  public:
     int32_t groupNr = -1;
     int32_t productionType = 0;
     int32_t hexIndex = -1;
@@ -16,8 +16,14 @@ public:
     constexpr Node() = default;
     constexpr Node(int32_t _groupNr, int32_t _productionType, int32_t _hexIndex, int32_t _posInHex,
                    int32_t _hasNeigbour, int32_t _bonus, bool _closedGroup, bool _wrongGroup)
-        : groupNr(_groupNr), productionType(_productionType), hexIndex(_hexIndex), posInHex(_posInHex),
-          hasNeigbour(_hasNeigbour), bonus(_bonus), closedGroup(_closedGroup), wrongGroup(_wrongGroup) {}
+        : groupNr(_groupNr),
+          productionType(_productionType),
+          hexIndex(_hexIndex),
+          posInHex(_posInHex),
+          hasNeigbour(_hasNeigbour),
+          bonus(_bonus),
+          closedGroup(_closedGroup),
+          wrongGroup(_wrongGroup) {}
 
     constexpr int32_t Nr() const { return groupNr; }
     constexpr void Nr(int32_t v) { groupNr = v; }

@@ -14,7 +14,7 @@
 #include "platform/core/Math.h"
 
 class NodeList {
-public:
+  public:
     struct Group {
         int32_t count = 0;       // records carrying the number
         int32_t open = 0;        // of which facing an empty cell
@@ -30,7 +30,7 @@ public:
     const Node& operator[](int32_t pos) const { return slots_[size_t(SlotAtPosition(pos))].node; }
 
     class const_iterator {
-    public:
+      public:
         const_iterator(const NodeList* l, int32_t s) : list_(l), slot_(s) { Skip(); }
         const Node& operator*() const { return list_->slots_[size_t(slot_)].node; }
         const Node* operator->() const { return &list_->slots_[size_t(slot_)].node; }
@@ -42,7 +42,7 @@ public:
         bool operator==(const const_iterator& o) const { return slot_ == o.slot_; }
         bool operator!=(const const_iterator& o) const { return slot_ != o.slot_; }
 
-    private:
+      private:
         void Skip() {
             while (size_t(slot_) < list_->slots_.size() && !list_->slots_[size_t(slot_)].alive) ++slot_;
         }
@@ -105,7 +105,7 @@ public:
     // Deletes the record at that slot.
     void Remove(int32_t slot);
 
-private:
+  private:
     struct Slot {
         Node node;
         eng::Vec2 anchor;
@@ -120,11 +120,11 @@ private:
     void CompactIfSparse();
 
     std::vector<Slot> slots_;
-    std::vector<int32_t> fenwick_;       // 1-based
-    std::vector<int32_t> byPlace_;       // place -> slot or -1
-    std::vector<int32_t> memberIndex_;   // place -> index in its group's members
-    std::vector<int32_t> openIndex_;     // place -> index in its type's open list, or -1
-    std::vector<Group> groups_;          // by number
+    std::vector<int32_t> fenwick_;                  // 1-based
+    std::vector<int32_t> byPlace_;                  // place -> slot or -1
+    std::vector<int32_t> memberIndex_;              // place -> index in its group's members
+    std::vector<int32_t> openIndex_;                // place -> index in its type's open list, or -1
+    std::vector<Group> groups_;                     // by number
     std::vector<std::vector<int32_t>> openByType_;  // by production type: open places
     int32_t live_ = 0;
     int32_t groupsInUse_ = 0;

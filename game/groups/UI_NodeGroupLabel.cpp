@@ -33,10 +33,8 @@ void UI_NodeGroupLabel::SetText() {
     if (productionType > 0 && dataC && size_t(productionType - 1) < dataC->buildingsList.size())
         iconNr_production = dataC->buildingsList[size_t(productionType - 1)].icon_ID;
     if (background) background->SetAnchoredPosition3D({0.0f, 0.7f, 0.2059f});
-    if (productionRate <= 0)
-        text.clear();
-    else
-        text = "+" + std::to_string(productionRate) + "<sprite=" + std::to_string(iconNr_production) + ">";
+    if (productionRate <= 0) text.clear();
+    else text = "+" + std::to_string(productionRate) + "<sprite=" + std::to_string(iconNr_production) + ">";
     if (text_res) text_res->SetText(text);
 }
 
@@ -69,11 +67,14 @@ void UI_NodeGroupLabel::Close(bool _loaded) {
             eng::Vec3 s = cam->WorldToScreenPoint(transform().position());
             screen = {s.x, s.y};
         }
-        if (res_popupController) res_popupController->PopupsEffectCoroutine(productionType, productionRate, screen, "resources");
+        if (res_popupController)
+            res_popupController->PopupsEffectCoroutine(productionType, productionRate, screen, "resources");
         if (hexNodeGroupsManager) hexNodeGroupsManager->SpawnWorldCoinPopup(groupNr, productionRate, productionType);
         if (dataC && resource >= 0) {
-            if (size_t(resource) < dataC->nrOfGroupsOfTypeCreated.size()) dataC->nrOfGroupsOfTypeCreated[size_t(resource)] += 1;
-            if (size_t(resource) < dataC->maxGroupsSizeCreated.size()) dataC->maxGroupsSizeCreated[size_t(resource)] = productionRate;
+            if (size_t(resource) < dataC->nrOfGroupsOfTypeCreated.size())
+                dataC->nrOfGroupsOfTypeCreated[size_t(resource)] += 1;
+            if (size_t(resource) < dataC->maxGroupsSizeCreated.size())
+                dataC->maxGroupsSizeCreated[size_t(resource)] = productionRate;
         }
         if (SystemAchievements* a = SystemAchievements::Instance()) a->Check_Buildgroups();
         if (nodeGroupsLabelsManager && nodeGroupsLabelsManager->particle_closeGroup) {

@@ -20,7 +20,7 @@ class UI_Panel_HUD;
 class UI_Panel_Quest;
 
 class UI_NodeGroupLabel : public eng::Component {
-public:
+  public:
     int32_t groupNr = -1;
     int32_t productionRate = 0;
     int32_t productionType = -1;
@@ -51,6 +51,6 @@ public:
     bool refreshPending = false;
     bool glideIsShow = false;
 
-private:
+  private:
     void LookUp();
 };

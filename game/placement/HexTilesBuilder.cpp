@@ -86,7 +86,8 @@ void HexTilesBuilder::PlaceCastleOnStart() {
     obj->transform().localRotation = eng::Quat::Identity();
     obj->SetActive(true);
     inst = obj;
-    eng::Invoke(this, "PlaceCastleOnStart2", [this] { PlaceCastleOnStart2(); }, 0.01f);
+    eng::Invoke(
+        this, "PlaceCastleOnStart2", [this] { PlaceCastleOnStart2(); }, 0.01f);
 }
 
 // Makes a new tile object the board's current one and parents it, upright and unscaled, to its cell.
@@ -118,7 +119,8 @@ void HexTilesBuilder::PlaceCastleOnStart2() {
     }
     if (auto* child = inst_child.get())
         child->transform().localRotation = eng::Quat::Euler({0, 180, 0}) * child->transform().localRotation;
-    eng::Invoke(this, "FinishPlacingCastle", [this] { FinishPlacingCastle(); }, 0.01f);
+    eng::Invoke(
+        this, "FinishPlacingCastle", [this] { FinishPlacingCastle(); }, 0.01f);
     cell->DelayNeighbourChange();
 }
 
@@ -167,7 +169,8 @@ void HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
     if (!canPlace) return;
     LookUpReferences();
     if (!_cell || !ui_hexTiles_stack_new) return;
-    eng::GameObject* obj = InstantiateBuilding(ui_hexTiles_stack_new->activeGroupNr, ui_hexTiles_stack_new->activeTileNr);
+    eng::GameObject* obj =
+        InstantiateBuilding(ui_hexTiles_stack_new->activeGroupNr, ui_hexTiles_stack_new->activeTileNr);
     if (!obj) {
         eng::Log::Error("placement: no tile template for card " + std::to_string(ui_hexTiles_stack_new->activeGroupNr) +
                         "/" + std::to_string(ui_hexTiles_stack_new->activeTileNr) + "; tap ignored");
@@ -190,7 +193,8 @@ void HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
     if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_Panel_Show();
 
     inst = obj;
-    eng::Invoke(this, "PlaceBuilding2", [this] { PlaceBuilding2(); }, 0.41f);
+    eng::Invoke(
+        this, "PlaceBuilding2", [this] { PlaceBuilding2(); }, 0.41f);
 }
 
 void HexTilesBuilder::PlaceBuilding2() {
@@ -205,8 +209,7 @@ void HexTilesBuilder::PlaceBuilding2() {
     int pos = ui_hexTiles_stack_new->active_attachedNodePos;
     int id = ui_hexTiles_stack_new->active_attachedNodeID;
     if (pos != -1 && id != -1) {
-        if (AttachedNodeKnown(pos, id))
-            AddAttachedNodeToTile(obj, pos, id);
+        if (AttachedNodeKnown(pos, id)) AddAttachedNodeToTile(obj, pos, id);
         else
             eng::Log::Warning("placement: the card's attached node " + std::to_string(id) + " on edge " +
                               std::to_string(pos) + " is not one a tile can carry; node dropped");
@@ -260,12 +263,11 @@ void HexTilesBuilder::RotateBuilding(std::string_view _L_R) {
         UnlockRotation();
     }
     actualCell->tileRotation = rotation_Y;
-    if (right)
-        actualCell->MoveForwardNodes();
-    else
-        actualCell->MoveBackwardNodes();
+    if (right) actualCell->MoveForwardNodes();
+    else actualCell->MoveBackwardNodes();
     if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_ButtonRotate(right ? 1 : -1);
-    eng::Invoke(this, "FinishBuildingEvent", [this] { FinishBuildingEvent(); }, 0.1f);
+    eng::Invoke(
+        this, "FinishBuildingEvent", [this] { FinishBuildingEvent(); }, 0.1f);
 }
 
 void HexTilesBuilder::UnlockRotation() { canRotate = true; }
@@ -303,7 +305,8 @@ void HexTilesBuilder::FinishPlacingBuilding() {
 
     eng::Vec3 tilePos = tile->transform().position();
     if (particle_spawnBuilding) particle_spawnBuilding->transform().SetPosition(tilePos);
-    eng::Invoke(this, "PlayPlaceParticle", [this] { PlayPlaceParticle(); }, 0.4f);
+    eng::Invoke(
+        this, "PlayPlaceParticle", [this] { PlayPlaceParticle(); }, 0.4f);
 
     placingBlock_.Stop();
     placingBlock_ = eng::StartRoutine(this, PlacingBlock());
@@ -351,7 +354,8 @@ void HexTilesBuilder::CancelBuild() {
     placingBlock_ = eng::StartRoutine(this, PlacingBlock());
     rotation_Y = 0;
     pickTileBlocked = false;
-    eng::Invoke(this, "InvokeWrongGroupsCheck", [this] { InvokeWrongGroupsCheck(); }, 0.5f);
+    eng::Invoke(
+        this, "InvokeWrongGroupsCheck", [this] { InvokeWrongGroupsCheck(); }, 0.5f);
     finishBuilding.Raise();
 }
 
@@ -374,10 +378,8 @@ void HexTilesBuilder::ManageLabelInNeighbourCell(int _index, int _posInHex, bool
     int g = n->hexNodeList->local_nodeGroup[size_t(_posInHex)];
     if (g == -1) return;
     int r = hexNodeGroupsManager->CheckAllNodesNeighbours(g);
-    if (r == 2)
-        hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
-    else if (r == 1)
-        hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
+    if (r == 2) hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
+    else if (r == 1) hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
 }
 
 void HexTilesBuilder::ManageLabelsInCell(HexCell* _cell, bool _loaded) {
@@ -386,10 +388,8 @@ void HexTilesBuilder::ManageLabelsInCell(HexCell* _cell, bool _loaded) {
         int g = _cell->hexNodeList->local_nodeGroup[size_t(i)];
         if (g != -1) {
             int r = hexNodeGroupsManager->CheckAllNodesNeighbours(g);
-            if (r == 2)
-                hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
-            else if (r == 1)
-                hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
+            if (r == 2) hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
+            else if (r == 1) hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
         }
         int k = kSlotOfEdge[i];
         int nIndex = _cell->indexes[size_t(k)];
@@ -446,7 +446,8 @@ void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
         rot %= 6;
     }
     if (rot != 0) {
-        if (auto* child = inst_child.get()) child->transform().localRotation = eng::Quat::Euler({0, 60.0f * float(rot), 0});
+        if (auto* child = inst_child.get())
+            child->transform().localRotation = eng::Quat::Euler({0, 60.0f * float(rot), 0});
         cell->tileRotation = rot;
         cell->RotateNodes();
     }

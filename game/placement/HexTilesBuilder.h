@@ -32,7 +32,7 @@ class UI_HexTiles_Stack_New;
 class UI_Panel_BuildButtons;
 
 class HexTilesBuilder : public eng::Component {
-public:
+  public:
     static constexpr int kCastleCellIndex = 1275;
 
     static HexTilesBuilder* instance;
@@ -122,7 +122,7 @@ public:
     // type of the catalogue that has a node mesh.
     bool AttachedNodeKnown(int _pos, int _id);
 
-private:
+  private:
     eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);
     void AddAttachedNodeToTile(eng::GameObject* _tile, int _pos, int _id);
     void SeatTileOnCell(eng::GameObject* obj, HexCell* cell, eng::Vec3 worldPos);

@@ -33,7 +33,8 @@ void UI_Card_Tile::UpdateTexts() {
         valuedotLabelActive = true;
     } else if (valuedotLabelActive) {
         eng::CancelInvoke(this, "ValueDot_Deactive");
-        eng::Invoke(this, "ValueDot_Deactive", [this] { ValueDot_Deactive(); }, 0.6f);
+        eng::Invoke(
+            this, "ValueDot_Deactive", [this] { ValueDot_Deactive(); }, 0.6f);
         valuedotLabelActive = false;
     }
     if (text_nrOfTiles) text_nrOfTiles->SetText(std::to_string(nrOfCards));

@@ -15,7 +15,7 @@ class Button;
 class UI_HexTiles_Stack_New;
 
 class UI_Card_Tile : public eng::Component {
-public:
+  public:
     int id = 0;
     int groupNr = 0;
     int tileNr = 0;

@@ -96,9 +96,8 @@ void UI_HexTiles_Stack_New::AddNewCard(int _groupNr, int _tileNr, int _r, int _a
         aid = -1;
         return;
     }
-    eng::GameObject* obj =
-        gameObject()->scene()->Instantiate(prefab_card, scrollRectcontent->gameObject(),
-                                       "Card" + std::to_string(nextCardSerial_++));
+    eng::GameObject* obj = gameObject()->scene()->Instantiate(prefab_card, scrollRectcontent->gameObject(),
+                                                              "Card" + std::to_string(nextCardSerial_++));
     auto* card = obj->GetComponent<UI_Card_Tile>();
     if (!card) {
         eng::Log::Error("tile stack: the card template has no UI_Card_Tile; tile not added");
@@ -224,7 +223,8 @@ void UI_HexTiles_Stack_New::HideFrame(int /*_tileID*/) {
     eng::Tween::Kill(frame->gameObject());
     eng::Tween::Size(frame, {0, 0}, 0.4f).SetEase(eng::Ease::OutExpo).SetTarget(frame->gameObject());
     eng::CancelInvoke(this, "SetInActiveFrame");
-    eng::Invoke(this, "SetInActiveFrame", [this] { SetInActiveFrame(); }, 0.3f);
+    eng::Invoke(
+        this, "SetInActiveFrame", [this] { SetInActiveFrame(); }, 0.3f);
 }
 
 void UI_HexTiles_Stack_New::ScaleFrameAfterMove() {
@@ -241,10 +241,10 @@ void UI_HexTiles_Stack_New::SetInActiveFrame() {
 
 void UI_HexTiles_Stack_New::LoadCards() {
     LookUpReferences();
-    size_t n = std::min({aCards_groupNr.size(), aCards_tileNr.size(), aCards_r.size(), aCards_aid.size(),
-                         aCards_nrOfCards.size()});
-    if (n != aCards_groupNr.size() || n != aCards_tileNr.size() || n != aCards_r.size() ||
-        n != aCards_aid.size() || n != aCards_nrOfCards.size())
+    size_t n = std::min(
+        {aCards_groupNr.size(), aCards_tileNr.size(), aCards_r.size(), aCards_aid.size(), aCards_nrOfCards.size()});
+    if (n != aCards_groupNr.size() || n != aCards_tileNr.size() || n != aCards_r.size() || n != aCards_aid.size() ||
+        n != aCards_nrOfCards.size())
         eng::Log::Warning("tile stack: stored card lists differ in length; the extra entries are dropped");
     std::vector<int> g(aCards_groupNr.begin(), aCards_groupNr.begin() + long(n));
     std::vector<int> t(aCards_tileNr.begin(), aCards_tileNr.begin() + long(n));

@@ -17,7 +17,7 @@ class HexTilesBuilder;
 class DataContainer;
 
 class UI_HexTiles_Stack_New : public eng::Component {
-public:
+  public:
     static UI_HexTiles_Stack_New* instance;
     static UI_HexTiles_Stack_New* Instance() { return instance; }
 
@@ -76,7 +76,7 @@ public:
     // Tiles held over all cards.
     int TotalTiles() const;
 
-private:
+  private:
     void LookUpReferences();
     int nextCardSerial_ = 0;  // card objects are named "Card<serial>", unique in the dock
 };

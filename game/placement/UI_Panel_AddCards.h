@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 
 class UI_Panel_AddCards : public eng::Component {
-public:
+  public:
     static UI_Panel_AddCards* instance;
     static UI_Panel_AddCards* Instance() { return instance; }
 

@@ -43,7 +43,8 @@ void UI_Panel_BuildButtons::Feedback_Panel_Show() {
 void UI_Panel_BuildButtons::Feedback_Panel_Hide() {
     eng::Feedback::Default().Play(feedback_panel_hide);
     eng::CancelInvoke(this, "CGHide");
-    eng::Invoke(this, "CGHide", [this] { CGHide(); }, 0.8f);
+    eng::Invoke(
+        this, "CGHide", [this] { CGHide(); }, 0.8f);
 }
 
 void UI_Panel_BuildButtons::Feedback_ButtonAccept() { eng::Feedback::Default().Play(feedback_button_accept_tap); }
@@ -51,10 +52,8 @@ void UI_Panel_BuildButtons::Feedback_ButtonAccept() { eng::Feedback::Default().P
 void UI_Panel_BuildButtons::Feedback_ButtonCancel() { eng::Feedback::Default().Play(feedback_button_cancel_tap); }
 
 void UI_Panel_BuildButtons::Feedback_ButtonRotate(int _leftRight) {
-    if (_leftRight == 1)
-        eng::Feedback::Default().Play(feedback_button_right_tap);
-    else if (_leftRight == -1)
-        eng::Feedback::Default().Play(feedback_button_left_tap);
+    if (_leftRight == 1) eng::Feedback::Default().Play(feedback_button_right_tap);
+    else if (_leftRight == -1) eng::Feedback::Default().Play(feedback_button_left_tap);
 }
 
 void UI_Panel_BuildButtons::ButtonBlock(std::string_view _button) {

@@ -14,7 +14,7 @@ class CanvasGroup;
 }  // namespace eng
 
 class UI_Panel_BuildButtons : public eng::Component {
-public:
+  public:
     std::string feedback_button_left_tap = "build_button_left_tap";
     std::string feedback_button_right_tap = "build_button_right_tap";
     std::string feedback_button_cancel_tap = "build_button_cancel_tap";
@@ -48,7 +48,7 @@ public:
 
     bool IsShown() const;
 
-private:
+  private:
     eng::Routine ButtonBlockCounter(eng::Button* _button);
     eng::EventToken hideToken_ = 0;
 };

@@ -8,7 +8,7 @@
 class DataContainer;
 
 class SystemAchievements : public eng::Component {
-public:
+  public:
     static SystemAchievements* instance;
     static SystemAchievements* Instance() { return instance; }
 

@@ -14,4 +14,6 @@ void UI_Panel_HUD::UpdateGemsTxt() { calls.push_back("UpdateGemsTxt"); }
 // Arch points have no counter on the HUD; the request is still made.
 void UI_Panel_HUD::UpdateArchPointsTxt() { calls.push_back("UpdateArchPointsTxt"); }
 void UI_Panel_HUD::UpdateResourceTxt(int _idx) { calls.push_back("UpdateResourceTxt(" + std::to_string(_idx) + ")"); }
-void UI_Panel_HUD::AddOrUpdateResourceTxt(int _id) { calls.push_back("AddOrUpdateResourceTxt(" + std::to_string(_id) + ")"); }
+void UI_Panel_HUD::AddOrUpdateResourceTxt(int _id) {
+    calls.push_back("AddOrUpdateResourceTxt(" + std::to_string(_id) + ")");
+}

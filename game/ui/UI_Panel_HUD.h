@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 
 class UI_Panel_HUD : public eng::Component {
-public:
+  public:
     static UI_Panel_HUD* instance;
     static UI_Panel_HUD* Instance() { return instance; }
 

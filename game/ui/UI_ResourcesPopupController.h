@@ -9,7 +9,7 @@
 #include "platform/core/Math.h"
 
 class UI_ResourcesPopupController : public eng::Component {
-public:
+  public:
     static UI_ResourcesPopupController* instance;
     static UI_ResourcesPopupController* Instance() { return instance; }
 

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Audio {
-public:
+  public:
     // Opens the default device. Never fails start-up: without a device it logs once and stays
     // silent (Play still counts). Registers the built-in "blip".
     static bool Init();

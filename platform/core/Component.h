@@ -17,7 +17,7 @@ class Transform;
 // enabled), OnDestroy (once, at the end of the frame it was destroyed in), and the application's
 // pause/quit notifications.
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return owner_; }
@@ -37,7 +37,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -47,7 +47,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
-    bool wantsStart_ = false;     // queued in the scene's start list
+    bool wantsStart_ = false;       // queued in the scene's start list
     unsigned long long order_ = 0;  // creation order
 };
 
@@ -100,8 +100,7 @@ T* CachedCast(Component* c) {
     const std::type_info* type = &typeid(*c);
     for (unsigned slot = CastSlot(type, Table::kSize);; slot = (slot + 1) & (Table::kSize - 1)) {
         const CastEntry& e = Table::entries[slot];
-        if (e.type == type)
-            return e.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+        if (e.type == type) return e.ok ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
         if (!e.type) return CastAndRemember<T>(c, type);
     }
 }

@@ -33,10 +33,8 @@ void Engine::RegisterScene(int index, std::function<void(Scene&)> builder) {
 }
 
 void Engine::LoadScene(int index) {
-    if (inFrame_)
-        pendingScene_ = index;
-    else
-        DoLoadScene(index);
+    if (inFrame_) pendingScene_ = index;
+    else DoLoadScene(index);
 }
 
 void Engine::DoLoadScene(int index) {

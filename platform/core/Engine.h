@@ -16,7 +16,7 @@ class Input;
 
 // Per-frame hooks for engine-level systems (UI event dispatch, camera controls, renderers' data).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void PreUpdate() {}   // after input is in, before components' Update
     virtual void PostUpdate() {}  // after tweens, before LateUpdate
@@ -41,7 +41,7 @@ struct Application {
 //   timed routines -> tweens -> systems PostUpdate -> LateUpdate -> end-of-frame routines ->
 //   destroys due -> scene load
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     static Engine* current() { return current_; }
@@ -72,7 +72,7 @@ public:
 
     Event<> endOfFrame;  // for renderers and drivers that want the settled state
 
-private:
+  private:
     void DoLoadScene(int index);
 
     static Engine* current_;

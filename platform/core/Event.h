@@ -13,7 +13,7 @@ using EventToken = uint64_t;
 
 template <typename... Args>
 class Event {
-public:
+  public:
     EventToken Subscribe(std::function<void(Args...)> fn) {
         EventToken t = ++nextToken_;
         // While raising, the list must not grow (a running handler lives in it).
@@ -50,7 +50,7 @@ public:
         if (depth_ == 0) Compact();
     }
 
-private:
+  private:
     struct Handler {
         EventToken token;
         std::function<void(Args...)> fn;

@@ -8,19 +8,15 @@
 
 namespace eng {
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->scene()) return;
     Scene* s = owner_->scene();
-    if (on && owner_->activeInHierarchy())
-        s->Enable(this);
-    else if (!on)
-        s->Disable(this);
+    if (on && owner_->activeInHierarchy()) s->Enable(this);
+    else if (!on) s->Disable(this);
 }
 
 GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), transform_(this), scene_(scene) {}

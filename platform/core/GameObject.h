@@ -15,7 +15,7 @@ class Scene;
 
 // A node of the scene tree. It owns its children and its components.
 class GameObject : public Object {
-public:
+  public:
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;
 
@@ -89,7 +89,7 @@ public:
     // Visits this object and every descendant, depth first, parents before children.
     void ForEachInTree(const std::function<void(GameObject&)>& fn);
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     void Attach(std::unique_ptr<Component> c);

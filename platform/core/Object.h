@@ -7,7 +7,7 @@
 namespace eng {
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<bool>(true)) {}
     virtual ~Object() { *life_ = false; }
     Object(const Object&) = delete;
@@ -16,17 +16,17 @@ public:
     bool IsAlive() const { return *life_; }
     const std::shared_ptr<bool>& LifeToken() const { return life_; }
 
-protected:
+  protected:
     void MarkDead() { *life_ = false; }
 
-private:
+  private:
     std::shared_ptr<bool> life_;
 };
 
 // A non-owning reference that knows when its object was destroyed.
 template <typename T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(T* p) : ptr_(p), life_(p ? p->LifeToken() : nullptr) {}
     T* get() const { return life_ && *life_ ? ptr_ : nullptr; }
@@ -34,9 +34,12 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<bool> life_;
 };

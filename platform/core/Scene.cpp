@@ -79,8 +79,7 @@ void Scene::Awaken(Component* c) {
 }
 
 void Scene::Enable(Component* c) {
-    if (!c->awoken_ || c->enabledCalled_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy())
-        return;
+    if (!c->awoken_ || c->enabledCalled_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy()) return;
     c->enabledCalled_ = true;
     c->OnEnable();
     if (!c->started_ && !c->wantsStart_) {
@@ -150,10 +149,8 @@ void Scene::ProcessDestroys(double now) {
     dueScratch_.clear();
     size_t keep = 0;
     for (size_t i = 0; i < destroys_.size(); ++i) {
-        if (Clock::ToTicks(destroys_[i].due) <= nowTicks)
-            dueScratch_.push_back(std::move(destroys_[i]));
-        else
-            destroys_[keep++] = std::move(destroys_[i]);
+        if (Clock::ToTicks(destroys_[i].due) <= nowTicks) dueScratch_.push_back(std::move(destroys_[i]));
+        else destroys_[keep++] = std::move(destroys_[i]);
     }
     destroys_.resize(keep);
     for (auto& d : dueScratch_) {

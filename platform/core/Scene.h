@@ -15,7 +15,7 @@ using Template = std::function<void(GameObject& root)>;
 
 // The objects of one loaded scene and the bookkeeping of their lifecycle.
 class Scene {
-public:
+  public:
     Scene(Engine* engine, int buildIndex);
     ~Scene();
 
@@ -49,7 +49,7 @@ public:
 
     size_t ComponentCount() const { return liveComponents_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     void Register(Component* c);

@@ -7,7 +7,7 @@ class GameObject;
 
 // Position, rotation and scale of a game object relative to its parent.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject* gameObject() const { return owner_; }
@@ -33,7 +33,7 @@ public:
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
     Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
 
-private:
+  private:
     GameObject* owner_;
 };
 

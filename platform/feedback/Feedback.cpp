@@ -20,16 +20,10 @@ void Feedback::UnregisterOwner(const void* owner) {
     std::erase_if(effects_, [&](const auto& e) { return e.second.owner == owner; });
 }
 
-bool Feedback::Has(std::string_view name) const {
-    return effects_.find(name) != effects_.end();
-}
+bool Feedback::Has(std::string_view name) const { return effects_.find(name) != effects_.end(); }
 
-bool Feedback::Play(std::string_view name) {
-    return Trigger(name, true);
-}
-bool Feedback::Stop(std::string_view name) {
-    return Trigger(name, false);
-}
+bool Feedback::Play(std::string_view name) { return Trigger(name, true); }
+bool Feedback::Stop(std::string_view name) { return Trigger(name, false); }
 
 bool Feedback::Trigger(std::string_view name, bool play) {
     const auto it = effects_.find(name);
@@ -50,8 +44,7 @@ bool Feedback::Trigger(std::string_view name, bool play) {
         st.lastStopTime = t;
     }
     // The history is for tests and debugging; a long session keeps only its recent part.
-    if (history_.size() >= kHistoryLimit)
-        history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
+    if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
     history_.push_back({it->first, play, t});
     // A copy: the callback may register or unregister effects, this one included.
     const std::function<void()> fn = play ? it->second.effect.play : it->second.effect.stop;

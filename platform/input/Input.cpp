@@ -65,10 +65,8 @@ void Input::SetTouches(const Touch* touches, int count) {
     }
     touches_ = next;
     touchCount_ = n;
-    if (n > 0)
-        SetPointer(true, touches_[0].position.x, touches_[0].position.y);
-    else
-        SetPointer(false, position_.x, position_.y);
+    if (n > 0) SetPointer(true, touches_[0].position.x, touches_[0].position.y);
+    else SetPointer(false, position_.x, position_.y);
 }
 
 void Input::EndFrame() {

@@ -25,7 +25,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     static constexpr int kMaxTouches = 2;
 
     // ---- injection (front ends) ----
@@ -59,13 +59,15 @@ public:
     Vec2 mousePosition() const { return position_; }
 
     int touchCount() const { return touchCount_; }
-    const Touch& GetTouch(int i) const { return touches_[size_t(i < 0 ? 0 : (i >= kMaxTouches ? kMaxTouches - 1 : i))]; }
+    const Touch& GetTouch(int i) const {
+        return touches_[size_t(i < 0 ? 0 : (i >= kMaxTouches ? kMaxTouches - 1 : i))];
+    }
     // The first finger's position, or the pointer's when no finger is down (mouse).
     Vec2 firstTouchPosition() const { return touchCount_ > 0 ? touches_[0].position : position_; }
 
     float scrollDelta() const { return scrollDelta_; }
 
-private:
+  private:
     void Press(Vec2 p);
     void Release(Vec2 p);
 

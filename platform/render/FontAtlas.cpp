@@ -39,10 +39,17 @@ std::u32string DecodeUtf8(std::string_view s) {
             bool ok = true;
             for (int k = 1; k < len; ++k) {
                 unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
-                if ((cc >> 6) != 2) { ok = false; break; }
+                if ((cc >> 6) != 2) {
+                    ok = false;
+                    break;
+                }
                 cp = (cp << 6) | (cc & 0x3F);
             }
-            if (!ok) { ++i; out.push_back(0xFFFD); continue; }
+            if (!ok) {
+                ++i;
+                out.push_back(0xFFFD);
+                continue;
+            }
         }
         out.push_back(cp);
         i += size_t(len);

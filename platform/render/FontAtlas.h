@@ -14,15 +14,15 @@ struct stbtt_fontinfo;
 namespace eng {
 
 class FontAtlas {
-public:
-    static constexpr int kAtlasSize = 2048;  // room for about 1 300 glyphs
+  public:
+    static constexpr int kAtlasSize = 2048;    // room for about 1 300 glyphs
     static constexpr float kBaseSize = 40.0f;  // em size in pixels the distance fields are made at
-    static constexpr int kPadding = 5;          // distance range in base pixels
+    static constexpr int kPadding = 5;         // distance range in base pixels
 
     struct Glyph {
         bool present = false;  // the font has it (else drawn as a blank advance)
         bool inAtlas = false;
-        float advance = 0;     // base pixels
+        float advance = 0;                     // base pixels
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen on the baseline, y up
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
@@ -40,9 +40,9 @@ public:
     // The glyph of a code point, rasterised into the atlas the first time it is asked for.
     const Glyph& Get(uint32_t codepoint);
     float Kerning(uint32_t a, uint32_t b) const;  // base pixels
-    float AdvanceOf(uint32_t codepoint) const;     // base pixels, without rasterising
-    float ascent() const { return ascent_; }       // base pixels above the baseline
-    float descent() const { return descent_; }     // negative
+    float AdvanceOf(uint32_t codepoint) const;    // base pixels, without rasterising
+    float ascent() const { return ascent_; }      // base pixels above the baseline
+    float descent() const { return descent_; }    // negative
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
     // Width in pixels of a plain run at a pixel size.
@@ -54,7 +54,7 @@ public:
     void BeginFrame();
     size_t glyphCount() const { return glyphs_.size(); }
 
-private:
+  private:
     bool Rasterise(uint32_t cp, Glyph& g);
 
     std::vector<unsigned char> fileData_;

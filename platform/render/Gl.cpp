@@ -27,8 +27,8 @@ GLuint Compile(std::string_view name, GLenum type, const char* src) {
     if (!ok) {
         char buf[2048] = {};
         glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
-        Log::Error("render: shader '" + std::string(name) + "' (" +
-                   (type == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") does not compile: " + buf);
+        Log::Error("render: shader '" + std::string(name) + "' (" + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                   ") does not compile: " + buf);
         glDeleteShader(s);
         return 0;
     }

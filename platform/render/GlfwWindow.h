@@ -13,7 +13,7 @@ namespace eng {
 class Input;
 
 class GlfwWindow {
-public:
+  public:
     // Null (logged) when there is no display or no GL ES 3 context.
     static std::unique_ptr<GlfwWindow> Create(const std::string& title, int width, int height, bool visible = true);
     ~GlfwWindow();
@@ -30,7 +30,7 @@ public:
     const std::string& description() const { return description_; }
     GLFWwindow* handle() const { return window_; }
 
-private:
+  private:
     GlfwWindow() = default;
     GLFWwindow* window_ = nullptr;
     std::string description_;

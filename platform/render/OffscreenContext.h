@@ -7,7 +7,7 @@
 namespace eng {
 
 class OffscreenContext {
-public:
+  public:
     // Null (with a log line saying why) when no EGL device can give a GL ES 3 context.
     static std::unique_ptr<OffscreenContext> Create();
     ~OffscreenContext();
@@ -17,7 +17,7 @@ public:
     void MakeCurrent();
     const std::string& description() const { return description_; }  // GL renderer and version
 
-private:
+  private:
     OffscreenContext() = default;
     [[maybe_unused]] void* display_ = nullptr;
     [[maybe_unused]] void* context_ = nullptr;

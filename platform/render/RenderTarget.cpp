@@ -72,10 +72,8 @@ bool RenderTarget::Create(int width, int height, int samples) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (s > 0)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width_, height_);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
+        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width_, height_);
+        else glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
         return rb;
     };
     color_ = makeRb(GL_RGBA8, samples_);

@@ -22,7 +22,7 @@ PixelImage ReadFramebuffer(int width, int height);
 bool WritePng(const std::string& path, const PixelImage& img);
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -37,7 +37,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     void Release();
     int width_ = 0, height_ = 0, samples_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;

@@ -110,14 +110,14 @@ struct Batch {
     MaterialId material = -1;
     int queue = 0;
     bool transparent = false;
-    float depth = 0;  // mean view depth (transparent sort)
+    float depth = 0;          // mean view depth (transparent sort)
     std::vector<float> data;  // 20 floats per instance
 };
 
 constexpr int kInstanceFloats = 20;
 
 class RealFontMetrics final : public FontMetrics {
-public:
+  public:
     RealFontMetrics(FontAtlas& f, SpriteAtlas& s) : font_(f), sprites_(s) {}
     float Advance(char32_t cp, float size) const override {
         if (cp == '\n') return 0;
@@ -132,7 +132,7 @@ public:
     float Descent(float size) const override { return -font_.descent() * size / FontAtlas::kBaseSize; }
     float LineHeight(float size) const override { return font_.lineHeight() * size / FontAtlas::kBaseSize; }
 
-private:
+  private:
     FontAtlas& font_;
     SpriteAtlas& sprites_;
 };
@@ -146,8 +146,8 @@ struct Renderer::Impl {
     UiBatcher ui;
     std::unique_ptr<RealFontMetrics> metrics;
     GLuint meshProgram = 0;
-    GLint uViewProj = -1, uColor = -1, uEmission = -1, uSaturation = -1, uUnlit = -1, uToLight = -1,
-          uLightColor = -1, uAmbient = -1, uWave = -1, uTime = -1;
+    GLint uViewProj = -1, uColor = -1, uEmission = -1, uSaturation = -1, uUnlit = -1, uToLight = -1, uLightColor = -1,
+          uAmbient = -1, uWave = -1, uTime = -1;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<GpuMesh> meshes;
@@ -181,7 +181,8 @@ struct Renderer::Impl {
             Component* comp = c.get();
             if (!comp->enabled()) continue;
             if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                if (mr->mesh >= 0 && mr->material >= 0) items.push_back({mr->mesh, mr->material, go.layer, world, mr->tint});
+                if (mr->mesh >= 0 && mr->material >= 0)
+                    items.push_back({mr->mesh, mr->material, go.layer, world, mr->tint});
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras.push_back(cam);
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
@@ -222,9 +223,11 @@ struct Renderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx->size() * sizeof(uint32_t)), idx->data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(Vertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -16,8 +16,8 @@ class FontAtlas;
 class SpriteAtlas;
 
 struct RenderStats {
-    int drawCalls = 0;      // every glDraw* of the frame
-    int meshBatches = 0;    // instanced mesh draws
+    int drawCalls = 0;        // every glDraw* of the frame
+    int meshBatches = 0;      // instanced mesh draws
     int meshInstances = 0;    // instances drawn
     int culledInstances = 0;  // instances left out because they lie outside the camera's view
     int lodInstances = 0;     // instances drawn with a low-detail stand-in of their mesh
@@ -29,7 +29,7 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -46,7 +46,7 @@ public:
     FontAtlas& font();
     SpriteAtlas& sprites();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -80,13 +80,20 @@ bool SpriteAtlas::Load(const std::string& pngPath, const std::string& jsonPath) 
         int x = 0, y = 0, ww = 0, hh = 0;
         float border[4] = {0, 0, 0, 0};
         if (e.is_array() && e.size() >= 4) {
-            x = e[0].get<int>(); y = e[1].get<int>(); ww = e[2].get<int>(); hh = e[3].get<int>();
+            x = e[0].get<int>();
+            y = e[1].get<int>();
+            ww = e[2].get<int>();
+            hh = e[3].get<int>();
         } else if (e.is_object()) {
             const nlohmann::json& r = e.contains("rect") ? e["rect"] : e;
             if (r.is_array() && r.size() >= 4) {
-                x = r[0].get<int>(); y = r[1].get<int>(); ww = r[2].get<int>(); hh = r[3].get<int>();
+                x = r[0].get<int>();
+                y = r[1].get<int>();
+                ww = r[2].get<int>();
+                hh = r[3].get<int>();
             } else {
-                x = r.value("x", 0); y = r.value("y", 0);
+                x = r.value("x", 0);
+                y = r.value("y", 0);
                 ww = r.contains("w") ? r.value("w", 0) : r.value("width", 0);
                 hh = r.contains("h") ? r.value("h", 0) : r.value("height", 0);
             }

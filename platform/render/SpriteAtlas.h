@@ -14,7 +14,7 @@
 namespace eng {
 
 class SpriteAtlas {
-public:
+  public:
     struct Sprite {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates, v0 at the sprite's bottom
         float width = 0, height = 0;           // pixels
@@ -38,7 +38,7 @@ public:
 
     GLuint Texture();  // uploads on first use; 0 when there is no image
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgba_;
     std::unordered_map<std::string, Sprite> sprites_;

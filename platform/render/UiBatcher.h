@@ -12,13 +12,13 @@
 namespace eng {
 
 class UiBatcher {
-public:
+  public:
     enum Mode : int { Solid = 0, Sprite = 1, Glyph = 2, Rounded = 3, Radial = 4, Disc = 5 };
 
     struct Quad {
-        Vec2 corners[4];        // screen pixels: lower-left, upper-left, upper-right, lower-right
-        Vec2 uv[4];             // atlas coordinates at those corners
-        Vec2 local[4];          // shape coordinates at those corners (rounded: pixels from centre)
+        Vec2 corners[4];  // screen pixels: lower-left, upper-left, upper-right, lower-right
+        Vec2 uv[4];       // atlas coordinates at those corners
+        Vec2 local[4];    // shape coordinates at those corners (rounded: pixels from centre)
         Color color{1, 1, 1, 1};
         Mode mode = Solid;
         float p0 = 0, p1 = 0, p2 = 0;  // Rounded: half width, half height, radius
@@ -45,7 +45,7 @@ public:
     int Flush(int width, int height, GLuint spriteTexture, GLuint fontTexture);
     size_t pendingQuads() const { return vertices_.size() / 4; }
 
-private:
+  private:
     struct Vertex {
         float x, y, u, v, lx, ly;
         uint8_t r, g, b, a;

@@ -32,8 +32,8 @@ struct Affine {
 bool ElementToScreen(const GameObject& obj, const Canvas& canvas, Affine& out) {
     Mat4 m = obj.transform().LocalToWorld();
     Vec2 o, x, y;
-    if (!canvas.WorldToScreen(m.TransformPoint({0, 0, 0}), o) || !canvas.WorldToScreen(m.TransformPoint({1, 0, 0}), x) ||
-        !canvas.WorldToScreen(m.TransformPoint({0, 1, 0}), y))
+    if (!canvas.WorldToScreen(m.TransformPoint({0, 0, 0}), o) ||
+        !canvas.WorldToScreen(m.TransformPoint({1, 0, 0}), x) || !canvas.WorldToScreen(m.TransformPoint({0, 1, 0}), y))
         return false;
     out = {o, x - o, y - o};
     return true;
@@ -81,10 +81,8 @@ void UiPass::DrawTree(GameObject& obj, Canvas& canvas) {
     if (!obj.activeSelf()) return;
     for (const auto& c : obj.components()) {
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<Image*>(c.get()))
-            DrawImage(*img, canvas);
-        else if (auto* txt = dynamic_cast<Text*>(c.get()))
-            DrawText(*txt, canvas);
+        if (auto* img = dynamic_cast<Image*>(c.get())) DrawImage(*img, canvas);
+        else if (auto* txt = dynamic_cast<Text*>(c.get())) DrawText(*txt, canvas);
     }
     if (obj.children().empty()) return;
     // A mask clips the children to its screen rectangle (nested masks intersect).
@@ -202,7 +200,8 @@ void UiPass::DrawImage(Image& img, Canvas& canvas) {
             ui_.Add(MakeQuad(a, r.xMin(), y0, r.xMax(), y1, u0, vv0, u1, vv1, color, texMode));
             return;
         }
-        UiBatcher::Quad q = MakeQuad(a, r.xMin(), r.yMin(), r.xMax(), r.yMax(), u0, v0, u1, v1, color, UiBatcher::Radial);
+        UiBatcher::Quad q =
+            MakeQuad(a, r.xMin(), r.yMin(), r.xMax(), r.yMax(), u0, v0, u1, v1, color, UiBatcher::Radial);
         q.local[0] = {-1, -1};
         q.local[1] = {-1, 1};
         q.local[2] = {1, 1};
@@ -226,7 +225,8 @@ void UiPass::DrawText(Text& txt, Canvas& canvas) {
     const FontMetrics& fm = FontMetrics::Current();
     const float screenScale = a.scale();
     for (const TextGlyph& g : txt.glyphs()) {
-        Color c{g.color.r * txt.tint.r, g.color.g * txt.tint.g, g.color.b * txt.tint.b, g.color.a * txt.tint.a * groupAlpha};
+        Color c{g.color.r * txt.tint.r, g.color.g * txt.tint.g, g.color.b * txt.tint.b,
+                g.color.a * txt.tint.a * groupAlpha};
         if (g.sprite >= 0) {
             const SpriteAtlas::Sprite* sp = sprites_.FindNumber(g.sprite);
             if (!sp) {
@@ -238,10 +238,11 @@ void UiPass::DrawText(Text& txt, Canvas& canvas) {
             float asc = fm.Ascent(g.size), desc = fm.Descent(g.size);
             float h = (asc + desc) * 1.0f, w = g.advance;
             float aspect = sp->height > 0 ? sp->width / sp->height : 1;
-            if (w / h > aspect) w = h * aspect; else h = w / aspect;
+            if (w / h > aspect) w = h * aspect;
+            else h = w / aspect;
             float cx = g.x + g.advance * 0.5f, cy = g.baseline + (asc - desc) * 0.5f;
-            ui_.Add(MakeQuad(a, cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f, sp->u0, sp->v0, sp->u1, sp->v1,
-                             white, UiBatcher::Sprite));
+            ui_.Add(MakeQuad(a, cx - w * 0.5f, cy - h * 0.5f, cx + w * 0.5f, cy + h * 0.5f, sp->u0, sp->v0, sp->u1,
+                             sp->v1, white, UiBatcher::Sprite));
             continue;
         }
         if (!font_.loaded() || g.codepoint == ' ' || g.codepoint == '\n' || g.codepoint == '\t') continue;
@@ -249,8 +250,8 @@ void UiPass::DrawText(Text& txt, Canvas& canvas) {
         if (!fg.inAtlas || fg.x1 <= fg.x0) continue;
         float k = g.size / FontAtlas::kBaseSize;
         if (g.size * screenScale < 1.0f) continue;  // too small to see
-        ui_.Add(MakeQuad(a, g.x + fg.x0 * k, g.baseline + fg.y0 * k, g.x + fg.x1 * k, g.baseline + fg.y1 * k, fg.u0, fg.v1,
-                         fg.u1, fg.v0, c, UiBatcher::Glyph));
+        ui_.Add(MakeQuad(a, g.x + fg.x0 * k, g.baseline + fg.y0 * k, g.x + fg.x1 * k, g.baseline + fg.y1 * k, fg.u0,
+                         fg.v1, fg.u1, fg.v0, c, UiBatcher::Glyph));
     }
 }
 

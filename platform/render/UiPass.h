@@ -14,7 +14,7 @@ class Image;
 class Text;
 
 class UiPass {
-public:
+  public:
     // Corner radius, in canvas units, of a sliced image with no sprite (a plain rounded panel).
     static constexpr float kPanelRadius = 28.0f;
 
@@ -22,7 +22,7 @@ public:
     void DrawCanvases();
     void DrawCanvas(Canvas& canvas);
 
-private:
+  private:
     void DrawTree(GameObject& obj, Canvas& canvas);
     void DrawImage(Image& img, Canvas& canvas);
     void DrawText(Text& txt, Canvas& canvas);

@@ -21,9 +21,7 @@ std::string DefaultPath() {
 
 }  // namespace
 
-void Analytics::SetPath(std::string path) {
-    path_ = std::move(path);
-}
+void Analytics::SetPath(std::string path) { path_ = std::move(path); }
 
 void Analytics::Initialize() {
     if (initialized_) return;

@@ -20,18 +20,14 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468 + 719162;  // 719162 days from 0001-01-01 to 1970-01-01
 }
 
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-int64_t Clamp(int64_t t) {
-    return t < 0 ? 0 : t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t;
-}
+int64_t Clamp(int64_t t) { return t < 0 ? 0 : t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t; }
 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -46,9 +42,8 @@ std::optional<DateTime> DateTime::FromUtcTicks(int64_t ticks) {
 
 std::optional<DateTime> DateTime::FromUtc(int year, int month, int day, int hour, int minute, int second,
                                           int millisecond) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
         return std::nullopt;
     const int64_t days = DaysFromCivil(year, month, day);
     return DateTime(days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
@@ -63,13 +58,9 @@ DateTime DateTime::FromUnixSeconds(double seconds) {
     return DateTime(int64_t(ticks));
 }
 
-DateTime DateTime::Now() {
-    return WallClock::Now();
-}
+DateTime DateTime::Now() { return WallClock::Now(); }
 
-int64_t DateTime::LocalTicks() const {
-    return Clamp(ticks_ + WallClock::UtcOffsetAt(*this).Ticks());
-}
+int64_t DateTime::LocalTicks() const { return Clamp(ticks_ + WallClock::UtcOffsetAt(*this).Ticks()); }
 
 CivilTime DateTime::CivilFromTicks(int64_t ticks) {
     ticks = Clamp(ticks);
@@ -97,9 +88,7 @@ CivilTime DateTime::CivilFromTicks(int64_t ticks) {
     return c;
 }
 
-int64_t DateTime::ToBinary() const {
-    return int64_t(uint64_t(ticks_) | kLocalBit);
-}
+int64_t DateTime::ToBinary() const { return int64_t(uint64_t(ticks_) | kLocalBit); }
 
 std::optional<DateTime> DateTime::FromBinary(int64_t binary) {
     const uint64_t bits = uint64_t(binary);
@@ -108,9 +97,7 @@ std::optional<DateTime> DateTime::FromBinary(int64_t binary) {
     return FromUtcTicks(int64_t(bits & kTicksMask));
 }
 
-std::string DateTime::ToBinaryText() const {
-    return std::to_string(ToBinary());
-}
+std::string DateTime::ToBinaryText() const { return std::to_string(ToBinary()); }
 
 std::optional<DateTime> DateTime::ParseBinaryText(std::string_view text, std::string* error) {
     const std::string shown(text.substr(0, 40));
@@ -129,16 +116,14 @@ std::optional<DateTime> DateTime::ParseBinaryText(std::string_view text, std::st
         return std::nullopt;
     }
     const auto moment = FromBinary(value);
-    if (!moment)
-        SetError(error, "date value is not a local or UTC moment in years 1-9999: \"" + shown + "\"");
+    if (!moment) SetError(error, "date value is not a local or UTC moment in years 1-9999: \"" + shown + "\"");
     return moment;
 }
 
 std::string DateTime::ToLocalString() const {
     const CivilTime c = Local();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                  c.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
     return buf;
 }
 

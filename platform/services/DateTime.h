@@ -31,8 +31,8 @@ class DateTime {
 
     // Out-of-range input gives nullopt.
     static std::optional<DateTime> FromUtcTicks(int64_t ticks);
-    static std::optional<DateTime> FromUtc(int year, int month, int day, int hour = 0, int minute = 0,
-                                           int second = 0, int millisecond = 0);
+    static std::optional<DateTime> FromUtc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                           int millisecond = 0);
     static DateTime FromUnixSeconds(double seconds);  // clamped to the representable range
 
     // Now, from the wall clock (which tests may fake).

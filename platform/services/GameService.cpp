@@ -44,18 +44,15 @@ void GameService::ReportProgress(std::string_view id, double percent, const std:
                                              [&](const AchievementDescription& d) { return d.id == id; });
     if (simulateFailure_ || id.empty() || !known || !std::isfinite(percent)) {
         if (!simulateFailure_)
-            Log::Warning("game service: progress for unknown achievement \"" + std::string(id) +
-                         "\" ignored");
+            Log::Warning("game service: progress for unknown achievement \"" + std::string(id) + "\" ignored");
         return finish(false);
     }
     percent = std::clamp(percent, 0.0, 100.0);
     auto it = achievements_.find(id);
     const bool isNew = it == achievements_.end();
     Achievement before;
-    if (isNew)
-        before.id = std::string(id);
-    else
-        before = it->second;
+    if (isNew) before.id = std::string(id);
+    else before = it->second;
     Achievement after = before;
     after.percentCompleted = std::max(before.percentCompleted, percent);
     after.completed = after.percentCompleted >= 100.0;
@@ -63,10 +60,8 @@ void GameService::ReportProgress(std::string_view id, double percent, const std:
     achievements_.insert_or_assign(std::string(id), after);
     if (!SaveToStore()) {
         // Keep memory in step with what is stored.
-        if (isNew)
-            achievements_.erase(std::string(id));
-        else
-            achievements_.insert_or_assign(std::string(id), before);
+        if (isNew) achievements_.erase(std::string(id));
+        else achievements_.insert_or_assign(std::string(id), before);
         return finish(false);
     }
     finish(true);

@@ -42,8 +42,7 @@ class GameService {
     void Authenticate(const std::function<void(bool success)>& done);
     bool IsAuthenticated() const { return authenticated_; }
 
-    void LoadAchievementDescriptions(
-        const std::function<void(const std::vector<AchievementDescription>&)>& done);
+    void LoadAchievementDescriptions(const std::function<void(const std::vector<AchievementDescription>&)>& done);
     void LoadAchievements(const std::function<void(const std::vector<Achievement>&)>& done);
 
     // Progress only rises; a report below the stored progress keeps the stored one. Fails for an

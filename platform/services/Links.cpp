@@ -120,27 +120,15 @@ bool Links::Open(std::string_view url) {
 #else
     const bool ok = Spawn(s.opener, link);
 #endif
-    if (ok)
-        s.opened.push_back(link);
-    else
-        Log::Warning("links: could not open \"" + link + "\"");
+    if (ok) s.opened.push_back(link);
+    else Log::Warning("links: could not open \"" + link + "\"");
     return ok;
 }
 
-void Links::SetMode(Mode mode) {
-    State().mode = mode;
-}
-Links::Mode Links::GetMode() {
-    return State().mode;
-}
-void Links::SetOpener(std::string program) {
-    State().opener = std::move(program);
-}
-const std::vector<std::string>& Links::Opened() {
-    return State().opened;
-}
-void Links::ClearOpened() {
-    State().opened.clear();
-}
+void Links::SetMode(Mode mode) { State().mode = mode; }
+Links::Mode Links::GetMode() { return State().mode; }
+void Links::SetOpener(std::string program) { State().opener = std::move(program); }
+const std::vector<std::string>& Links::Opened() { return State().opened; }
+void Links::ClearOpened() { State().opened.clear(); }
 
 }  // namespace eng

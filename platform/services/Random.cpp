@@ -10,9 +10,7 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr uint64_t Rotl(uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
+constexpr uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 }  // namespace
 
@@ -44,9 +42,7 @@ float Random::ToUnitFloat(uint64_t bits) {
     return float(uint32_t(bits >> 40)) / float(kMax);
 }
 
-float Random::Range(float min, float max) {
-    return min + (max - min) * Value();
-}
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
 
 int32_t Random::Range(int32_t min, int32_t max) {
     if (max <= min) return min;

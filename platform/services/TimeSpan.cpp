@@ -23,8 +23,7 @@ int64_t SatMul(int64_t a, int64_t b) {
 
 }  // namespace
 
-TimeSpan TimeSpan::FromParts(int64_t days, int64_t hours, int64_t minutes, int64_t seconds,
-                             int64_t milliseconds) {
+TimeSpan TimeSpan::FromParts(int64_t days, int64_t hours, int64_t minutes, int64_t seconds, int64_t milliseconds) {
     int64_t t = SatMul(days, kTicksPerDay);
     t = SatAdd(t, SatMul(hours, kTicksPerHour));
     t = SatAdd(t, SatMul(minutes, kTicksPerMinute));
@@ -42,17 +41,13 @@ TimeSpan TimeSpan::FromSeconds(double seconds) {
     return TimeSpan(int64_t(ticks));
 }
 
-TimeSpan TimeSpan::operator+(TimeSpan o) const {
-    return TimeSpan(SatAdd(ticks_, o.ticks_));
-}
+TimeSpan TimeSpan::operator+(TimeSpan o) const { return TimeSpan(SatAdd(ticks_, o.ticks_)); }
 
 TimeSpan TimeSpan::operator-(TimeSpan o) const {
     if (o.ticks_ == kMin) return TimeSpan(ticks_ >= 0 ? kMax : SatAdd(SatAdd(ticks_, kMax), 1));
     return TimeSpan(SatAdd(ticks_, -o.ticks_));
 }
 
-TimeSpan TimeSpan::operator-() const {
-    return TimeSpan(ticks_ == kMin ? kMax : -ticks_);
-}
+TimeSpan TimeSpan::operator-() const { return TimeSpan(ticks_ == kMin ? kMax : -ticks_); }
 
 }  // namespace eng

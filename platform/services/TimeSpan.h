@@ -16,8 +16,7 @@ class TimeSpan {
     constexpr TimeSpan() = default;
     constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
     // Sums the parts (which may have mixed signs), saturating at the int64 range.
-    static TimeSpan FromParts(int64_t days, int64_t hours, int64_t minutes, int64_t seconds,
-                              int64_t milliseconds = 0);
+    static TimeSpan FromParts(int64_t days, int64_t hours, int64_t minutes, int64_t seconds, int64_t milliseconds = 0);
     // Rounded to the nearest tick; NaN gives zero, huge values saturate.
     static TimeSpan FromSeconds(double seconds);
     static TimeSpan FromMilliseconds(double ms) { return FromSeconds(ms / 1000.0); }

@@ -51,9 +51,7 @@ void WallClock::Set(DateTime moment) {
     s.frozen = moment;
 }
 
-void WallClock::Advance(TimeSpan span) {
-    Set(Now() + span);
-}
+void WallClock::Advance(TimeSpan span) { Set(Now() + span); }
 
 void WallClock::SetSource(std::function<DateTime()> source) {
     ClockState& s = State();
@@ -72,9 +70,7 @@ bool WallClock::IsFaked() {
     return s.frozen.has_value() || bool(s.source);
 }
 
-void WallClock::SetUtcOffset(std::optional<TimeSpan> offset) {
-    State().offset = offset;
-}
+void WallClock::SetUtcOffset(std::optional<TimeSpan> offset) { State().offset = offset; }
 
 TimeSpan WallClock::UtcOffsetAt(DateTime moment) {
     const ClockState& s = State();

@@ -104,8 +104,8 @@ bool LocalStorageStore::Apply(const std::vector<SaveBatch::Op>& ops, size_t& don
     return true;
 }
 
-void LocalStorageStore::Undo(const std::vector<SaveBatch::Op>& ops,
-                             const std::vector<std::optional<std::string>>& old, size_t done) {
+void LocalStorageStore::Undo(const std::vector<SaveBatch::Op>& ops, const std::vector<std::optional<std::string>>& old,
+                             size_t done) {
     for (size_t i = done; i-- > 0;) Write(Full(ops[i].key), old[i]);
 }
 
@@ -124,8 +124,7 @@ bool LocalStorageStore::Commit(const SaveBatch& batch) {
     SaveRecord::Json journal = SaveRecord::Json::array();
     for (const auto& op : ops) {
         old.push_back(Read(Full(op.key)));
-        journal.push_back(op.value ? SaveRecord::Json::array({op.key, *op.value})
-                                   : SaveRecord::Json::array({op.key}));
+        journal.push_back(op.value ? SaveRecord::Json::array({op.key, *op.value}) : SaveRecord::Json::array({op.key}));
     }
     const std::string text = journal.dump(-1, ' ', false, SaveRecord::Json::error_handler_t::replace);
     if (!Write(journalKey_, text)) {
@@ -158,18 +157,15 @@ void LocalStorageStore::ReplayJournal() {
                 ok = false;
                 break;
             }
-            ops.push_back({e[0].get<std::string>(), e.size() == 2
-                                                        ? std::optional<std::string>(e[1].get<std::string>())
-                                                        : std::nullopt});
+            ops.push_back({e[0].get<std::string>(),
+                           e.size() == 2 ? std::optional<std::string>(e[1].get<std::string>()) : std::nullopt});
         }
     }
     size_t done = 0;
     if (!ok) {
-        Log::Error(
-            "save store: an unfinished save could not be read; it is dropped and the earlier data kept");
+        Log::Error("save store: an unfinished save could not be read; it is dropped and the earlier data kept");
     } else if (!Apply(ops, done)) {
-        Log::Error(
-            "save store: an unfinished save could not be completed; the journal is kept for the next start");
+        Log::Error("save store: an unfinished save could not be completed; the journal is kept for the next start");
         return;
     } else {
         Log::Info("save store: completed a save that was cut off");

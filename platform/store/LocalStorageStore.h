@@ -24,8 +24,7 @@ class LocalStorageStore : public SaveStore {
   private:
     std::string Full(std::string_view key) const { return prefix_ + std::string(key); }
     bool Apply(const std::vector<SaveBatch::Op>& ops, size_t& done);
-    void Undo(const std::vector<SaveBatch::Op>& ops, const std::vector<std::optional<std::string>>& old,
-              size_t done);
+    void Undo(const std::vector<SaveBatch::Op>& ops, const std::vector<std::optional<std::string>>& old, size_t done);
     void ReplayJournal();
 
     std::string prefix_;

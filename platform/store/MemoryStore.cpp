@@ -2,9 +2,7 @@
 
 namespace eng {
 
-bool MemoryStore::Has(std::string_view key) const {
-    return values_.find(key) != values_.end();
-}
+bool MemoryStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 std::optional<std::string> MemoryStore::Find(std::string_view key) const {
     const auto it = values_.find(key);

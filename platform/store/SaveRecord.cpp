@@ -44,8 +44,7 @@ std::optional<int64_t> JsonToInt64(const Json& j) {
 
 std::optional<int32_t> JsonToInt32(const Json& j) {
     const auto v = JsonToInt64(j);
-    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
+    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return int32_t(*v);
 }
 
@@ -70,46 +69,27 @@ const Json* SaveRecord::Field(std::string_view name) const {
     return it == json_.end() ? nullptr : &*it;
 }
 
-void SaveRecord::Put(std::string_view name, Json v) {
-    json_[std::string(name)] = std::move(v);
-}
+void SaveRecord::Put(std::string_view name, Json v) { json_[std::string(name)] = std::move(v); }
 
 void SaveRecord::WrongType(std::string_view name, const char* expected) const {
-    Log::Warning("save record: field \"" + std::string(name) + "\" is not " + expected +
-                 "; using the default");
+    Log::Warning("save record: field \"" + std::string(name) + "\" is not " + expected + "; using the default");
 }
 
-bool SaveRecord::Has(std::string_view name) const {
-    return Field(name) != nullptr;
-}
+bool SaveRecord::Has(std::string_view name) const { return Field(name) != nullptr; }
 
 void SaveRecord::Remove(std::string_view name) {
     const auto it = json_.find(name);
     if (it != json_.end()) json_.erase(it);
 }
 
-void SaveRecord::SetInt(std::string_view name, int32_t v) {
-    Put(name, v);
-}
-void SaveRecord::SetInt64(std::string_view name, int64_t v) {
-    Put(name, v);
-}
-void SaveRecord::SetBool(std::string_view name, bool v) {
-    Put(name, v);
-}
-void SaveRecord::SetDouble(std::string_view name, double v) {
-    Put(name, DoubleToJson(v));
-}
-void SaveRecord::SetString(std::string_view name, std::string_view v) {
-    Put(name, std::string(v));
-}
-void SaveRecord::SetVec2(std::string_view name, Vec2 v) {
-    Put(name, Json{{"x", v.x}, {"y", v.y}});
-}
+void SaveRecord::SetInt(std::string_view name, int32_t v) { Put(name, v); }
+void SaveRecord::SetInt64(std::string_view name, int64_t v) { Put(name, v); }
+void SaveRecord::SetBool(std::string_view name, bool v) { Put(name, v); }
+void SaveRecord::SetDouble(std::string_view name, double v) { Put(name, DoubleToJson(v)); }
+void SaveRecord::SetString(std::string_view name, std::string_view v) { Put(name, std::string(v)); }
+void SaveRecord::SetVec2(std::string_view name, Vec2 v) { Put(name, Json{{"x", v.x}, {"y", v.y}}); }
 
-void SaveRecord::SetIntList(std::string_view name, const std::vector<int32_t>& v) {
-    Put(name, Json(v));
-}
+void SaveRecord::SetIntList(std::string_view name, const std::vector<int32_t>& v) { Put(name, Json(v)); }
 
 void SaveRecord::SetDoubleList(std::string_view name, const std::vector<double>& v) {
     Json a = Json::array();
@@ -117,13 +97,9 @@ void SaveRecord::SetDoubleList(std::string_view name, const std::vector<double>&
     Put(name, std::move(a));
 }
 
-void SaveRecord::SetStringList(std::string_view name, const std::vector<std::string>& v) {
-    Put(name, Json(v));
-}
+void SaveRecord::SetStringList(std::string_view name, const std::vector<std::string>& v) { Put(name, Json(v)); }
 
-void SaveRecord::SetRecord(std::string_view name, const SaveRecord& v) {
-    Put(name, v.json_);
-}
+void SaveRecord::SetRecord(std::string_view name, const SaveRecord& v) { Put(name, v.json_); }
 
 void SaveRecord::SetRecordList(std::string_view name, const std::vector<SaveRecord>& v) {
     Json a = Json::array();
@@ -213,8 +189,7 @@ std::vector<double> SaveRecord::GetDoubleList(std::string_view name, const std::
     return def;
 }
 
-std::vector<std::string> SaveRecord::GetStringList(std::string_view name,
-                                                   const std::vector<std::string>& def) const {
+std::vector<std::string> SaveRecord::GetStringList(std::string_view name, const std::vector<std::string>& def) const {
     const Json* f = Field(name);
     if (!f) return def;
     auto conv = [](const Json& e) -> std::optional<std::string> {
@@ -234,8 +209,7 @@ SaveRecord SaveRecord::GetRecord(std::string_view name, const SaveRecord& def) c
     return def;
 }
 
-std::vector<SaveRecord> SaveRecord::GetRecordList(std::string_view name,
-                                                  const std::vector<SaveRecord>& def) const {
+std::vector<SaveRecord> SaveRecord::GetRecordList(std::string_view name, const std::vector<SaveRecord>& def) const {
     const Json* f = Field(name);
     if (!f) return def;
     auto conv = [](const Json& e) -> std::optional<SaveRecord> {
@@ -247,9 +221,7 @@ std::vector<SaveRecord> SaveRecord::GetRecordList(std::string_view name,
     return def;
 }
 
-std::string SaveRecord::ToText() const {
-    return json_.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string SaveRecord::ToText() const { return json_.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<SaveRecord> SaveRecord::FromText(std::string_view text, std::string* error) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

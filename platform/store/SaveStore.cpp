@@ -9,13 +9,9 @@ std::string SaveStore::Get(std::string_view key, std::string_view def) const {
     return v ? std::move(*v) : std::string(def);
 }
 
-bool SaveStore::Set(std::string_view key, std::string_view value) {
-    return Commit(SaveBatch().Set(key, value));
-}
+bool SaveStore::Set(std::string_view key, std::string_view value) { return Commit(SaveBatch().Set(key, value)); }
 
-bool SaveStore::Delete(std::string_view key) {
-    return Commit(SaveBatch().Delete(key));
-}
+bool SaveStore::Delete(std::string_view key) { return Commit(SaveBatch().Delete(key)); }
 
 bool SaveStore::SetRecord(std::string_view key, const SaveRecord& record) {
     return Commit(SaveBatch().SetRecord(key, record));
@@ -29,8 +25,7 @@ SaveRecord SaveStore::GetRecord(std::string_view key, const SaveRecord& def) {
     const std::string aside = std::string(key) + ".unreadable";
     const bool kept = Set(aside, *text);
     Log::Error("save store: the record under \"" + std::string(key) + "\" is unreadable (" + why + "); " +
-               (kept ? "kept a copy under \"" + aside + "\"" : "could not keep a copy") +
-               ", using the default");
+               (kept ? "kept a copy under \"" + aside + "\"" : "could not keep a copy") + ", using the default");
     return def;
 }
 

@@ -20,9 +20,7 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string Err(sqlite3* db) {
-    return db ? sqlite3_errmsg(db) : "out of memory";
-}
+std::string Err(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
 // "20240305-140709", in UTC from the real system clock: the name is about the file on disk.
 std::string TimestampNow() {
@@ -60,9 +58,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     }
 }
 
-SqliteStore::~SqliteStore() {
-    Close();
-}
+SqliteStore::~SqliteStore() { Close(); }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
     // Only SQLITE_CORRUPT / SQLITE_NOTADB, a failed integrity check or a table we cannot use mean
@@ -107,8 +103,8 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         &tables, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "schema");
     if (tables == 0) {
-        rc = sqlite3_exec(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-                          nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", nullptr, nullptr,
+                          nullptr);
         if (rc != SQLITE_OK) return fail(rc, "create table");
     }
 
@@ -117,8 +113,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         const char* sql;
     } stmts[] = {
         {&get_, "SELECT value FROM kv WHERE key = ?1"},
-        {&put_,
-         "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&put_, "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&del_, "DELETE FROM kv WHERE key = ?1"},
     };
     for (const auto& s : stmts) {
@@ -183,13 +178,9 @@ std::optional<std::string> SqliteStore::Lookup(std::string_view key, bool wantVa
     return out;
 }
 
-bool SqliteStore::Has(std::string_view key) const {
-    return Lookup(key, false).has_value();
-}
+bool SqliteStore::Has(std::string_view key) const { return Lookup(key, false).has_value(); }
 
-std::optional<std::string> SqliteStore::Find(std::string_view key) const {
-    return Lookup(key, true);
-}
+std::optional<std::string> SqliteStore::Find(std::string_view key) const { return Lookup(key, true); }
 
 bool SqliteStore::Commit(const SaveBatch& batch) {
     if (!db_) {

@@ -7,9 +7,9 @@ namespace eng {
 // Frame time. The front end advances it once per frame: the native and web front ends with the
 // real elapsed time, the headless one with a manual (fixed or given) step.
 class Clock {
-public:
-    double time() const { return time_; }                  // scaled seconds since start, at this frame
-    float deltaTime() const { return float(delta_); }      // scaled seconds of this frame
+  public:
+    double time() const { return time_; }              // scaled seconds since start, at this frame
+    float deltaTime() const { return float(delta_); }  // scaled seconds of this frame
     double unscaledTime() const { return unscaledTime_; }
     float unscaledDeltaTime() const { return float(unscaledDelta_); }
     double realtimeSinceStartup() const { return realtime_; }
@@ -37,7 +37,7 @@ public:
         ++frames_;
     }
 
-private:
+  private:
     double time_ = 0, delta_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0, realtime_ = 0;
     uint64_t frames_ = 0;
 };

@@ -37,9 +37,7 @@ void RoutinePromise::HandleAwaiter::await_suspend(RoutineCoro h) const noexcept 
     st->scheduler->BeginWait(*st, WaitKind::Routine, 0);
 }
 
-RoutinePromise::ChildAwaiter RoutinePromise::await_transform(Routine&& r) noexcept {
-    return ChildAwaiter(r.Release());
-}
+RoutinePromise::ChildAwaiter RoutinePromise::await_transform(Routine&& r) noexcept { return ChildAwaiter(r.Release()); }
 
 RoutinePromise::ChildAwaiter::~ChildAwaiter() {
     if (child) child.destroy();

@@ -61,9 +61,9 @@ struct RoutineState {
     RoutineCoro top;                  // the routine that was started
     RoutineCoro leaf;                 // the innermost awaited routine, the one that waits
     WaitKind wait = WaitKind::None;
-    int64_t due = 0;                   // Seconds / RealSeconds: due time in clock ticks
-    uint64_t frame = 0;                // frame in which the wait began
-    uint64_t endOfFramePass = 0;       // EndOfFrame: pass counter when the wait began
+    int64_t due = 0;              // Seconds / RealSeconds: due time in clock ticks
+    uint64_t frame = 0;           // frame in which the wait began
+    uint64_t endOfFramePass = 0;  // EndOfFrame: pass counter when the wait began
     const std::function<bool()>* until = nullptr;
     const RoutineState* awaited = nullptr;  // co_await of a running routine's handle
     bool running = false;
@@ -126,7 +126,7 @@ struct RoutinePromise {
 
 // The return type of a timed routine. It owns the coroutine until it is started (or awaited).
 class Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
 
     Routine() = default;
@@ -145,7 +145,7 @@ public:
 
     bool valid() const { return bool(h_); }
 
-private:
+  private:
     friend struct detail::RoutinePromise;
     friend class Scheduler;
     explicit Routine(detail::RoutineCoro h) : h_(h) {}

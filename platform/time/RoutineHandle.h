@@ -11,7 +11,7 @@ struct RoutinePromise;
 // A stoppable reference to a started routine. Copies refer to the same routine; a default handle
 // refers to none. Safe to keep after the routine has ended or its engine has gone.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
 
     bool IsRunning() const;
@@ -21,7 +21,7 @@ public:
     void reset() { state_.reset(); }
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     friend class Scheduler;
     friend struct detail::RoutinePromise;
     explicit RoutineHandle(std::shared_ptr<detail::RoutineState> s) : state_(std::move(s)) {}

@@ -130,12 +130,9 @@ void Scheduler::Tick() {
     size_t keep = 0;
     size_t i = 0;
     for (; i < calls_.size() && calls_[i].due <= now; ++i) {
-        if (calls_[i].frame < frame)
-            firing_.push_back(std::move(calls_[i]));
-        else if (keep != i)
-            calls_[keep++] = std::move(calls_[i]);
-        else
-            ++keep;
+        if (calls_[i].frame < frame) firing_.push_back(std::move(calls_[i]));
+        else if (keep != i) calls_[keep++] = std::move(calls_[i]);
+        else ++keep;
     }
     if (keep != i) {
         std::move(calls_.begin() + ptrdiff_t(i), calls_.end(), calls_.begin() + ptrdiff_t(keep));

@@ -25,17 +25,17 @@ class Component;
 class GameObject;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Clock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Engine hooks.
-    void Tick();                                // delayed calls, then routines due this frame
-    void RunEndOfFrame();                       // routines waiting for the end of the frame
-    void OnOwnerDisabled(const Object* owner);  // stops its routines (delayed calls go on)
-    void OnOwnerDestroyed(const Object* owner); // stops its routines and drops its delayed calls
+    void Tick();                                 // delayed calls, then routines due this frame
+    void RunEndOfFrame();                        // routines waiting for the end of the frame
+    void OnOwnerDisabled(const Object* owner);   // stops its routines (delayed calls go on)
+    void OnOwnerDestroyed(const Object* owner);  // stops its routines and drops its delayed calls
 
     // Delayed calls. A null owner means the call belongs to no object. Unnamed calls can only be
     // cancelled all together with CancelInvoke(owner).
@@ -43,8 +43,7 @@ public:
     void Invoke(const Object* owner, std::string_view name, std::function<void()> fn, float delay);
     // Fires after `delay`, then every `rate` seconds. A frame longer than the rate fires it once.
     void InvokeRepeating(const Object* owner, std::function<void()> fn, float delay, float rate);
-    void InvokeRepeating(const Object* owner, std::string_view name, std::function<void()> fn, float delay,
-                         float rate);
+    void InvokeRepeating(const Object* owner, std::string_view name, std::function<void()> fn, float delay, float rate);
     void CancelInvoke(const Object* owner, std::string_view name);
     void CancelInvoke(const Object* owner);
     bool IsInvoking(const Object* owner, std::string_view name) const;
@@ -62,7 +61,7 @@ public:
     size_t RunningRoutineCount() const;
     size_t PendingCallCount() const;
 
-private:
+  private:
     friend class RoutineHandle;
     friend struct detail::RoutinePromise;
     using State = detail::RoutineState;

@@ -16,9 +16,7 @@ float Pow(float x, int n) {
 }
 float In(float t, int n) { return Pow(t, n); }
 float Out(float t, int n) { return 1 - Pow(1 - t, n); }
-float InOut(float t, int n) {
-    return t < 0.5f ? Pow(2.0f, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2;
-}
+float InOut(float t, int n) { return t < 0.5f ? Pow(2.0f, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2; }
 }  // namespace
 
 float Linear(float t) { return t; }
@@ -114,16 +112,36 @@ struct Entry {
 };
 const Entry kEases[kEaseCount] = {
     {"Linear", easing::Linear},
-    {"InSine", easing::InSine},       {"OutSine", easing::OutSine},       {"InOutSine", easing::InOutSine},
-    {"InQuad", easing::InQuad},       {"OutQuad", easing::OutQuad},       {"InOutQuad", easing::InOutQuad},
-    {"InCubic", easing::InCubic},     {"OutCubic", easing::OutCubic},     {"InOutCubic", easing::InOutCubic},
-    {"InQuart", easing::InQuart},     {"OutQuart", easing::OutQuart},     {"InOutQuart", easing::InOutQuart},
-    {"InQuint", easing::InQuint},     {"OutQuint", easing::OutQuint},     {"InOutQuint", easing::InOutQuint},
-    {"InExpo", easing::InExpo},       {"OutExpo", easing::OutExpo},       {"InOutExpo", easing::InOutExpo},
-    {"InCirc", easing::InCirc},       {"OutCirc", easing::OutCirc},       {"InOutCirc", easing::InOutCirc},
-    {"InBack", InBackStd},            {"OutBack", OutBackStd},            {"InOutBack", InOutBackStd},
-    {"InElastic", easing::InElastic}, {"OutElastic", easing::OutElastic}, {"InOutElastic", easing::InOutElastic},
-    {"InBounce", easing::InBounce},   {"OutBounce", easing::OutBounce},   {"InOutBounce", easing::InOutBounce},
+    {"InSine", easing::InSine},
+    {"OutSine", easing::OutSine},
+    {"InOutSine", easing::InOutSine},
+    {"InQuad", easing::InQuad},
+    {"OutQuad", easing::OutQuad},
+    {"InOutQuad", easing::InOutQuad},
+    {"InCubic", easing::InCubic},
+    {"OutCubic", easing::OutCubic},
+    {"InOutCubic", easing::InOutCubic},
+    {"InQuart", easing::InQuart},
+    {"OutQuart", easing::OutQuart},
+    {"InOutQuart", easing::InOutQuart},
+    {"InQuint", easing::InQuint},
+    {"OutQuint", easing::OutQuint},
+    {"InOutQuint", easing::InOutQuint},
+    {"InExpo", easing::InExpo},
+    {"OutExpo", easing::OutExpo},
+    {"InOutExpo", easing::InOutExpo},
+    {"InCirc", easing::InCirc},
+    {"OutCirc", easing::OutCirc},
+    {"InOutCirc", easing::InOutCirc},
+    {"InBack", InBackStd},
+    {"OutBack", OutBackStd},
+    {"InOutBack", InOutBackStd},
+    {"InElastic", easing::InElastic},
+    {"OutElastic", easing::OutElastic},
+    {"InOutElastic", easing::InOutElastic},
+    {"InBounce", easing::InBounce},
+    {"OutBounce", easing::OutBounce},
+    {"InOutBounce", easing::InOutBounce},
 };
 }  // namespace
 

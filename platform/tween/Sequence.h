@@ -15,22 +15,22 @@
 namespace eng {
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(const Tween& t) : Tween(t) {}
 
     // A new, empty sequence on the current engine's tweens.
     static Sequence Create();
 
-    Sequence& Append(Tween t);             // after everything so far
-    Sequence& Join(Tween t);               // together with the last appended or inserted tween
-    Sequence& Insert(float at, Tween t);   // at a time of its own
+    Sequence& Append(Tween t);            // after everything so far
+    Sequence& Join(Tween t);              // together with the last appended or inserted tween
+    Sequence& Insert(float at, Tween t);  // at a time of its own
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float at, std::function<void()> fn);
 
-private:
+  private:
     friend class TweenManager;
     Sequence(TweenManager* m, uint32_t serial, uint32_t index, uint32_t gen) : Tween(m, serial, index, gen) {}
 };

@@ -21,8 +21,8 @@ TweenManager* CurrentTweens() {
 
 TweenManager* Tween::Manager() const { return TweenManager::FromSerial(mgr_, serial_); }
 
-#define ORVALE_TWEEN_DATA(ret)          \
-    TweenManager* m = Manager();        \
+#define ORVALE_TWEEN_DATA(ret)             \
+    TweenManager* m = Manager();           \
     auto* d = m ? m->Get(*this) : nullptr; \
     if (!d) return ret
 

@@ -34,7 +34,7 @@ enum class RotateMode : uint8_t {
 };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     bool IsActive() const;   // neither completed nor killed
@@ -67,19 +67,20 @@ public:
     Tween& From(Vec3 v);
     Tween& From(Color v);
 
-    Tween& OnStart(std::function<void()> fn);       // once, when it starts playing (after the delay)
-    Tween& OnUpdate(std::function<void()> fn);      // every frame it moves
+    Tween& OnStart(std::function<void()> fn);         // once, when it starts playing (after the delay)
+    Tween& OnUpdate(std::function<void()> fn);        // every frame it moves
     Tween& OnStepComplete(std::function<void()> fn);  // at the end of every cycle
-    Tween& OnComplete(std::function<void()> fn);    // once, at the end of the last cycle
+    Tween& OnComplete(std::function<void()> fn);      // once, at the end of the last cycle
 
-    bool operator==(const Tween& o) const { return mgr_ == o.mgr_ && serial_ == o.serial_ && index_ == o.index_ && gen_ == o.gen_; }
+    bool operator==(const Tween& o) const {
+        return mgr_ == o.mgr_ && serial_ == o.serial_ && index_ == o.index_ && gen_ == o.gen_;
+    }
 
     // ---- factories on the current engine's tweens ----
     static Tween Move(GameObject* target, Vec3 to, float duration);
     static Tween LocalMove(GameObject* target, Vec3 to, float duration);
     static Tween Rotate(GameObject* target, Vec3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
-    static Tween LocalRotate(GameObject* target, Vec3 eulerDegrees, float duration,
-                             RotateMode mode = RotateMode::Fast);
+    static Tween LocalRotate(GameObject* target, Vec3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
     static Tween Rotate(GameObject* target, Quat to, float duration);
     static Tween LocalRotate(GameObject* target, Quat to, float duration);
     static Tween Scale(GameObject* target, Vec3 to, float duration);
@@ -99,7 +100,7 @@ public:
     // Kills every tween bound to the object (or with a child tween bound to it); returns how many.
     static int Kill(const GameObject* target, bool complete = false);
 
-private:
+  private:
     friend class TweenManager;
     friend class Sequence;
     Tween(TweenManager* m, uint32_t serial, uint32_t index, uint32_t gen)

@@ -71,9 +71,7 @@ TweenManager::Data* TweenManager::Get(const Tween& t) {
     return d->inUse && d->gen == t.gen_ ? d : nullptr;
 }
 
-const TweenManager::Data* TweenManager::Get(const Tween& t) const {
-    return const_cast<TweenManager*>(this)->Get(t);
-}
+const TweenManager::Data* TweenManager::Get(const Tween& t) const { return const_cast<TweenManager*>(this)->Get(t); }
 
 Tween TweenManager::Handle(uint32_t index) { return Tween(this, serial_, index, pool_[index]->gen); }
 
@@ -323,8 +321,14 @@ void TweenManager::Read(Data& d, float* v) {
         case Prop::Scale: put3(d.transform->localScale); break;
         case Prop::Euler: put3(EulerOf(d.transform->rotation())); break;
         case Prop::LocalEuler: put3(d.transform->localEulerAngles()); break;
-        case Prop::Rotation: d.qfrom = d.transform->rotation(); put3(EulerOf(d.qfrom)); break;
-        case Prop::LocalRotation: d.qfrom = d.transform->localRotation; put3(EulerOf(d.qfrom)); break;
+        case Prop::Rotation:
+            d.qfrom = d.transform->rotation();
+            put3(EulerOf(d.qfrom));
+            break;
+        case Prop::LocalRotation:
+            d.qfrom = d.transform->localRotation;
+            put3(EulerOf(d.qfrom));
+            break;
         case Prop::AnchorPos: {
             Vec2 p = static_cast<RectTransform*>(d.component)->anchoredPosition;
             v[0] = p.x, v[1] = p.y;
@@ -403,10 +407,8 @@ bool TweenManager::StartValue(Data& d) {
     if (d.hasFrom) {
         if (d.prop == Prop::Rotation || d.prop == Prop::LocalRotation) {
             d.qfrom = Quat::Euler({d.from[0], d.from[1], d.from[2]});
-            if (d.prop == Prop::Rotation)
-                d.transform->SetRotation(d.qfrom);
-            else
-                d.transform->localRotation = d.qfrom;
+            if (d.prop == Prop::Rotation) d.transform->SetRotation(d.qfrom);
+            else d.transform->localRotation = d.qfrom;
         } else {
             Write(d, d.from);
         }
@@ -431,21 +433,16 @@ void TweenManager::RenderValue(Data& d, int cycle, double frac) {
             Quat step = d.qfrom.Inverse() * d.qto;
             for (int i = 0; i < cycle && i < 360; ++i) q = q * step;
         }
-        if (d.prop == Prop::Rotation)
-            d.transform->SetRotation(q);
-        else
-            d.transform->localRotation = q;
+        if (d.prop == Prop::Rotation) d.transform->SetRotation(q);
+        else d.transform->localRotation = q;
         return;
     }
     float v[4];
     for (int i = 0; i < 4; ++i) {
         // The ends are written exactly: a tween ends at its target, not a rounding away from it.
-        if (t >= 1)
-            v[i] = d.to[i];
-        else if (t <= 0)
-            v[i] = d.from[i];
-        else
-            v[i] = d.from[i] + (d.to[i] - d.from[i]) * e;
+        if (t >= 1) v[i] = d.to[i];
+        else if (t <= 0) v[i] = d.from[i];
+        else v[i] = d.from[i] + (d.to[i] - d.from[i]) * e;
         if (d.loopType == LoopType::Incremental && cycle > 0) v[i] += (d.to[i] - d.from[i]) * float(cycle);
     }
     Write(d, v);
@@ -681,10 +678,8 @@ void TweenManager::Kill(Tween t, bool complete) {
         Log::Warning("tween: a tween inside a sequence is killed with its sequence");
         return;
     }
-    if (complete)
-        CompleteNow(t.index_);
-    else
-        MarkKilled(*d);
+    if (complete) CompleteNow(t.index_);
+    else MarkKilled(*d);
     Compact();
 }
 
@@ -696,10 +691,8 @@ int TweenManager::KillAll(const GameObject* target, bool complete) {
         Data& d = *pool_[idx];
         if (!d.inUse || d.killed || d.parent != kNone || !BoundTo(d, target)) continue;
         ++n;
-        if (complete)
-            CompleteNow(idx);
-        else
-            MarkKilled(d);
+        if (complete) CompleteNow(idx);
+        else MarkKilled(d);
     }
     Compact();
     return n;
@@ -760,7 +753,8 @@ void TweenManager::AddToSequence(const Tween& seq, float at, const Tween& t) {
     Item item;
     item.at = at;
     item.child = t.index_;
-    auto pos = std::upper_bound(s->items.begin(), s->items.end(), at, [](float v, const Item& it) { return v < it.at; });
+    auto pos =
+        std::upper_bound(s->items.begin(), s->items.end(), at, [](float v, const Item& it) { return v < it.at; });
     s->items.insert(pos, std::move(item));
     s->seqDuration = std::max(s->seqDuration, float(at + FullDuration(*c)));
     s->lastAt = at;
@@ -774,7 +768,8 @@ void TweenManager::AddCallback(const Tween& seq, float at, std::function<void()>
     Item item;
     item.at = at;
     item.callback = std::move(fn);
-    auto pos = std::upper_bound(s->items.begin(), s->items.end(), at, [](float v, const Item& it) { return v < it.at; });
+    auto pos =
+        std::upper_bound(s->items.begin(), s->items.end(), at, [](float v, const Item& it) { return v < it.at; });
     s->items.insert(pos, std::move(item));
     s->seqDuration = std::max(s->seqDuration, at);
 }

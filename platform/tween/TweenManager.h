@@ -21,7 +21,7 @@ class GameObject;
 class Transform;
 
 class TweenManager {
-public:
+  public:
     TweenManager();
     // With a clock, a tween never moves in the frame it was created in.
     explicit TweenManager(const Clock& clock);
@@ -65,20 +65,46 @@ public:
 
     static TweenManager* FromSerial(TweenManager* m, uint32_t serial);
 
-private:
+  private:
     friend class Tween;
     friend class Sequence;
 
     enum class Prop : uint8_t {
-        None, Position, LocalPosition, Rotation, LocalRotation, Euler, LocalEuler, Scale,
-        AnchorPos, SizeDelta, GroupAlpha, GraphicAlpha, GraphicColor,
-        Float, Vec2, Vec3, Color,
+        None,
+        Position,
+        LocalPosition,
+        Rotation,
+        LocalRotation,
+        Euler,
+        LocalEuler,
+        Scale,
+        AnchorPos,
+        SizeDelta,
+        GroupAlpha,
+        GraphicAlpha,
+        GraphicColor,
+        Float,
+        Vec2,
+        Vec3,
+        Color,
         Sequence,
     };
-    struct FloatAccess { std::function<float()> get; std::function<void(float)> set; };
-    struct Vec2Access { std::function<eng::Vec2()> get; std::function<void(eng::Vec2)> set; };
-    struct Vec3Access { std::function<eng::Vec3()> get; std::function<void(eng::Vec3)> set; };
-    struct ColorAccess { std::function<eng::Color()> get; std::function<void(eng::Color)> set; };
+    struct FloatAccess {
+        std::function<float()> get;
+        std::function<void(float)> set;
+    };
+    struct Vec2Access {
+        std::function<eng::Vec2()> get;
+        std::function<void(eng::Vec2)> set;
+    };
+    struct Vec3Access {
+        std::function<eng::Vec3()> get;
+        std::function<void(eng::Vec3)> set;
+    };
+    struct ColorAccess {
+        std::function<eng::Color()> get;
+        std::function<void(eng::Color)> set;
+    };
     using Access = std::variant<std::monostate, FloatAccess, Vec2Access, Vec3Access, ColorAccess>;
 
     struct Item {
@@ -120,8 +146,8 @@ private:
         // Sequences.
         std::vector<Item> items;  // sorted by time
         float seqDuration = 0;
-        float lastAt = 0;     // where the last appended or inserted tween began (for Join)
-        double seqPos = -1;   // position in the current cycle; below 0 before its first step
+        float lastAt = 0;    // where the last appended or inserted tween began (for Join)
+        double seqPos = -1;  // position in the current cycle; below 0 before its first step
         std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
     };
 

@@ -8,7 +8,7 @@ namespace eng {
 // A click fires when the pointer is released over the same button it was pressed on, the button
 // is interactable at that moment, and the press did not turn into a drag of a scroll view.
 class Button : public Selectable, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
-public:
+  public:
     Event<> onClick;
 
     void OnPointerDown(const PointerEventData& e) override;

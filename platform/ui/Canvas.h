@@ -27,7 +27,7 @@ struct Ray;
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Component {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool receivesRaycasts = true;  // the pointer ray cast considers this canvas
@@ -45,7 +45,7 @@ public:
     float scaleFactor() const;  // screen pixels per canvas unit (overlay)
     Vec2 size() const;          // in canvas units
     RectTransform* rectTransform() const;
-    Camera* camera() const;     // the camera world canvases are seen through (null for overlay)
+    Camera* camera() const;  // the camera world canvases are seen through (null for overlay)
 
     // Lays out the whole tree under this canvas once and fills every element's cached results.
     void UpdateLayout();
@@ -62,7 +62,7 @@ public:
 
     unsigned long long creationOrder() const { return creation_; }
 
-private:
+  private:
     void LayoutTree(GameObject& obj, const RectTransform* parentRt, const Mat4& parentWorld);
     unsigned long long creation_ = 0;
 };

@@ -9,7 +9,7 @@ class GameObject;
 // (alpha) or combine with "and" (interactable, blocksRaycasts) until a group that ignores its
 // parents. Only active, enabled groups count.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -8,7 +8,7 @@ namespace eng {
 // pixel; on other screens the factor follows the width (match 0), the height (match 1) or a
 // logarithmic blend between them.
 class CanvasScaler : public Component {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};

@@ -61,8 +61,7 @@ void Visit(GameObject& obj, Vec2 p, bool allowed, const Canvas* canvas, RaycastR
             if (!target && g->enabled() && g->raycastTarget) target = g;
         } else if (auto* cg = ComponentCast<CanvasGroup>(c); cg && cg->enabled())
             allowed = cg->ignoreParentGroups ? cg->blocksRaycasts : (allowed && cg->blocksRaycasts);
-        else if (ComponentCast<RectMask>(c) && c->enabled())
-            mask = true;
+        else if (ComponentCast<RectMask>(c) && c->enabled()) mask = true;
     }
     if (rt && allowed && target && Hit(*rt, p)) {
         best.graphic = target;

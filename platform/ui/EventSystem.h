@@ -28,7 +28,7 @@ struct RaycastResult {
 };
 
 class EventSystem : public EngineSystem {
-public:
+  public:
     explicit EventSystem(Engine& engine);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
@@ -58,7 +58,7 @@ public:
 
     void PreUpdate() override;
 
-private:
+  private:
     template <typename H>
     static H* FindHandler(GameObject* from, Component** owner = nullptr);
     void RaycastCanvas(Canvas& c, Vec2 screen, RaycastResult& best) const;
@@ -69,10 +69,10 @@ private:
 
     mutable PointerEventData data_;
     mutable bool hitPending_ = false;  // data_.hit not yet cast for this frame's pointer
-    Weak<GameObject> press_;       // object whose handler took the down
-    Weak<Component> pressHandler_; // its down/up handler
-    Weak<Component> clickHandler_; // click handler above the pressed object
-    Weak<Component> dragHandler_;  // drag handler above the pressed object
+    Weak<GameObject> press_;           // object whose handler took the down
+    Weak<Component> pressHandler_;     // its down/up handler
+    Weak<Component> clickHandler_;     // click handler above the pressed object
+    Weak<Component> dragHandler_;      // drag handler above the pressed object
     bool pressBeganOverUI_ = false;
     bool releasedLastFrame_ = false;
     mutable std::vector<Canvas*> canvases_;

@@ -5,7 +5,7 @@
 namespace eng {
 
 class FontMetrics {
-public:
+  public:
     virtual ~FontMetrics() = default;
     // Horizontal advance of a code point at a font size, in the label's units.
     virtual float Advance(char32_t cp, float size) const;

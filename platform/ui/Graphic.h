@@ -10,7 +10,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     // Multiplied into the colour by a button or slider for its pressed / disabled look.

@@ -6,7 +6,7 @@ namespace eng {
 // A sprite (by its number in the sprite atlas; -1: a plain coloured rectangle) drawn into the
 // element's rectangle: stretched, nine-sliced, or partly, as a fill.
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Radial360: where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.

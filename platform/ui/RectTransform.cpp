@@ -105,10 +105,8 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
     RectTransform* parent = parentRect();
     if (parent) parent->UpdateLayoutChain();
     Vec2 ps = parent ? parent->cached_.local.size() : Vec2{};
-    if (axis == 0)
-        sizeDelta.x = value - ps.x * (anchorMax.x - anchorMin.x);
-    else
-        sizeDelta.y = value - ps.y * (anchorMax.y - anchorMin.y);
+    if (axis == 0) sizeDelta.x = value - ps.x * (anchorMax.x - anchorMin.x);
+    else sizeDelta.y = value - ps.y * (anchorMax.y - anchorMin.y);
 }
 
 Vec3 RectTransform::position() const {
@@ -128,7 +126,8 @@ UIRect RectTransform::rect() const {
 
 void RectTransform::ComputeCorners(const Mat4& world, const Canvas* c) {
     const UIRect& r = cached_.local;
-    Vec3 local[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+    Vec3 local[4] = {
+        {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
     bool ok = c != nullptr;
     for (int i = 0; i < 4; ++i) {
         cached_.worldCorners[i] = world.TransformPoint(local[i]);

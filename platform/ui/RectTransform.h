@@ -19,7 +19,7 @@ namespace eng {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -28,7 +28,11 @@ public:
 
     // Anchors, position and size in one call; stretch helpers.
     void Set(Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 piv = {0.5f, 0.5f}) {
-        anchorMin = aMin; anchorMax = aMax; anchoredPosition = pos; sizeDelta = size; pivot = piv;
+        anchorMin = aMin;
+        anchorMax = aMax;
+        anchoredPosition = pos;
+        sizeDelta = size;
+        pivot = piv;
     }
     void StretchToParent() { Set({0, 0}, {1, 1}, {0, 0}, {0, 0}); }
 
@@ -36,7 +40,9 @@ public:
     Vec3 anchoredPosition3D() const;
     void SetAnchoredPosition3D(Vec3 p);
     // Edge offsets from the anchors, as editors show them (lower-left and upper-right).
-    Vec2 offsetMin() const { return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y}; }
+    Vec2 offsetMin() const {
+        return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+    }
     Vec2 offsetMax() const {
         return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
     }
@@ -84,12 +90,12 @@ public:
         UIRect local;          // rect()
         Vec3 worldCorners[4];  // as GetWorldCorners
         Vec2 screenCorners[4];
-        UIRect screen;         // bounding box of screenCorners
-        bool onScreen = false; // the screen values are meaningful
+        UIRect screen;          // bounding box of screenCorners
+        bool onScreen = false;  // the screen values are meaningful
     };
     const Cached& cached() const { return cached_; }
 
-private:
+  private:
     friend class Canvas;
     void ComputeCorners(const Mat4& world, const Canvas* c);
 

@@ -24,7 +24,8 @@ std::string_view Trim(std::string_view s) {
 
 std::string_view Unquote(std::string_view s) {
     s = Trim(s);
-    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        s = s.substr(1, s.size() - 2);
     return s;
 }
 
@@ -89,7 +90,7 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
     static const struct {
         const char* name;
         unsigned rgb;
-    } kNamed[] = {{"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},    {"green", 0x00FF00},
+    } kNamed[] = {{"black", 0x000000}, {"white", 0xFFFFFF},  {"red", 0xFF0000},    {"green", 0x00FF00},
                   {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFF8000}, {"purple", 0xA020F0}};
     for (auto& n : kNamed)
         if (EqualsNoCase(v, n.name)) {
@@ -181,8 +182,7 @@ void RichText::Parse(std::string_view src, std::vector<TextRun>& out) {
             } else if (ParseNumber(v, n)) {
                 if (v[0] == '+' || v[0] == '-')
                     sizes.push_back({cur.scale, cur.offset + n});  // relative to the size in force
-                else
-                    sizes.push_back({0, n});
+                else sizes.push_back({0, n});
                 handled = true;
             }
         } else if (!hasValue && EqualsNoCase(name, "/size")) {
@@ -212,10 +212,8 @@ void RichText::Parse(std::string_view src, std::vector<TextRun>& out) {
 std::string RichText::PlainText(const std::vector<TextRun>& runs) {
     std::string s;
     for (auto& r : runs) {
-        if (r.kind == TextRun::Kind::Text)
-            s += r.text;
-        else
-            Utf8::Append(s, 0xFFFC);
+        if (r.kind == TextRun::Kind::Text) s += r.text;
+        else Utf8::Append(s, 0xFFFC);
     }
     return s;
 }

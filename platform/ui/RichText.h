@@ -29,7 +29,7 @@ struct TextRun {
 };
 
 class RichText {
-public:
+  public:
     // Replaces out with the runs of src. Adjacent text of the same style forms one run.
     static void Parse(std::string_view src, std::vector<TextRun>& out);
     // The text without markup; each sprite becomes U+FFFC.

@@ -147,10 +147,8 @@ void ScrollRect::OnScroll(const PointerEventData& e) {
     // Wheel away from the user shows what is above / to the left.
     float d = -e.scrollDelta * scrollSensitivity;
     Vec2 pos = ct->anchoredPosition;
-    if (vertical)
-        pos.y += d;
-    else
-        pos.x -= d;
+    if (vertical) pos.y += d;
+    else pos.x -= d;
     if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - ct->anchoredPosition);
     SetContentPosition(pos);
     scrolling_ = true;

@@ -3,9 +3,9 @@
 // After a drag the content keeps moving and slows down (inertia); pulled beyond its edges it
 // stretches with resistance and springs back (elastic) or stops at the edge (clamped).
 // The content should be a direct child of the viewport.
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/PointerEventData.h"
-#include "platform/core/Component.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -13,18 +13,18 @@ namespace eng {
 class RectTransform;
 
 class ScrollRect : public Component, public IDragHandler, public IScrollHandler, public IPointerDownHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     Weak<RectTransform> content;
     Weak<RectTransform> viewport;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;         // seconds to spring back
+    float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
-    float decelerationRate = 0.135f; // velocity left after one second
-    float scrollSensitivity = 30;    // content units per wheel notch
-    Vec2 velocity{};                 // content units per second
+    float decelerationRate = 0.135f;  // velocity left after one second
+    float scrollSensitivity = 30;     // content units per wheel notch
+    Vec2 velocity{};                  // content units per second
 
     bool dragging() const { return dragging_; }
     void StopMovement() { velocity = {}; }
@@ -43,7 +43,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     bool ContentBounds(UIRect& content, UIRect& view) const;
     void SetContentPosition(Vec2 p);
     static float RubberDelta(float over, float viewSize);

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace eng {
 
@@ -11,7 +11,7 @@ class RectTransform;
 // Base of widgets the player operates (buttons, sliders): the interactable switch and the colour
 // tint of the target graphic for the normal, pressed and disabled looks.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     Weak<Graphic> targetGraphic;  // empty: the Graphic on the same object, if any
     Color normalColor{1, 1, 1, 1};
@@ -27,7 +27,7 @@ public:
     void LateUpdate() override;  // keeps the tint in step with the state
     void OnDisable() override;
 
-protected:
+  protected:
     void ApplyTint();
     bool pressed_ = false;
 };

@@ -56,10 +56,8 @@ void Slider::UpdateVisuals() {
     }
     if (RectTransform* h = handleRect.get()) {
         float p = reverse ? 1 - n : n;
-        if (horizontal)
-            h->anchorMin.x = h->anchorMax.x = p;
-        else
-            h->anchorMin.y = h->anchorMax.y = p;
+        if (horizontal) h->anchorMin.x = h->anchorMax.x = p;
+        else h->anchorMin.y = h->anchorMax.y = p;
     }
 }
 

@@ -11,7 +11,7 @@ class RectTransform;
 // A value between minValue and maxValue shown by a fill rectangle (its anchors follow the value)
 // and an optional handle; the player may press or drag along it when it is interactable.
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     Direction direction = Direction::LeftToRight;
     float minValue = 0;
@@ -36,7 +36,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
-private:
+  private:
     float Clamp(float v) const;
     void SetFromPointer(Vec2 screen);
     bool Set(float v, bool notify);

@@ -17,27 +17,27 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 struct TextGlyph {
     char32_t codepoint = 0;  // 0 for a sprite
     int sprite = -1;
-    int run = 0;             // index into runs()
-    float x = 0;             // left of the advance box
+    int run = 0;  // index into runs()
+    float x = 0;  // left of the advance box
     float baseline = 0;
     float advance = 0;
-    float size = 0;          // font size
-    Color color{1, 1, 1, 1}; // the run's colour (or the label's), before canvas-group alpha
+    float size = 0;           // font size
+    Color color{1, 1, 1, 1};  // the run's colour (or the label's), before canvas-group alpha
     int line = 0;
     UIRect box(float ascent, float descent) const { return {x, baseline - descent, advance, ascent + descent}; }
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }  // labels let touches through unless asked
 
     std::string text;
     float fontSize = 36;
     TextAlignment alignment = TextAlignment::Center;
-    bool richText = true;    // false: markup is shown as written
-    bool wordWrap = false;   // break lines to the rectangle's width
-    float lineSpacing = 1;   // multiplies the font's line height
-    int font = 0;            // font number for the renderer
+    bool richText = true;   // false: markup is shown as written
+    bool wordWrap = false;  // break lines to the rectangle's width
+    float lineSpacing = 1;  // multiplies the font's line height
+    int font = 0;           // font number for the renderer
 
     void SetText(std::string_view t) { text.assign(t); }
 
@@ -50,7 +50,7 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
 
-private:
+  private:
     void Layout(float width, float height, bool wrap, std::vector<TextGlyph>& out, float& usedW, float& usedH) const;
 
     mutable std::string parsedSource_;

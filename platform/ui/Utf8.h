@@ -8,7 +8,7 @@ namespace eng {
 // UTF-8 helpers. Broken sequences decode as U+FFFD, one byte at a time, so nothing is skipped
 // silently and decoding always moves forward.
 class Utf8 {
-public:
+  public:
     static constexpr char32_t kReplacement = 0xFFFD;
     // Decodes the code point at byte i and moves i past it. i must be < s.size().
     static char32_t Next(std::string_view s, size_t& i);

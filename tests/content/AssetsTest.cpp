@@ -40,7 +40,8 @@ std::u32string Decode(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
         char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
         out.push_back(cp);
         i += size_t(n);
     }
@@ -207,13 +208,16 @@ TEST(GlyphList, CoversTheTextsOfTheGame) {
                 std::string lit;
                 for (size_t i = 0; i < line.size(); ++i) {
                     if (!inString && code != std::string::npos && i >= code && ext != ".json") break;
-                    if (line[i] == '\\' && inString) { ++i; continue; }
+                    if (line[i] == '\\' && inString) {
+                        ++i;
+                        continue;
+                    }
                     if (line[i] == '"') {
                         if (inString) {
                             for (char32_t cp : Decode(lit)) {
                                 if (cp > 0x7E) {
-                                    EXPECT_TRUE(have.count(cp)) << e.path() << ": U+" << std::hex << uint32_t(cp)
-                                                                 << " is not in glyphs.txt";
+                                    EXPECT_TRUE(have.count(cp))
+                                        << e.path() << ": U+" << std::hex << uint32_t(cp) << " is not in glyphs.txt";
                                 }
                             }
                         }

@@ -90,7 +90,7 @@ bool InsideHex(Vec3 p, float inner) {
 }
 
 class EveryMesh : public ::testing::TestWithParam<MeshCase> {
-protected:
+  protected:
     static void SetUpTestSuite() { RegisterIslandArt(); }
     const eng::Mesh& mesh() {
         eng::MeshId id = eng::MeshLibrary::Find(GetParam().name);
@@ -183,12 +183,14 @@ const StandInLevel kStandInLevels[] = {
 
 Vec3 Lowest(const eng::Mesh& m) {
     Vec3 lo{1e9f, 1e9f, 1e9f};
-    for (const eng::Vertex& v : m.vertices) lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+    for (const eng::Vertex& v : m.vertices)
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
     return lo;
 }
 Vec3 Highest(const eng::Mesh& m) {
     Vec3 hi{-1e9f, -1e9f, -1e9f};
-    for (const eng::Vertex& v : m.vertices) hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    for (const eng::Vertex& v : m.vertices)
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
     return hi;
 }
 
@@ -290,7 +292,8 @@ TEST(IslandMeshes, ProductionFeaturesAreAllDifferent) {
 
 TEST(IslandMeshes, TileBaseTopIsFlatGrassAtTileHeight) {
     RegisterIslandArt();
-    for (const std::string& name : {std::string("tile_base"), eng::LodMeshName("tile_base", 1), eng::LodMeshName("tile_base", 2)}) {
+    for (const std::string& name :
+         {std::string("tile_base"), eng::LodMeshName("tile_base", 1), eng::LodMeshName("tile_base", 2)}) {
         SCOPED_TRACE(name);
         const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find(name));
         ASSERT_NE(m, nullptr);
@@ -338,7 +341,8 @@ TEST(IslandMaterials, EdgeMaterialsDifferAsTheBoardExpects) {
     eng::Material normal = get("edge_normal"), high = get("edge_highlight"), grey = get("edge_grey");
     EXPECT_EQ(normal.saturation, 1.0f);
     EXPECT_EQ(grey.saturation, 0.0f);
-    float nb = normal.color.r + normal.color.g + normal.color.b + normal.emission.r + normal.emission.g + normal.emission.b;
+    float nb =
+        normal.color.r + normal.color.g + normal.color.b + normal.emission.r + normal.emission.g + normal.emission.b;
     float hb = high.color.r + high.color.g + high.color.b + high.emission.r + high.emission.g + high.emission.b;
     EXPECT_GT(hb, nb) << "highlight must be brighter than normal";
     EXPECT_FALSE(get("tile").transparent);

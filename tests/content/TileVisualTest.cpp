@@ -61,17 +61,35 @@ TEST_P(TileVisual, MakesNamedChildrenWithTheirMeshes) {
 INSTANTIATE_TEST_SUITE_P(
     Tiles, TileVisual,
     ::testing::Values(
-        TileCase{"Mixed", {1, 1, 3, -1, 12, 5}, 0, "tile_base",
+        TileCase{"Mixed",
+                 {1, 1, 3, -1, 12, 5},
+                 0,
+                 "tile_base",
                  {"edge_0", "edge_0", "edge_2", "edge_none", "edge_11", "edge_4"}},
-        TileCase{"AllOneType", {11, 11, 11, 11, 11, 11}, 10, "tile_base",
+        TileCase{"AllOneType",
+                 {11, 11, 11, 11, 11, 11},
+                 10,
+                 "tile_base",
                  {"edge_10", "edge_10", "edge_10", "edge_10", "edge_10", "edge_10"}},
-        TileCase{"NoProduction", {-1, -1, -1, -1, -1, -1}, 1, "tile_base",
+        TileCase{"NoProduction",
+                 {-1, -1, -1, -1, -1, -1},
+                 1,
+                 "tile_base",
                  {"edge_none", "edge_none", "edge_none", "edge_none", "edge_none", "edge_none"}},
-        TileCase{"TaxCollector", {-2, 1, -1, 2, -1, 1}, 12, "tile_base_special",
+        TileCase{"TaxCollector",
+                 {-2, 1, -1, 2, -1, 1},
+                 12,
+                 "tile_base_special",
                  {"special_tax", "edge_0", "edge_none", "edge_1", "edge_none", "edge_0"}},
-        TileCase{"Bank", {-3, -1, -1, -1, -1, -1}, 13, "tile_base_special",
+        TileCase{"Bank",
+                 {-3, -1, -1, -1, -1, -1},
+                 13,
+                 "tile_base_special",
                  {"special_bank", "edge_none", "edge_none", "edge_none", "edge_none", "edge_none"}},
-        TileCase{"ArchitectTower", {-4, 4, 4, -1, -1, -1}, 14, "tile_base_special",
+        TileCase{"ArchitectTower",
+                 {-4, 4, 4, -1, -1, -1},
+                 14,
+                 "tile_base_special",
                  {"special_tower", "edge_3", "edge_3", "edge_none", "edge_none", "edge_none"}},
         TileCase{"EmptyEdgeHasNoMesh", {0, 2, 0, 2, 0, 2}, 1, "tile_base", {"", "edge_1", "", "edge_1", "", "edge_1"}}),
     [](const ::testing::TestParamInfo<TileCase>& i) { return std::string(i.param.label); });
@@ -80,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the feature's centre must end up nearest edge k's midpoint.
 TEST_F(Fixture, EdgeChildrenTurnTheFeatureOntoTheirEdge) {
     const Vec3 midpoints[6] = {{3.464f, 0, -6}, {-3.464f, 0, -6}, {-6.928f, 0, 0},
-                               {-3.464f, 0, 6}, {3.464f, 0, 6},  {6.928f, 0, 0}};
+                               {-3.464f, 0, 6}, {3.464f, 0, 6},   {6.928f, 0, 0}};
     const int edges[6] = {8, 8, 8, 8, 8, 8};
     BuildTileVisual(*root, edges, 7);
     const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find("edge_7"));
@@ -118,7 +136,7 @@ TEST_F(Fixture, CastleEdgesLineUpAfterTheHalfTurn) {
     EXPECT_EQ(MeshOf(root->Find("Castle")), "castle");
     EXPECT_EQ(MeshOf(root->Find("Base")), "tile_base_special");
     const Vec3 midpoints[6] = {{3.464f, 0, -6}, {-3.464f, 0, -6}, {-6.928f, 0, 0},
-                               {-3.464f, 0, 6}, {3.464f, 0, 6},  {6.928f, 0, 0}};
+                               {-3.464f, 0, 6}, {3.464f, 0, 6},   {6.928f, 0, 0}};
     const eng::Mesh* m = eng::MeshLibrary::Get(eng::MeshLibrary::Find("edge_0"));
     ASSERT_NE(m, nullptr);
     Vec3 centre;

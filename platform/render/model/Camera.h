@@ -13,7 +13,7 @@ struct Ray {
 // Orthographic camera. Screen points are in pixels with the origin at the bottom-left corner and
 // y growing upwards (front ends convert from their window coordinates).
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 60.0f;  // half the view height in world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;

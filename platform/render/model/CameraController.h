@@ -20,7 +20,7 @@ namespace eng {
 class Camera;
 
 class CameraController : public EngineSystem {
-public:
+  public:
     explicit CameraController(Engine& engine);
     ~CameraController() override;
     CameraController(const CameraController&) = delete;
@@ -31,14 +31,14 @@ public:
 
     // ---- settings ----
     bool enabled = true;
-    Weak<Camera> camera;             // empty: the main camera
-    float dragThreshold = -1;        // pixels; negative: screen height / 100
-    float minOrthographicSize = 20;  // most zoomed in
-    float maxOrthographicSize = 160; // most zoomed out
-    float wheelStep = 1.15f;         // zoom factor per wheel notch
-    float zoomSmoothing = 14;        // 1/s, how fast wheel zoom and glides settle
-    float flingDamping = 5;          // 1/s, how fast a released drag slows down
-    float maxFlingSpeed = 800;       // world units per second
+    Weak<Camera> camera;              // empty: the main camera
+    float dragThreshold = -1;         // pixels; negative: screen height / 100
+    float minOrthographicSize = 20;   // most zoomed in
+    float maxOrthographicSize = 160;  // most zoomed out
+    float wheelStep = 1.15f;          // zoom factor per wheel notch
+    float zoomSmoothing = 14;         // 1/s, how fast wheel zoom and glides settle
+    float flingDamping = 5;           // 1/s, how fast a released drag slows down
+    float maxFlingSpeed = 800;        // world units per second
     // Limits for the board point at the screen centre (x and z), inclusive.
     void SetBounds(Vec2 minXZ, Vec2 maxXZ);
     Vec2 boundsMin() const { return boundsMin_; }
@@ -56,7 +56,7 @@ public:
 
     void PreUpdate() override;
 
-private:
+  private:
     Camera* Target() const;
     float Threshold() const;
     bool BoardPoint(Camera& cam, Vec2 screen, Vec3& out) const;

@@ -34,9 +34,7 @@ Registry<Material>& Materials() {
 }
 }  // namespace
 
-std::string LodMeshName(std::string_view base, int level) {
-    return std::string(base) + "@lod" + std::to_string(level);
-}
+std::string LodMeshName(std::string_view base, int level) { return std::string(base) + "@lod" + std::to_string(level); }
 
 MeshId MeshLibrary::Register(Mesh mesh) { return Meshes().Register(std::move(mesh)); }
 MeshId MeshLibrary::Find(std::string_view name) { return Meshes().Find(name); }

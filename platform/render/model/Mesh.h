@@ -35,7 +35,7 @@ using MeshId = int32_t;  // -1: none
 
 // Process-wide registry of meshes by name (content registers them at start).
 class MeshLibrary {
-public:
+  public:
     static MeshId Register(Mesh mesh);  // replaces a mesh of the same name
     static MeshId Find(std::string_view name);
     static const Mesh* Get(MeshId id);
@@ -50,14 +50,14 @@ struct Material {
     float saturation = 1.0f;  // 0 draws in greyscale
     bool unlit = false;
     bool transparent = false;
-    int renderQueue = 0;  // higher draws later
+    int renderQueue = 0;   // higher draws later
     float waveHeight = 0;  // > 0: vertices rise and fall in slow swells (the sea), with a light shimmer
 };
 
 using MaterialId = int32_t;  // -1: none
 
 class MaterialLibrary {
-public:
+  public:
     static MaterialId Register(Material m);  // replaces a material of the same name
     static MaterialId Find(std::string_view name);
     static const Material* Get(MaterialId id);

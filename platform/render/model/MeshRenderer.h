@@ -7,7 +7,7 @@ namespace eng {
 // Draws a mesh with a material at its object's transform. Objects with the same mesh and material
 // are drawn together in one instanced call.
 class MeshRenderer : public Component {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(MeshId m, MaterialId mat) : mesh(m), material(mat) {}
     MeshId mesh = -1;
@@ -18,7 +18,7 @@ public:
 
 // Scene lighting: one directional light and an ambient term.
 class Light : public Component {
-public:
+  public:
     Vec3 direction{-0.4f, -1.0f, 0.5f};
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1.0f;

@@ -26,7 +26,8 @@ void ParticleSystem::Emit(int count) {
     Vec3 dir = direction.Normalized();
     if (dir == Vec3{}) dir = {0, 1, 0};
     // Two axes across the main direction, for the cone.
-    Vec3 side = std::fabs(dir.y) < 0.9f ? Vec3::Cross(dir, {0, 1, 0}).Normalized() : Vec3::Cross(dir, {1, 0, 0}).Normalized();
+    Vec3 side =
+        std::fabs(dir.y) < 0.9f ? Vec3::Cross(dir, {0, 1, 0}).Normalized() : Vec3::Cross(dir, {1, 0, 0}).Normalized();
     Vec3 up = Vec3::Cross(side, dir);
     float spread = std::clamp(spreadDegrees, 0.0f, 180.0f) * kDeg2Rad;
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
@@ -66,6 +67,8 @@ void ParticleSystem::Update() {
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const { return Lerp(startSize, endSize, Clamp01(p.age / p.life)); }
-Color ParticleSystem::ColorOf(const Particle& p) const { return Color::Lerp(startColor, endColor, Clamp01(p.age / p.life)); }
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    return Color::Lerp(startColor, endColor, Clamp01(p.age / p.life));
+}
 
 }  // namespace eng

@@ -10,26 +10,26 @@
 namespace eng {
 
 class ParticleSystem : public Component {
-public:
+  public:
     // Settings.
     int maxParticles = 64;
-    int burstCount = 16;            // particles emitted by Play()
-    float ratePerSecond = 0;        // continuous emission while playing (0: bursts only)
-    float duration = 1.0f;          // how long continuous emission lasts; <= 0 with loop: forever
+    int burstCount = 16;      // particles emitted by Play()
+    float ratePerSecond = 0;  // continuous emission while playing (0: bursts only)
+    float duration = 1.0f;    // how long continuous emission lasts; <= 0 with loop: forever
     bool loop = false;
     bool playOnAwake = false;
-    float lifetime = 0.8f;          // seconds
-    float lifetimeJitter = 0.3f;    // fraction of lifetime
-    float speed = 20.0f;            // world units per second
-    float speedJitter = 0.5f;       // fraction of speed
-    Vec3 direction{0, 1, 0};        // main direction of emission
-    float spreadDegrees = 60.0f;    // cone half-angle around direction
+    float lifetime = 0.8f;        // seconds
+    float lifetimeJitter = 0.3f;  // fraction of lifetime
+    float speed = 20.0f;          // world units per second
+    float speedJitter = 0.5f;     // fraction of speed
+    Vec3 direction{0, 1, 0};      // main direction of emission
+    float spreadDegrees = 60.0f;  // cone half-angle around direction
     Vec3 gravity{0, -30, 0};
-    float startSize = 2.0f;         // world units
+    float startSize = 2.0f;  // world units
     float endSize = 0.2f;
     Color startColor{1, 0.95f, 0.5f, 1};
     Color endColor{1, 0.8f, 0.3f, 0};
-    float emitRadius = 0.5f;        // particles start within this sphere around the object
+    float emitRadius = 0.5f;  // particles start within this sphere around the object
 
     struct Particle {
         Vec3 position;  // world
@@ -41,9 +41,9 @@ public:
     void Awake() override;
     void Update() override;
 
-    void Play();            // a burst, and continuous emission if ratePerSecond > 0
-    void Stop();            // ends emission; live particles finish their lives
-    void Clear();           // removes every live particle
+    void Play();   // a burst, and continuous emission if ratePerSecond > 0
+    void Stop();   // ends emission; live particles finish their lives
+    void Clear();  // removes every live particle
     void Emit(int count);
     bool isPlaying() const { return playing_; }
     size_t liveCount() const { return particles_.size(); }
@@ -55,7 +55,7 @@ public:
 
     void Seed(uint64_t seed) { random_.Seed(seed); }
 
-private:
+  private:
     std::vector<Particle> particles_;
     Random random_{0x9A27u};
     bool playing_ = false;

@@ -19,7 +19,7 @@ using nlohmann::json;
 using namespace orvale;
 
 class Demo : public ::testing::Test {
-protected:
+  protected:
     HeadlessApp app;
     TestDriver driver{app};
     void SetUp() override {
@@ -70,7 +70,7 @@ TEST(HeadlessAppClock, AdvanceLandsExactlyOnTheTime) {
 }
 
 class RunnerTest : public Demo {
-protected:
+  protected:
     Runner runner{app};
     json Ask(const std::string& line) { return json::parse(runner.HandleLine(line)); }
 };

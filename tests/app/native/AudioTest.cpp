@@ -35,6 +35,6 @@ TEST(Audio, BlipIsShortLoudEnoughAndFadesOut) {
         return m;
     };
     EXPECT_GT(peak(0, s.size() / 4), 10000);
-    EXPECT_LT(std::abs(int(s.front())), 200);  // soft attack: no click
+    EXPECT_LT(std::abs(int(s.front())), 200);       // soft attack: no click
     EXPECT_LT(peak(s.size() - 50, s.size()), 500);  // faded out
 }

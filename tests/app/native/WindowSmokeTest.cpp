@@ -28,7 +28,8 @@ bool StartXvfb() {
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
     if (posix_spawn(&g_xvfb, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
         close(fds[0]);
         close(fds[1]);
@@ -51,7 +52,7 @@ bool StartXvfb() {
 }
 
 class XvfbEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { StartXvfb(); }
     void TearDown() override {
         if (g_xvfb > 0) {
@@ -90,7 +91,8 @@ TEST(Window, OpensAnEs3WindowAndDrawsTheScene) {
         // Something other than one flat colour reached the window.
         int differing = 0;
         for (size_t i = 4; i < img.rgba.size(); i += 4 * 97)
-            if (img.rgba[i] != img.rgba[0] || img.rgba[i + 1] != img.rgba[1] || img.rgba[i + 2] != img.rgba[2]) ++differing;
+            if (img.rgba[i] != img.rgba[0] || img.rgba[i + 1] != img.rgba[1] || img.rgba[i + 2] != img.rgba[2])
+                ++differing;
         EXPECT_GT(differing, 20);
     }
 }

@@ -21,7 +21,7 @@
 #include "platform/services/Random.h"
 
 class GameSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetStderrEnabled(false);
         eng::Random::Default().Seed(20240611);

@@ -52,12 +52,9 @@ TEST_F(GameSceneTest, TurnStepsCountAsTheyAreStored) {
         int stored;
     };
     const std::vector<Case> cases = {
-        {{"R", "R", "R", "R", "R", "R"}, 0},
-        {{"L"}, -1},
-        {{"L", "L", "L", "L", "L"}, -5},
-        {{"L", "L", "L", "L", "L", "L"}, 0},
-        {{"L", "L", "L", "R"}, -2},
-        {{"R", "R", "R", "R", "R"}, 5},
+        {{"R", "R", "R", "R", "R", "R"}, 0}, {{"L"}, -1},
+        {{"L", "L", "L", "L", "L"}, -5},     {{"L", "L", "L", "L", "L", "L"}, 0},
+        {{"L", "L", "L", "R"}, -2},          {{"R", "R", "R", "R", "R"}, 5},
     };
     AddCards(1, 2, int(cases.size()));
     ASSERT_TRUE(TapCard(0));
@@ -213,7 +210,8 @@ TEST_F(GameSceneTest, ConnectionMarkersShowForTheChosenCardAndHideAfterAccept) {
     ASSERT_TRUE(TapCard(0));
     int shown = builder().ActivePossibleConnections();
     int expected = 0;
-    for (const Node& n : HexNodeGroupsManager::Instance()->nodes) expected += n.hasNeigbour == 0 && n.productionType == 1;
+    for (const Node& n : HexNodeGroupsManager::Instance()->nodes)
+        expected += n.hasNeigbour == 0 && n.productionType == 1;
     EXPECT_EQ(shown, expected);
     PlaceOn(CastleNeighbour(0));
     Accept();

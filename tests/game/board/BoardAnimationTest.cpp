@@ -23,7 +23,7 @@ float Dist(eng::Vec3 a, eng::Vec3 b) {
 }
 
 class BoardAnimationTest : public GameSceneTest {
-protected:
+  protected:
     int Across(int index, int edge) { return cell(index).indexes[size_t(HexMetrics::slotOfEdge[size_t(edge)])]; }
     eng::GameObject* Marker(int index) { return cell(index).tile_canBuild; }
     eng::Transform& Tile(int index) { return cell(index).hexMeshController->transform(); }
@@ -216,7 +216,7 @@ TEST_F(BoardAnimationTest, BuiltTilesRiseAndSinkForAReplacementAndFlyOffOnCancel
     } steps[] = {
         {&HexCell::MeshPositionOnReplace_Anim, 0.2, 5.0f},
         {&HexCell::MeshPositionOnCancelReplace_Anim, 0.2, 0.0f},
-        {&HexCell::MeshPositionOnReplace_Anim, 0.1, 5.0f},  // put back half way up:
+        {&HexCell::MeshPositionOnReplace_Anim, 0.1, 5.0f},        // put back half way up:
         {&HexCell::MeshPositionOnCancelReplace_Anim, 0.2, 0.0f},  // it sinks back to the board
         {&HexCell::MeshPositionOnReplace_Anim, 0.2, 5.0f},
         {&HexCell::MeshPositionOnReplace_Anim, 0.2, 10.0f},  // from where it stands
@@ -319,7 +319,7 @@ TEST(BuildableMarker, ShownAgainInPlaceEvenWhenItsFlightWasCutShort) {
     const eng::Vec3 rest = m->transform().localPosition;
     b.Build(east, {1, 1, 1, 1, 1, 1});
     b.Settle();
-    b.Remove(east);  // flies in from the first tile
+    b.Remove(east);   // flies in from the first tile
     b.Advance(0.75);  // half way
     ASSERT_GT(Dist(m->transform().localPosition, rest), 0.5f);
     c->SetTileCanBuildRenderer(false, 0);  // the tap that sets a tile

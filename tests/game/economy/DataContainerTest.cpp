@@ -16,7 +16,7 @@ namespace {
 
 // A game scene with the economy, the HUD and the shop, as the start-up builds it.
 class EconomyScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Analytics::Default().SetFileEnabled(false);
         Build(true);
@@ -63,8 +63,8 @@ TEST_F(EconomyScene, StartsAsANewGameAndRegistersItself) {
     EXPECT_EQ(dc->bonusAdMultiplier, 2);
     EXPECT_EQ(dc->welcomeBonusAdMultiplier, 3);
     EXPECT_EQ(dc->productionCooldownTime, 3);
-    const std::vector<int32_t> unlocked{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
-                                        2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const std::vector<int32_t> unlocked{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
+                                        1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
     EXPECT_EQ(dc->buildingsUnlocked, unlocked);
     EXPECT_EQ(dc->resources.size(), 14u);
     EXPECT_EQ(dc->maxGroupsSizeCreated.size(), 14u);
@@ -181,7 +181,8 @@ TEST_F(EconomyScene, ResourcesGrowAndTellTheHud) {
     dc->AddResource(13, 1);
     EXPECT_EQ(dc->resources[3], 6.5);
     EXPECT_EQ(dc->resources[13], 1);
-    EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpdateResourceTxt(3)", "UpdateResourceTxt(3)", "UpdateResourceTxt(13)"}));
+    EXPECT_EQ(hud->calls,
+              (std::vector<std::string>{"UpdateResourceTxt(3)", "UpdateResourceTxt(3)", "UpdateResourceTxt(13)"}));
     EXPECT_TRUE(shop->calls.empty());
 
     dc->resources_targets_lvls[3] = 2;
@@ -245,10 +246,10 @@ TEST(DataContainerNames, ChangeBuildingNameToID) {
     const struct {
         const char* name;
         int32_t id;
-    } cases[] = {{"houses", 0},   {"forest", 1},      {"wheat", 2},  {"water", 3},       {"apple", 4},
-                 {"wine", 5},     {"factory", 6},     {"coal_mine", 7}, {"corn", 8},     {"silver_mine", 9},
-                 {"cows", 10},    {"gold_mine", 11},  {"none", -2},  {"Houses", -1},     {"", -1},
-                 {"bank", -1},    {"coal mine", -1},  {"houses ", -1}};
+    } cases[] = {{"houses", 0}, {"forest", 1},     {"wheat", 2},     {"water", 3},   {"apple", 4},
+                 {"wine", 5},   {"factory", 6},    {"coal_mine", 7}, {"corn", 8},    {"silver_mine", 9},
+                 {"cows", 10},  {"gold_mine", 11}, {"none", -2},     {"Houses", -1}, {"", -1},
+                 {"bank", -1},  {"coal mine", -1}, {"houses ", -1}};
     for (const auto& c : cases) EXPECT_EQ(DataContainer::ChangeBuildingNameToID(c.name), c.id) << '"' << c.name << '"';
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,6 @@
 #include <numeric>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/EconomyContent.h"
@@ -30,13 +30,13 @@ TEST(ShippedContent, LoadsWithoutProblems) {
     EXPECT_TRUE(r.message.empty());
     const EconomyContent& c = r.content;
     ASSERT_EQ(c.buildingsList.size(), 27u);
-    for (const auto* table : {&c.buildings_basePrice, &c.buildings_baseProd, &c.buildings_baseUpgradePrice,
-                              &c.buildings_tilesPack_baseUpgradePrice, &c.buildCost_baseUpgradePrice,
-                              &c.buildings_unlockCost})
+    for (const auto* table :
+         {&c.buildings_basePrice, &c.buildings_baseProd, &c.buildings_baseUpgradePrice,
+          &c.buildings_tilesPack_baseUpgradePrice, &c.buildCost_baseUpgradePrice, &c.buildings_unlockCost})
         EXPECT_EQ(table->size(), 27u);
-    for (const auto* table : {&c.buildings_priceMultiplier, &c.buildings_prodMultiplier,
-                              &c.buildings_upgradepriceMultiplier, &c.buildings_tilesPack_priceMultiplier,
-                              &c.buildCost_priceMultiplier})
+    for (const auto* table :
+         {&c.buildings_priceMultiplier, &c.buildings_prodMultiplier, &c.buildings_upgradepriceMultiplier,
+          &c.buildings_tilesPack_priceMultiplier, &c.buildCost_priceMultiplier})
         EXPECT_EQ(table->size(), 27u);
     EXPECT_EQ(c.resources_targets, std::vector<int32_t>(14, 12));  // 12 x level + 12 at level 0
 }
@@ -50,7 +50,8 @@ TEST(ShippedContent, CatalogueLayoutMatchesTheNewGameUnlockList) {
         if (unlocked[i] == 2) {
             // Available once its normal type is unlocked: it must name one.
             EXPECT_EQ(b.buildingType, BT::bonus) << b.name;
-            const int32_t type = DataContainer::ChangeBuildingNameToID(Data_Building::BonusBuildingTypeName(b.bonusBuildingType));
+            const int32_t type =
+                DataContainer::ChangeBuildingNameToID(Data_Building::BonusBuildingTypeName(b.bonusBuildingType));
             EXPECT_GE(type, 0) << b.name;
             EXPECT_LT(type, 12) << b.name;
             EXPECT_EQ(b.tiles_edges.size(), 1u) << b.name;
@@ -181,7 +182,8 @@ TEST(ShippedContent, OpeningPricesLeaveRoomToPlay) {
     const int32_t cap = c.buildings_basePrice[13];
     EXPECT_GT(cap, 29 + 100);
     // The tutorial's pack is free but counts; the next houses pack is affordable with the start coins.
-    const double secondHousesPack = double(float(c.buildings_basePrice[0]) * std::pow(c.buildings_priceMultiplier[0], 1.0f));
+    const double secondHousesPack =
+        double(float(c.buildings_basePrice[0]) * std::pow(c.buildings_priceMultiplier[0], 1.0f));
     EXPECT_LE(secondHousesPack, 29.0);
     // Two level-ups (4 + 6 crowns) unlock the second type.
     EXPECT_LE(c.buildings_unlockCost[1], 4 + 6);
@@ -218,11 +220,11 @@ json ReadJson(const std::string& file) {
 }
 
 class BrokenContent : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("orvale_economy_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("orvale_economy_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         docs["catalogue.json"] = ReadJson("catalogue.json");
         docs["economy.json"] = ReadJson("economy.json");
@@ -262,11 +264,14 @@ TEST_F(BrokenContent, EachProblemIsNamed) {
         {"production on an attached-node edge", [](auto& d) { d["tiles.json"]["tiles"][0]["shapes"][0][3] = 1; },
          "tiles.json: tiles[0] \"Houses\" shape 0: edge 3 receives attached nodes on this shape and must be -1"},
         {"other type on a normal tile", [](auto& d) { d["tiles.json"]["tiles"][2]["shapes"][4][5] = 1; },
-         "tiles.json: tiles[2] \"Wheat Field\" shape 4: edge 5 is 1; this entry's edges are -1 or its type's edge value 3"},
+         "tiles.json: tiles[2] \"Wheat Field\" shape 4: edge 5 is 1; this entry's edges are -1 or its type's edge "
+         "value 3"},
         {"bonus of another type", [](auto& d) { d["tiles.json"]["tiles"][15]["shapes"][0][0] = 2; },
          "edge 0 is 2; this entry's edges are -1 or its type's edge value 1"},
-        {"bank mark on one edge only", [](auto& d) { d["tiles.json"]["tiles"][13]["shapes"][0] = {-3, -1, -1, -1, -1, -1}; },
-         "tiles.json: tiles[13] \"Bank\" shape 0: edge 1 is -1; every edge of this special tile must carry its mark -3"},
+        {"bank mark on one edge only",
+         [](auto& d) { d["tiles.json"]["tiles"][13]["shapes"][0] = {-3, -1, -1, -1, -1, -1}; },
+         "tiles.json: tiles[13] \"Bank\" shape 0: edge 1 is -1; every edge of this special tile must carry its mark "
+         "-3"},
         {"four shapes", [](auto& d) { d["tiles.json"]["tiles"][5]["shapes"].erase(4); },
          "tiles.json: tiles[5] \"Vineyard\": a normal type must have 5 shapes (tileNr 0-4), has 4"},
         {"castle with a mark", [](auto& d) { d["tiles.json"]["castle"][2] = -3; },
@@ -286,15 +291,19 @@ TEST_F(BrokenContent, EachProblemIsNamed) {
         {"unknown currency", [](auto& d) { d["catalogue.json"]["buildings"][3]["currency"] = "dollar"; },
          "catalogue.json: buildings[3] \"Water\": \"currency\" \"dollar\" is not one of coin, crown, gem"},
         {"tower renamed", [](auto& d) { d["catalogue.json"]["buildings"][14]["name"] = "Tower"; },
-         "catalogue.json: buildings[14] \"Tower\": entry 14 is the architect's tower and must be named \"Architect's Tower\""},
+         "catalogue.json: buildings[14] \"Tower\": entry 14 is the architect's tower and must be named \"Architect's "
+         "Tower\""},
         {"bank made normal", [](auto& d) { d["catalogue.json"]["buildings"][13]["buildingType"] = "normal"; },
-         "catalogue.json: buildings[13] \"Bank\": must be a special entry (0-11 normal, 12-14 special, 15-26 bonus), is normal"},
-        {"two bonus entries for one type", [](auto& d) { d["catalogue.json"]["buildings"][16]["bonusBuildingType"] = "houses"; },
+         "catalogue.json: buildings[13] \"Bank\": must be a special entry (0-11 normal, 12-14 special, 15-26 bonus), "
+         "is normal"},
+        {"two bonus entries for one type",
+         [](auto& d) { d["catalogue.json"]["buildings"][16]["bonusBuildingType"] = "houses"; },
          "\"bonusBuildingType\" houses already has a bonus entry"},
         {"icon of a currency", [](auto& d) { d["catalogue.json"]["buildings"][2]["icon_ID"] = 14; },
          "catalogue.json: buildings[2] \"Wheat Field\": \"icon_ID\" 14 is a currency icon"},
         {"starting price off the formula", [](auto& d) { d["catalogue.json"]["buildings"][0]["actualPrice"] = 5; },
-         "catalogue.json: buildings[0] \"Houses\": \"actualPrice\" is 5 but the price of pack 1 from economy.json is 20"},
+         "catalogue.json: buildings[0] \"Houses\": \"actualPrice\" is 5 but the price of pack 1 from economy.json is "
+         "20"},
         {"pictures and shapes differ", [](auto& d) { d["catalogue.json"]["buildings"][1]["tiles_img"].erase(0); },
          "catalogue.json: buildings[1] \"Forest\": \"tiles_img\" lists 4 pictures but tiles.json has 5 shapes"},
         {"misspelt field", [](auto& d) { d["economy.json"]["types"][2]["buildings_basePrise"] = 3; },

@@ -43,13 +43,22 @@ TEST(IntegerSystemLargeFormat, LatinNamesByPowerIndex) {
     const struct {
         int n;
         const char* name;
-    } cases[] = {{1, " millions"},       {2, " billions"},      {9, " nonillions"},     {10, " decillions"},
-                 {11, " undecillions"},  {12, " duodecillions"}, {20, " vigintillions"}, {37, " septetrigintallions"},
-                 {99, " novenongagintallions"}, {100, " centillions"}, {101, " uncentillions"}};
+    } cases[] = {{1, " millions"},
+                 {2, " billions"},
+                 {9, " nonillions"},
+                 {10, " decillions"},
+                 {11, " undecillions"},
+                 {12, " duodecillions"},
+                 {20, " vigintillions"},
+                 {37, " septetrigintallions"},
+                 {99, " novenongagintallions"},
+                 {100, " centillions"},
+                 {101, " uncentillions"}};
     for (const auto& c : cases) {
         // Tens names ending in "a" keep it: "septe" + "triginta" + "llions".
         const std::string expected = std::string("1<color=#2AC566>") + c.name + "</color>";
-        EXPECT_EQ(IntegerSystem::Double_LargeFormat(PowerOf1000(c.n) * 1.0000001, "", false), expected) << "n = " << c.n;
+        EXPECT_EQ(IntegerSystem::Double_LargeFormat(PowerOf1000(c.n) * 1.0000001, "", false), expected)
+            << "n = " << c.n;
     }
 }
 
@@ -86,7 +95,7 @@ TEST(IntegerSystemShortFormat, SuffixesByPowerIndex) {
     const struct {
         int n;
         const char* suffix;
-    } cases[] = {{1, " M"},  {2, " B"},   {3, " T"},   {4, " q"},   {5, " Q"},   {9, " N"},
+    } cases[] = {{1, " M"},  {2, " B"},   {3, " T"},   {4, " q"},   {5, " Q"},    {9, " N"},
                  {10, " D"}, {11, " uD"}, {12, " dD"}, {25, " QV"}, {100, " ce"}, {101, " uce"}};
     for (const auto& c : cases)
         EXPECT_EQ(IntegerSystem::Double_ShortFormat(PowerOf1000(c.n) * 1.0000001, "", false, false),
@@ -112,13 +121,18 @@ TEST(IntegerSystemNumberText, RoundingHalvesAwayFromZero) {
         int decimals;
         const char* expected;
     } cases[] = {
-        {0.5, 0, "1"},          {1.5, 0, "2"},          {2.5, 0, "3"},        {-2.5, 0, "-3"},
-        {0.125, 2, "0.13"},     {0.375, 2, "0.38"},     {2.675, 2, "2.68"},   {1.005, 2, "1.01"},
-        {1.0005, 3, "1.001"},   {2.4999, 0, "2"},       {0.0049, 2, "0"},     {-0.004, 2, "0"},
-        {999.9995, 3, "1 000"}, {999999.5, 0, "1 000 000"},                   {1234.5, 0, "1 235"},
-        {699.9999955296516, 2, "700"},                  {1.10, 2, "1.1"},     {100, 2, "100"},
-        {1000, 0, "1 000"},     {12345678, 0, "12 345 678"},                  {0.1 + 0.2, 2, "0.3"},
-        {-0.0, 2, "0"},         {5e-324, 3, "0"},
+        {0.5, 0, "1"},          {1.5, 0, "2"},
+        {2.5, 0, "3"},          {-2.5, 0, "-3"},
+        {0.125, 2, "0.13"},     {0.375, 2, "0.38"},
+        {2.675, 2, "2.68"},     {1.005, 2, "1.01"},
+        {1.0005, 3, "1.001"},   {2.4999, 0, "2"},
+        {0.0049, 2, "0"},       {-0.004, 2, "0"},
+        {999.9995, 3, "1 000"}, {999999.5, 0, "1 000 000"},
+        {1234.5, 0, "1 235"},   {699.9999955296516, 2, "700"},
+        {1.10, 2, "1.1"},       {100, 2, "100"},
+        {1000, 0, "1 000"},     {12345678, 0, "12 345 678"},
+        {0.1 + 0.2, 2, "0.3"},  {-0.0, 2, "0"},
+        {5e-324, 3, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IntegerSystem::FormatGrouped(c.value, c.decimals), c.expected)

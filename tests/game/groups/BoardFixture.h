@@ -33,7 +33,7 @@
 using Values = std::array<int32_t, 6>;
 
 class BoardFixture {
-public:
+  public:
     explicit BoardFixture(int32_t w = 10, int32_t h = 10, uint64_t seed = 1) {
         eng::Log::SetStderrEnabled(false);
         eng::Random::Default().Seed(seed);
@@ -142,10 +142,13 @@ public:
     }
 
     void InvokeWrongGroupsCheckLater() {
-        eng::Invoke(registry, [r = registry] {
-            r->CheckIfNodesGroupsWrong();
-            r->HideAllNodesGroupToConnect();
-        }, 0.5f);
+        eng::Invoke(
+            registry,
+            [r = registry] {
+                r->CheckIfNodesGroupsWrong();
+                r->HideAllNodesGroupToConnect();
+            },
+            0.5f);
     }
 
     void Cancel() {

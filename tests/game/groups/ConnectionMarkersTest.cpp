@@ -16,7 +16,7 @@ struct Place {
 };
 
 class ConnectionMarkersTest : public GameSceneTest {
-protected:
+  protected:
     int Across(int index, int edge) { return cell(index).indexes[size_t(HexMetrics::slotOfEdge[size_t(edge)])]; }
 
     std::vector<eng::GameObject*> Shown() {
@@ -145,7 +145,8 @@ TEST_F(ConnectionMarkersTest, ACardFindsTheEdgesItsTilesCarryNotItsCatalogueNumb
     int bonusHouses = -1, tax = -1;
     for (size_t i = 0; i < data().buildingsList.size(); ++i) {
         const Data_Building& b = data().buildingsList[i];
-        if (b.buildingType == Data_Building::BuildingType::bonus && b.bonusBuildingType == Data_Building::BonusBuildingType::houses)
+        if (b.buildingType == Data_Building::BuildingType::bonus &&
+            b.bonusBuildingType == Data_Building::BonusBuildingType::houses)
             bonusHouses = int(i);
         if (b.name == "Tax Collector") tax = int(i);
     }

@@ -19,12 +19,9 @@ TEST(LocalGroups, RunsOfEqualValuesAroundTheTile) {
         Values v;
         std::set<std::set<int>> groups;
     } cases[] = {
-        {{3, 3, 5, 5, 5, 3}, {{5, 0, 1}, {2, 3, 4}}},
-        {{3, 5, 3, 3, 3, 3}, {{2, 3, 4, 5, 0}, {1}}},
-        {{1, 1, 1, 1, 1, 1}, {{0, 1, 2, 3, 4, 5}}},
-        {{-1, -1, -1, -1, -1, -1}, {}},
-        {{1, 2, 1, 2, 1, 2}, {{0}, {1}, {2}, {3}, {4}, {5}}},
-        {{2, -1, 2, 2, -1, 2}, {{5, 0}, {2, 3}}},
+        {{3, 3, 5, 5, 5, 3}, {{5, 0, 1}, {2, 3, 4}}},         {{3, 5, 3, 3, 3, 3}, {{2, 3, 4, 5, 0}, {1}}},
+        {{1, 1, 1, 1, 1, 1}, {{0, 1, 2, 3, 4, 5}}},           {{-1, -1, -1, -1, -1, -1}, {}},
+        {{1, 2, 1, 2, 1, 2}, {{0}, {1}, {2}, {3}, {4}, {5}}}, {{2, -1, 2, 2, -1, 2}, {{5, 0}, {2, 3}}},
     };
     for (const Case& c : cases) {
         BoardFixture b(6, 6);
@@ -36,7 +33,8 @@ TEST(LocalGroups, RunsOfEqualValuesAroundTheTile) {
         // Separate runs never share a number, even of the same value.
         std::set<int32_t> numbers;
         for (int e = 0; e < 6; ++e)
-            if (cell->hexNodeList->local_nodeGroup[size_t(e)] >= 0) numbers.insert(cell->hexNodeList->local_nodeGroup[size_t(e)]);
+            if (cell->hexNodeList->local_nodeGroup[size_t(e)] >= 0)
+                numbers.insert(cell->hexNodeList->local_nodeGroup[size_t(e)]);
         EXPECT_EQ(numbers.size(), c.groups.size());
     }
 }
@@ -72,7 +70,7 @@ TEST(Joining, ATileThatTouchesTwoGroupsJoinsThem) {
     int32_t west = b.Across(mid, 2), east = b.Across(mid, 5);
     b.Build(west, {1, 1, 1, 1, 1, 1});
     b.Build(b.Across(west, 2), {-1, -1, -1, -1, -1, 1});  // west's group: 6 + 1 edges
-    b.Build(east, {-1, -1, 1, -1, -1, -1});                // one edge facing the middle
+    b.Build(east, {-1, -1, 1, -1, -1, -1});               // one edge facing the middle
     b.Settle();
     ASSERT_NE(b.Nr(west, 5), b.Nr(east, 2));
     const int32_t oldWest = b.Nr(west, 5), oldEast = b.Nr(east, 2);

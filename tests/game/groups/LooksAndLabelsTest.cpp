@@ -20,7 +20,7 @@ namespace {
 constexpr int kCastle = HexTilesBuilder::kCastleCellIndex;
 
 class LooksAndLabelsTest : public GameSceneTest {
-protected:
+  protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         World_CoinPopup::spawns.clear();
@@ -165,7 +165,7 @@ TEST_F(LooksAndLabelsTest, LabelsFloatOverTheirGroupAndGlideWhenItChanges) {
     EXPECT_EQ(castleWest->text, "+1" + houses);
     const eng::Vec3 three = Middle({{west, 0}, {west, 1}, {west, 2}});
     const eng::Vec3 start = Rect(l).anchoredPosition3D();
-    EXPECT_GT(Dist(start, three), 1.0f);  // it glides there from where the pool kept it
+    EXPECT_GT(Dist(start, three), 1.0f);                      // it glides there from where the pool kept it
     EXPECT_FALSE(l->background->gameObject()->activeSelf());  // the plate follows 0.2 s later
     app.Advance(0.2);
     const eng::Vec3 half = Rect(l).anchoredPosition3D();

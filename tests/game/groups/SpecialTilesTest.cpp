@@ -24,7 +24,7 @@ struct EventCounts {
 };
 
 class SpecialTilesTest : public GameSceneTest {
-protected:
+  protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         tokens_[0] = DataContainer::allCoinsCollect.Subscribe([this] { ++events.allCoinsCollect; });
@@ -61,7 +61,9 @@ protected:
         auto& nodes = HexNodeGroupsManager::Instance()->nodes;
         return nodes.AtSlot(nodes.SlotAt(index, edge));
     }
-    int Verdict(int index, int edge) { return HexNodeGroupsManager::Instance()->CheckAllNodesNeighbours(Rec(index, edge).groupNr); }
+    int Verdict(int index, int edge) {
+        return HexNodeGroupsManager::Instance()->CheckAllNodesNeighbours(Rec(index, edge).groupNr);
+    }
 
     // Takes a built tile off the board in the order a confirmed replacement does.
     void TakeAway(int index) {
@@ -83,7 +85,8 @@ protected:
         }
         c.CheckTileCanBuildRendererInNeigbours();
         builder().rotation_Y = 0;
-        eng::Invoke(&builder(), [] { HexTilesBuilder::Instance()->InvokeWrongGroupsCheck(); }, 0.5f);
+        eng::Invoke(
+            &builder(), [] { HexTilesBuilder::Instance()->InvokeWrongGroupsCheck(); }, 0.5f);
         HexTilesBuilder::finishBuilding.Raise();
         grid().ResetGlowObjects();
         builder().HidePossibleConnections();
@@ -93,7 +96,7 @@ protected:
 
     EventCounts events;
 
-private:
+  private:
     eng::EventToken tokens_[3] = {};
 };
 
@@ -110,7 +113,8 @@ TEST_F(SpecialTilesTest, TheContentMarksEverySideOfASpecialTile) {
         const int i = Catalogue(name);
         ASSERT_GE(i, 0);
         ASSERT_EQ(data().buildingsList[size_t(i)].tiles_prefabs.size(), 1u) << name;
-        eng::GameObject* t = app.scene()->Instantiate(data().buildingsList[size_t(i)].tiles_prefabs[0], nullptr, "Probe");
+        eng::GameObject* t =
+            app.scene()->Instantiate(data().buildingsList[size_t(i)].tiles_prefabs[0], nullptr, "Probe");
         const auto& v = t->GetComponent<HexMeshNodeList>()->nodesNumbers;
         const int mark = v[0];
         EXPECT_EQ(mark, std::string(name) == "Tax Collector" ? -2 : std::string(name) == "Bank" ? -3 : -4);

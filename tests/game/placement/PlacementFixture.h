@@ -42,7 +42,7 @@ struct TileState {
 };
 
 class PlacementTest : public GameSceneTest {
-protected:
+  protected:
     HexNodeGroupsManager& registry() { return *HexNodeGroupsManager::Instance(); }
     HexNodeGroupsLabelsManager& labels() { return *HexNodeGroupsLabelsManager::Instance(); }
 

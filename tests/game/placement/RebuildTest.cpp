@@ -113,8 +113,8 @@ TEST_F(PlacementTest, AStoredAttachedNodeIsRestoredOnItsEdge) {
         bool attached;
     };
     const std::vector<Case> cases = {
-        {0, 3, 5, 0, true},   {0, 2, 0, 0, true},   {0, 4, 12, 0, true}, {3, 4, 7, 2, true},
-        {1, 3, 0, -1, true},  // the node continues the tile's own houses run
+        {0, 3, 5, 0, true},   {0, 2, 0, 0, true},   {0, 4, 12, 0, true},
+        {3, 4, 7, 2, true},   {1, 3, 0, -1, true},  // the node continues the tile's own houses run
         {0, -1, 5, 0, false}, {0, 3, -1, 0, false},
     };
     const int target = CastleNeighbour(2);

@@ -31,12 +31,12 @@ void ExpectListsFollowCards(const UI_HexTiles_Stack_New& s) {
 
 TEST_F(PlacementTest, TilesOfOneKindShareACard) {
     const std::vector<Kind> adds = {
-        {0, 0, -1, -1}, {0, 0, -1, 7},  // no node, whatever was drawn for it: the first card
-        {0, 0, 3, 5},   {0, 0, 3, 5},   // the same node: one card
-        {0, 0, 3, 6},                   // another node type
-        {0, 0, 4, 5},                   // another edge
-        {0, 1, -1, -1}, {1, 0, -1, -1}, // another shape, another type
-        {2, 2, -1, 9},  {2, 2, -1, -1}, // drawn type kept in the list, no node on the card
+        {0, 0, -1, -1}, {0, 0, -1, 7},   // no node, whatever was drawn for it: the first card
+        {0, 0, 3, 5},   {0, 0, 3, 5},    // the same node: one card
+        {0, 0, 3, 6},                    // another node type
+        {0, 0, 4, 5},                    // another edge
+        {0, 1, -1, -1}, {1, 0, -1, -1},  // another shape, another type
+        {2, 2, -1, 9},  {2, 2, -1, -1},  // drawn type kept in the list, no node on the card
         {0, 0, -1, -1},
     };
     struct Want {
@@ -44,7 +44,7 @@ TEST_F(PlacementTest, TilesOfOneKindShareACard) {
         int count, storedR, storedAid;
     };
     const std::vector<Want> want = {
-        {{0, 0, -1, -1}, 3, -1, -1}, {{0, 0, 3, 5}, 2, 3, 5}, {{0, 0, 3, 6}, 1, 3, 6}, {{0, 0, 4, 5}, 1, 4, 5},
+        {{0, 0, -1, -1}, 3, -1, -1}, {{0, 0, 3, 5}, 2, 3, 5},     {{0, 0, 3, 6}, 1, 3, 6},    {{0, 0, 4, 5}, 1, 4, 5},
         {{0, 1, -1, -1}, 1, -1, -1}, {{1, 0, -1, -1}, 1, -1, -1}, {{2, 2, -1, -1}, 2, -1, 9},
     };
     for (const Kind& k : adds) stack().AddNewCard(k.groupNr, k.tileNr, k.pos, k.id, false);
@@ -183,12 +183,14 @@ TEST_F(PlacementTest, LoadingTheStoredListsRebuildsTheCards) {
         {"three of a kind", {{0, 0, -1, -1, 3}}, {{0, 0, -1, -1, 3}}},
         {"with a node", {{0, 0, 3, 5, 2}, {1, 1, -1, -1, 1}}, {{0, 0, 3, 5, 2}, {1, 1, -1, -1, 1}}},
         {"drawn node without edge", {{2, 2, -1, 8, 2}}, {{2, 2, -1, -1, 2}}},
-        {"one kind stored twice", {{0, 0, -1, -1, 1}, {1, 0, -1, -1, 1}, {0, 0, -1, 4, 2}},
+        {"one kind stored twice",
+         {{0, 0, -1, -1, 1}, {1, 0, -1, -1, 1}, {0, 0, -1, 4, 2}},
          {{0, 0, -1, -1, 3}, {1, 0, -1, -1, 1}}},
         {"an empty entry", {{0, 0, -1, -1, 0}, {1, 0, -1, -1, 2}}, {{1, 0, -1, -1, 2}}},
         {"node of unknown type", {{0, 0, 3, 40, 2}}, {{0, 0, -1, -1, 2}}},
         {"node off the tile", {{0, 0, 9, 5, 1}, {0, 0, -1, -1, 1}}, {{0, 0, -1, -1, 2}}},
-        {"unknown kinds", {{99, 0, -1, -1, 2}, {0, 7, -1, -1, 1}, {-1, 0, -1, -1, 1}, {1, 1, -1, -1, 1}},
+        {"unknown kinds",
+         {{99, 0, -1, -1, 2}, {0, 7, -1, -1, 1}, {-1, 0, -1, -1, 1}, {1, 1, -1, -1, 1}},
          {{1, 1, -1, -1, 1}}},
     };
     for (const Case& c : cases) {
@@ -268,10 +270,8 @@ TEST_F(PlacementTest, AttachedNodesAreDrawnForFourInTenTilesOnTheEdgesTheShapeLe
                 ++none;
                 continue;
             }
-            if (c.edges.empty())
-                ASSERT_EQ(r, -1);
-            else
-                ASSERT_TRUE(c.edges.count(r)) << r;
+            if (c.edges.empty()) ASSERT_EQ(r, -1);
+            else ASSERT_TRUE(c.edges.count(r)) << r;
             edgesSeen.insert(r);
             ASSERT_GE(aid, 0);
             ASSERT_LE(aid, 7);
@@ -291,7 +291,8 @@ TEST_F(PlacementTest, AttachedNodesAreDrawnForFourInTenTilesOnTheEdgesTheShapeLe
         int unlocked, groupNr;
         std::set<int> types;
     };
-    const std::vector<Pick> picks = {{0, 0, {1}}, {0, 1, {0}}, {0, 5, {0, 1}}, {20, 0, {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}}};
+    const std::vector<Pick> picks = {
+        {0, 0, {1}}, {0, 1, {0}}, {0, 5, {0, 1}}, {20, 0, {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}}};
     for (const Pick& p : picks) {
         SCOPED_TRACE("unlocked " + std::to_string(p.unlocked) + ", type " + std::to_string(p.groupNr));
         data().buildingsUnlocked_count = p.unlocked;

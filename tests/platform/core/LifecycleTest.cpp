@@ -202,8 +202,8 @@ TEST_F(Core, DelayedDestroyHappensOnTheFirstFrameAtOrAfterTheDelay) {
         double step;
         int frame;  // frame at whose end it is released
     };
-    for (Case c : {Case{0.1f, 0.1, 1}, Case{0.3f, 0.1, 3}, Case{0.25f, 0.1, 3}, Case{0.5f, 1.0 / 60, 30},
-                   Case{0.0f, 0.1, 1}}) {
+    for (Case c :
+         {Case{0.1f, 0.1, 1}, Case{0.3f, 0.1, 3}, Case{0.25f, 0.1, 3}, Case{0.5f, 1.0 / 60, 30}, Case{0.0f, 0.1, 1}}) {
         Engine e;
         GameObject* g = e.scene()->CreateObject("g");
         Weak<GameObject> w(g);

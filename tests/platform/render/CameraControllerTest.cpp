@@ -17,7 +17,7 @@
 using namespace eng;
 
 class CameraControls : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine.app().screenWidth = 1080;
         engine.app().screenHeight = 1920;  // drag threshold 19 px

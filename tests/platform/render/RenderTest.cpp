@@ -96,10 +96,8 @@ const Color kBackground = Color::FromHex(0x203040);
 }  // namespace
 
 class Render : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        context_ = OffscreenContext::Create().release();
-    }
+  protected:
+    static void SetUpTestSuite() { context_ = OffscreenContext::Create().release(); }
     static void TearDownTestSuite() {
         delete context_;
         context_ = nullptr;
@@ -368,7 +366,7 @@ TEST_F(Render, ParticlesShowAroundTheirEmitter) {
 // ---- interface ----
 
 class RenderUi : public Render {
-protected:
+  protected:
     void SetUp() override {
         Render::SetUp();
         if (IsSkipped()) return;
@@ -407,7 +405,7 @@ TEST_F(RenderUi, ImagesPanelsFillsAndGroupsDrawInHierarchyOrder) {
     EXPECT_TRUE(Near(img, {40, 150}, {255, 0, 0}));
     EXPECT_TRUE(Near(img, {70, 150}, {0, 0, 255}));
     EXPECT_TRUE(Near(img, {150, 150}, {0, 255, 0}));
-    EXPECT_TRUE(Near(img, {110, 120}, bg, 20));   // the panel's rounded-off corner
+    EXPECT_TRUE(Near(img, {110, 120}, bg, 20));       // the panel's rounded-off corner
     EXPECT_TRUE(Near(img, {150, 122}, {0, 255, 0}));  // its straight edge is filled
     EXPECT_TRUE(Near(img, {65, 50}, {255, 255, 255}));
     EXPECT_TRUE(Near(img, {35, 50}, bg));
@@ -511,7 +509,8 @@ TEST_F(Render, SeaSwellsShimmerOverTimeWhileStillMaterialsHoldTheirColour) {
     Rgb seaLater = colourAt(later, seaAt);
 
     EXPECT_TRUE(Near(later, Screen(stillAt), stillFirst, 0)) << "a still material must not change";
-    int change = std::abs(seaLater.r - seaFirst.r) + std::abs(seaLater.g - seaFirst.g) + std::abs(seaLater.b - seaFirst.b);
+    int change =
+        std::abs(seaLater.r - seaFirst.r) + std::abs(seaLater.g - seaFirst.g) + std::abs(seaLater.b - seaFirst.b);
     EXPECT_GT(change, 2) << "the sea did not move";
     EXPECT_TRUE(Near(later, Screen(seaAt), To255(sea.color), 30)) << "the shimmer stays gentle";
 }

@@ -92,10 +92,9 @@ TEST_F(DateTimeTest, BinaryRoundTripsAtTheEnds) {
 }
 
 TEST_F(DateTimeTest, MalformedTextIsAClearFailure) {
-    const std::string maxPlusOne =
-        std::to_string(int64_t(uint64_t(DateTime::kMaxTicks + 1) | DateTime::kLocalBit));
-    for (const char* text : {"", "-", "abc", "12a", " -8584975396854775808", "-8584975396854775808 ", "+5",
-                             "--1", "1.5", "99999999999999999999", "-9999999999999999999999",
+    const std::string maxPlusOne = std::to_string(int64_t(uint64_t(DateTime::kMaxTicks + 1) | DateTime::kLocalBit));
+    for (const char* text : {"", "-", "abc", "12a", " -8584975396854775808", "-8584975396854775808 ", "+5", "--1",
+                             "1.5", "99999999999999999999", "-9999999999999999999999",
                              "638396640000000000",  // no local or UTC mark
                              "-1",                  // both marks set
                              maxPlusOne.c_str()}) {

@@ -80,8 +80,7 @@ TEST_F(LinksTest, TheSystemOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
     const std::string url = "https://example.com/?q=a b;touch " + (dir / "pwned").string() + "&x=$(id)'\"`";
     ASSERT_TRUE(Links::Open(url));
     // The opener runs detached; wait for its output.
-    for (int i = 0; i < 500 && !fs::exists(out); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::string count, arg;
     std::getline(in, count);

@@ -75,10 +75,8 @@ TEST_P(RandomIntRange, StaysInTheHalfOpenRange) {
     for (int i = 0; i < 20000; ++i) {
         const int32_t v = r.Range(min, max);
         ASSERT_GE(v, min);
-        if (max > min)
-            ASSERT_LT(v, max);
-        else
-            ASSERT_EQ(v, min);
+        if (max > min) ASSERT_LT(v, max);
+        else ASSERT_EQ(v, min);
     }
 }
 
@@ -86,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, RandomIntRange,
     ::testing::Values(IntRange{0, 1}, IntRange{0, 6}, IntRange{-5, 5}, IntRange{5, 5}, IntRange{5, -5},
                       IntRange{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
-                      IntRange{std::numeric_limits<int32_t>::max() - 1,
-                               std::numeric_limits<int32_t>::max()}));
+                      IntRange{std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max()}));
 
 TEST(Random, SmallRangesAreUnbiased) {
     // 3 does not divide 2^32: a plain modulo would still pass this, but a broken reject step

@@ -23,8 +23,7 @@ TEST(SaveRecord, EveryKindOfFieldSurvivesTheText) {
     r.SetDoubleList("resources", {0.1, 1e300, -0.0, 123456789.123456789});
     r.SetInt("firstTimeBuild", 1);
     r.SetDouble("coins", 29.000000000000004);
-    r.SetIntList("buildingsUnlocked",
-                 {1, 0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()});
+    r.SetIntList("buildingsUnlocked", {1, 0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()});
     r.SetRecordList("hexTiles", {Tile(1.25f, -3.5f, 4), Tile(0.1f, 7e-8f, 0)});
     r.SetString("dateString", "-8584975396854775808");
     r.SetString("chinese", "金币 ");
@@ -35,8 +34,7 @@ TEST(SaveRecord, EveryKindOfFieldSurvivesTheText) {
     const auto back = SaveRecord::FromText(r.ToText());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, r);
-    EXPECT_EQ(back->GetDoubleList("resources", {}),
-              (std::vector<double>{0.1, 1e300, -0.0, 123456789.123456789}));
+    EXPECT_EQ(back->GetDoubleList("resources", {}), (std::vector<double>{0.1, 1e300, -0.0, 123456789.123456789}));
     EXPECT_TRUE(std::signbit(back->GetDoubleList("resources", {})[2]));
     EXPECT_EQ(back->GetDouble("coins", 0), 29.000000000000004);
     EXPECT_EQ(back->GetIntList("buildingsUnlocked", {}).size(), 4u);
@@ -54,8 +52,7 @@ TEST(SaveRecord, EveryKindOfFieldSurvivesTheText) {
 
 TEST(SaveRecord, FieldsKeepTheOrderTheyWereWrittenIn) {
     SaveRecord r;
-    for (const char* name : {"resources", "coins", "crowns", "buildingsUnlocked", "aCards_aid"})
-        r.SetInt(name, 0);
+    for (const char* name : {"resources", "coins", "crowns", "buildingsUnlocked", "aCards_aid"}) r.SetInt(name, 0);
     EXPECT_EQ(r.ToText(), R"({"resources":0,"coins":0,"crowns":0,"buildingsUnlocked":0,"aCards_aid":0})");
 }
 
@@ -108,24 +105,23 @@ TEST_P(SaveRecordFields, GiveTheDefaultWhenMissingOrMistyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveRecordFields,
-    ::testing::Values(
-        FieldCase{R"({})", -7, -7, 1, false},         // missing
-        FieldCase{R"({"g":1})", -7, -7, 1, false},    // another field only
-        FieldCase{R"({"f":12})", 12, 12, 1, true},    // int, not a list
-        FieldCase{R"({"f":3.0})", 3, 3, 1, true},     // whole float is an int
-        FieldCase{R"({"f":3.5})", -7, 3.5, 1, true},  // fraction is not
-        FieldCase{R"({"f":2147483648})", -7, 2147483648.0, 1, true},
-        FieldCase{R"({"f":-2147483649})", -7, -2147483649.0, 1, true},
-        FieldCase{R"({"f":18446744073709551615})", -7, 18446744073709551615.0, 1, true},
-        FieldCase{R"({"f":"12"})", -7, -7, 1, true}, FieldCase{R"({"f":true})", -7, -7, 1, true},
-        FieldCase{R"({"f":null})", -7, -7, 1, true}, FieldCase{R"({"f":{"x":1}})", -7, -7, 1, true},
-        FieldCase{R"({"f":[1,2,3]})", -7, -7, 3, true},
-        FieldCase{R"({"f":[1,"2",3]})", -7, -7, 1, true},  // one bad element spoils the list
-        FieldCase{R"({"f":[1,2.5]})", -7, -7, 1, true}, FieldCase{R"({"f":[]})", -7, -7, 0, true}));
+    ::testing::Values(FieldCase{R"({})", -7, -7, 1, false},         // missing
+                      FieldCase{R"({"g":1})", -7, -7, 1, false},    // another field only
+                      FieldCase{R"({"f":12})", 12, 12, 1, true},    // int, not a list
+                      FieldCase{R"({"f":3.0})", 3, 3, 1, true},     // whole float is an int
+                      FieldCase{R"({"f":3.5})", -7, 3.5, 1, true},  // fraction is not
+                      FieldCase{R"({"f":2147483648})", -7, 2147483648.0, 1, true},
+                      FieldCase{R"({"f":-2147483649})", -7, -2147483649.0, 1, true},
+                      FieldCase{R"({"f":18446744073709551615})", -7, 18446744073709551615.0, 1, true},
+                      FieldCase{R"({"f":"12"})", -7, -7, 1, true}, FieldCase{R"({"f":true})", -7, -7, 1, true},
+                      FieldCase{R"({"f":null})", -7, -7, 1, true}, FieldCase{R"({"f":{"x":1}})", -7, -7, 1, true},
+                      FieldCase{R"({"f":[1,2,3]})", -7, -7, 3, true},
+                      FieldCase{R"({"f":[1,"2",3]})", -7, -7, 1, true},  // one bad element spoils the list
+                      FieldCase{R"({"f":[1,2.5]})", -7, -7, 1, true}, FieldCase{R"({"f":[]})", -7, -7, 0, true}));
 
 TEST(SaveRecord, NestedFieldsOfTheWrongShapeGiveDefaults) {
-    const auto r = SaveRecord::FromText(
-        R"({"p":{"x":1},"q":{"x":"1","y":2},"big":{"x":1e39,"y":0},"tiles":[{"a":1},2],"s":5})");
+    const auto r =
+        SaveRecord::FromText(R"({"p":{"x":1},"q":{"x":"1","y":2},"big":{"x":1e39,"y":0},"tiles":[{"a":1},2],"s":5})");
     ASSERT_TRUE(r);
     Log::SetStderrEnabled(false);
     EXPECT_EQ(r->GetVec2("p", {9, 9}), Vec2(9, 9));

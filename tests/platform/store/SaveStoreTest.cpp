@@ -65,13 +65,7 @@ TEST_P(SaveStoreContract, ABatchAppliesInOrder) {
     SaveStore& s = *store_;
     ASSERT_TRUE(s.Set("old", "1"));
     SaveBatch b;
-    b.Set("Dt_", "a")
-        .Set("Dt2_", "b")
-        .Set("Dt2p_", "c")
-        .Delete("old")
-        .Set("gone", "x")
-        .Delete("gone")
-        .Set("Dt_", "A");
+    b.Set("Dt_", "a").Set("Dt2_", "b").Set("Dt2p_", "c").Delete("old").Set("gone", "x").Delete("gone").Set("Dt_", "A");
     ASSERT_TRUE(s.Commit(b));
     EXPECT_EQ(s.Get("Dt_", ""), "A");
     EXPECT_EQ(s.Get("Dt2_", ""), "b");
@@ -104,12 +98,8 @@ TEST_P(SaveStoreContract, AnUnreadableRecordGivesTheDefaultAndIsKeptAside) {
     EXPECT_EQ(store_->Get("Dt_.unreadable", ""), "{\"coins\": 12, trunc");
 }
 
-std::unique_ptr<SaveStore> MakeMemory(const std::string&) {
-    return std::make_unique<MemoryStore>();
-}
-std::unique_ptr<SaveStore> MakeSqlite(const std::string& path) {
-    return std::make_unique<SqliteStore>(path);
-}
+std::unique_ptr<SaveStore> MakeMemory(const std::string&) { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<SaveStore> MakeSqlite(const std::string& path) { return std::make_unique<SqliteStore>(path); }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreContract,
                          ::testing::Values(Backend{"Memory", MakeMemory}, Backend{"Sqlite", MakeSqlite}),

@@ -100,9 +100,7 @@ void MakeTruncated(const std::string& path) {
     fs::resize_file(path, size / 2 + 100);  // also off a page boundary
 }
 
-void MakeRandom(const std::string& path) {
-    test::WriteBytes(path, RandomBytes(8192, 7));
-}
+void MakeRandom(const std::string& path) { test::WriteBytes(path, RandomBytes(8192, 7)); }
 
 void MakeHeaderOnly(const std::string& path) {
     test::WriteBytes(path, std::string("SQLite format 3\0", 16) + RandomBytes(500, 3));
@@ -111,8 +109,8 @@ void MakeHeaderOnly(const std::string& path) {
 void MakeForeignTable(const std::string& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (a INTEGER, b BLOB); INSERT INTO kv VALUES (1, x'00')",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (a INTEGER, b BLOB); INSERT INTO kv VALUES (1, x'00')", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
 }
@@ -141,8 +139,7 @@ TEST_P(SqliteDamage, IsMovedAsideAndTheGameStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteDamage,
-                         ::testing::Values(Damage{"Truncated", MakeTruncated},
-                                           Damage{"RandomBytes", MakeRandom},
+                         ::testing::Values(Damage{"Truncated", MakeTruncated}, Damage{"RandomBytes", MakeRandom},
                                            Damage{"HeaderOnly", MakeHeaderOnly},
                                            Damage{"ForeignTable", MakeForeignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -192,8 +189,7 @@ class SqliteWriteFailure : public SqliteStoreTest, public ::testing::WithParamIn
 
 TEST_P(SqliteWriteFailure, KeepsThePreviousValues) {
     SqliteStore s(path_);
-    ASSERT_TRUE(
-        s.Commit(SaveBatch().Set("Dt_", "old game").Set("Dt2_", "old date").Set("Dt2p_", "old pause")));
+    ASSERT_TRUE(s.Commit(SaveBatch().Set("Dt_", "old game").Set("Dt2_", "old date").Set("Dt2p_", "old pause")));
     GetParam().cause(s);
 
     Log::Capture log;

@@ -37,7 +37,8 @@ TEST_F(InvokeFixture, FiresOnFirstFrameAtOrAfterTheDelay) {
     for (const Case& c : cases) {
         Engine e;
         int fired = -1;
-        Invoke(nullptr, [&] { fired = int(e.clock().frameCount()); }, c.delay);
+        Invoke(
+            nullptr, [&] { fired = int(e.clock().frameCount()); }, c.delay);
         for (int i = 0; i < 100 && fired < 0; ++i) e.Step(c.step);
         EXPECT_EQ(fired, c.frame) << "delay " << c.delay;
     }
@@ -93,7 +94,13 @@ TEST_F(InvokeFixture, CancelAndIsInvoking) {
 }
 
 TEST_F(InvokeFixture, ACallCanCancelOneDueInTheSameFrame) {
-    Invoke(host, "first", [&] { CancelInvoke(host, "second"); log.push_back("first"); }, 0.1f);
+    Invoke(
+        host, "first",
+        [&] {
+            CancelInvoke(host, "second");
+            log.push_back("first");
+        },
+        0.1f);
     Invoke(host, "second", Mark("second"), 0.1f);
     Steps(2);
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
@@ -117,9 +124,12 @@ TEST_F(InvokeFixture, RepeatingKeepsItsCadenceAndDoesNotBurstAfterALongFrame) {
 
 TEST_F(InvokeFixture, RepeatingCallCanCancelItself) {
     int n = 0;
-    InvokeRepeating(host, "self", [&] {
-        if (++n == 3) CancelInvoke(host, "self");
-    }, 0.1f, 0.1f);
+    InvokeRepeating(
+        host, "self",
+        [&] {
+            if (++n == 3) CancelInvoke(host, "self");
+        },
+        0.1f, 0.1f);
     Steps(10);
     EXPECT_EQ(n, 3);
     EXPECT_FALSE(IsInvoking(host, "self"));

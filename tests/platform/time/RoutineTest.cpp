@@ -56,14 +56,14 @@ TEST_P(WaitTiming, ResumesOnFirstFrameAtOrAfterTheDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WaitTiming,
-                         ::testing::Values(WaitCase{0.4f, 0.1, 4},         // 0.4 s exactly at 4 x 0.1 s
-                                           WaitCase{0.1f, 1.0 / 60, 6},    // 6 x 1/60 s = 0.1 s
-                                           WaitCase{0.5f, 1.0 / 60, 30},   //
-                                           WaitCase{0.25f, 0.1, 3},        // first frame after the delay
-                                           WaitCase{0.001f, 0.1, 1},       // at least one frame
-                                           WaitCase{0.0f, 0.1, 1},         // a zero wait too
-                                           WaitCase{-3.0f, 0.1, 1},        // negative is zero
-                                           WaitCase{1.0f, 0.1, 10},        // ten 0.1 s steps make 1 s
+                         ::testing::Values(WaitCase{0.4f, 0.1, 4},        // 0.4 s exactly at 4 x 0.1 s
+                                           WaitCase{0.1f, 1.0 / 60, 6},   // 6 x 1/60 s = 0.1 s
+                                           WaitCase{0.5f, 1.0 / 60, 30},  //
+                                           WaitCase{0.25f, 0.1, 3},       // first frame after the delay
+                                           WaitCase{0.001f, 0.1, 1},      // at least one frame
+                                           WaitCase{0.0f, 0.1, 1},        // a zero wait too
+                                           WaitCase{-3.0f, 0.1, 1},       // negative is zero
+                                           WaitCase{1.0f, 0.1, 10},       // ten 0.1 s steps make 1 s
                                            WaitCase{0.41f, 0.01, 41}));
 
 Routine FiveShortWaits(int* count) {
@@ -156,9 +156,9 @@ TEST_F(Fixture, StartedInUpdateRunsToFirstAwaitThenFollowsTheFrameOrder) {
     rec->log = &log;
     rec->startInUpdate = true;
     for (int i = 0; i < 3; ++i) engine.Step(0.1);
-    std::vector<std::string> want = {"update 1",     "begin", "after start",       "late 1", "update 2",
-                                     "next frame",   "late 2", "end of frame",     "update 3", "late 3",
-                                     "end of next frame"};
+    std::vector<std::string> want = {"update 1", "begin",      "after start",      "late 1",
+                                     "update 2", "next frame", "late 2",           "end of frame",
+                                     "update 3", "late 3",     "end of next frame"};
     EXPECT_EQ(log, want);
 }
 
@@ -380,7 +380,8 @@ TEST(Scheduler, WithoutAnEngineTheShorthandsLogAndDoNothing) {
     RoutineHandle h = StartRoutine(static_cast<Component*>(nullptr), HoldsTracker(&live, &steps));
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(live, 0);
-    Invoke(nullptr, [] {}, 1.0f);
+    Invoke(
+        nullptr, [] {}, 1.0f);
     EXPECT_FALSE(IsInvoking(nullptr));
     EXPECT_TRUE(cap.Contains("no engine"));
 }

@@ -5,7 +5,7 @@ using namespace eng;
 
 // Two buttons side by side; clicks are counted per button.
 class Buttons : public UiFixture {
-protected:
+  protected:
     Button* a = UIBuilder::NewButton(root, "A", {-300, 0}, {200, 200}, "A");
     Button* b = UIBuilder::NewButton(root, "B", {300, 0}, {200, 200}, "B");
     int clicksA = 0, clicksB = 0;

@@ -32,13 +32,31 @@ TEST(LayoutReuse, LaidOutCornersFollowEveryKindOfChange) {
         std::function<void(Tree&)> change;
     } cases[] = {
         {"nothing", [](Tree&) {}},
-        {"parent anchoredPosition", [](Tree& t) { t.panel->anchoredPosition += Vec2{30, -20}; }},
+        {"parent anchoredPosition",
+         [](Tree& t) {
+             t.panel->anchoredPosition += Vec2{30, -20};
+         }},
         {"parent Transform moved directly", [](Tree& t) { t.panel->transform().localPosition.x += 45; }},
-        {"parent rotated", [](Tree& t) { t.panel->transform().localRotation = Quat::Euler({0, 0, 30}); }},
-        {"parent scaled", [](Tree& t) { t.panel->transform().localScale = {2, 0.5f, 1}; }},
-        {"plain object in between moved", [](Tree& t) { t.holder->transform().localPosition = {10, 70, 0}; }},
-        {"own size", [](Tree& t) { t.badgeRt->sizeDelta = {220, 30}; }},
-        {"own pivot", [](Tree& t) { t.badgeRt->pivot = {0, 1}; }},
+        {"parent rotated",
+         [](Tree& t) {
+             t.panel->transform().localRotation = Quat::Euler({0, 0, 30});
+         }},
+        {"parent scaled",
+         [](Tree& t) {
+             t.panel->transform().localScale = {2, 0.5f, 1};
+         }},
+        {"plain object in between moved",
+         [](Tree& t) {
+             t.holder->transform().localPosition = {10, 70, 0};
+         }},
+        {"own size",
+         [](Tree& t) {
+             t.badgeRt->sizeDelta = {220, 30};
+         }},
+        {"own pivot",
+         [](Tree& t) {
+             t.badgeRt->pivot = {0, 1};
+         }},
         {"stretched inside a resized parent",
          [](Tree& t) {
              t.badgeRt->Set({0, 0}, {1, 1}, {}, {-10, -10});
@@ -102,10 +120,10 @@ TEST_F(UiFixture, DragEventsAreToldWhatIsUnderThePointerNow) {
     Box("To", {200, 0}, {200, 200});
     auto* probe = from->gameObject()->AddComponent<DragProbe>();
     driver.Press({340, 960});
-    driver.MoveTo({360, 960});  // past the threshold, still on "From"
-    driver.Hold(2);             // held still: nothing new to tell
-    driver.MoveTo({740, 960});  // over "To"
-    driver.MoveTo({540, 1500}); // over nothing
+    driver.MoveTo({360, 960});   // past the threshold, still on "From"
+    driver.Hold(2);              // held still: nothing new to tell
+    driver.MoveTo({740, 960});   // over "To"
+    driver.MoveTo({540, 1500});  // over nothing
     driver.Release({540, 1500});
     EXPECT_EQ(probe->seen, (std::vector<std::string>{"begin From", "drag From", "drag To", "drag -", "end -"}));
 }

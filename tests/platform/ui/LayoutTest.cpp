@@ -44,11 +44,11 @@ TEST_P(ScalerLayout, CornerElementFollowsScreenAndScale) {
     EXPECT_NEAR(p.y, c.h - 20 * s, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, ScalerLayout,
-                         ::testing::Values(ScreenCase{1080, 1920, 0, 1.0f}, ScreenCase{540, 960, 0, 0.5f},
-                                           ScreenCase{1170, 2532, 0, 1170.0f / 1080.0f},
-                                           ScreenCase{1170, 2532, 1, 2532.0f / 1920.0f},
-                                           ScreenCase{1536, 2048, 0.5f, std::sqrt(1536.0f / 1080.0f * 2048.0f / 1920.0f)}));
+INSTANTIATE_TEST_SUITE_P(
+    Phones, ScalerLayout,
+    ::testing::Values(ScreenCase{1080, 1920, 0, 1.0f}, ScreenCase{540, 960, 0, 0.5f},
+                      ScreenCase{1170, 2532, 0, 1170.0f / 1080.0f}, ScreenCase{1170, 2532, 1, 2532.0f / 1920.0f},
+                      ScreenCase{1536, 2048, 0.5f, std::sqrt(1536.0f / 1080.0f * 2048.0f / 1920.0f)}));
 
 TEST_F(UiFixture, StretchAnchorsFollowTheParentWithMargins) {
     RectTransform* panel = UIBuilder::NewRect(root, "Panel");
@@ -87,7 +87,7 @@ TEST_F(UiFixture, ChildrenFollowWhenTheParentIsResized) {
 
 TEST_F(UiFixture, MovingTheTransformDirectlyUpdatesAnchoredPosition) {
     RectTransform* r = UIBuilder::NewRect(root, "Piece", {100, 50}, {40, 40});
-    r->rect();  // laid out once
+    r->rect();                                   // laid out once
     r->transform().SetPosition({700, 1300, 0});  // e.g. a tween moving it in screen pixels
     EXPECT_NEAR(r->screenRect().center().x, 700, 0.01);
     EXPECT_NEAR(r->anchoredPosition.x, 160, 0.01);

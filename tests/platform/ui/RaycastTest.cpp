@@ -7,7 +7,7 @@ using namespace eng;
 
 // Two overlapping boxes at the screen centre: "Back" first in the hierarchy, "Front" after it.
 class Raycast : public UiFixture {
-protected:
+  protected:
     Image* back = Box("Back", {}, {400, 400});
     Image* front = Box("Front", {}, {200, 200});
     const Vec2 centre{540, 960};
@@ -39,7 +39,8 @@ TEST(RaycastOrder, TopmostTargetInDrawOrderWins) {
         {"not interactable still blocks",
          [](TwoBoxes& t) { t.front->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, "Front"},
         {"back moved to the end", [](TwoBoxes& t) { t.back->gameObject()->SetAsLastSibling(); }, "Back"},
-        {"whole canvas lets through", [](TwoBoxes& t) { t.root->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, "-"},
+        {"whole canvas lets through", [](TwoBoxes& t) { t.root->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         "-"},
         {"child group ignoring a blocked parent",
          [](TwoBoxes& t) {
              t.root->AddComponent<CanvasGroup>()->blocksRaycasts = false;

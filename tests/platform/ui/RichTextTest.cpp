@@ -26,10 +26,8 @@ std::string Describe(const std::vector<TextRun>& runs) {
         }
         if (r.sizeScale != 1 || r.sizeOffset != 0) {
             char buf[32];
-            if (r.sizeScale == 0)
-                std::snprintf(buf, sizeof buf, "=%g", r.sizeOffset);
-            else
-                std::snprintf(buf, sizeof buf, "x%g%s", r.sizeScale, r.sizeOffset != 0 ? "+" : "");
+            if (r.sizeScale == 0) std::snprintf(buf, sizeof buf, "=%g", r.sizeOffset);
+            else std::snprintf(buf, sizeof buf, "x%g%s", r.sizeScale, r.sizeOffset != 0 ? "+" : "");
             s += buf;
         }
         if (r.kind == TextRun::Kind::Text) s += "[" + r.text + "]";
@@ -83,7 +81,9 @@ TEST(RichText, ParsesTagsAndShowsAnythingMalformedAsWritten) {
 TEST(RichText, PlainTextDropsMarkup) {
     std::vector<TextRun> runs;
     RichText::Parse("<sprite=0>12<size=60%>/24</size>", runs);
-    EXPECT_EQ(RichText::PlainText(runs), "\xEF\xBF\xBC" "12/24");
+    EXPECT_EQ(RichText::PlainText(runs),
+              "\xEF\xBF\xBC"
+              "12/24");
 }
 
 TEST(RichText, BrokenUtf8NeitherCrashesNorStalls) {

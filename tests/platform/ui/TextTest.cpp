@@ -7,7 +7,7 @@ using namespace eng;
 namespace {
 // Every glyph 10 units wide at any size, so positions are easy to predict.
 class FixedMetrics : public FontMetrics {
-public:
+  public:
     float Advance(char32_t cp, float) const override { return cp == '\n' ? 0 : 10; }
     float SpriteAdvance(int, float) const override { return 20; }
     float Ascent(float size) const override { return size; }
@@ -16,7 +16,7 @@ public:
 }  // namespace
 
 class TextLayout : public UiFixture {
-protected:
+  protected:
     FixedMetrics metrics;
     void SetUp() override { FontMetrics::Install(&metrics); }
     void TearDown() override { FontMetrics::Install(nullptr); }

@@ -17,13 +17,14 @@
 
 // A headless app with one overlay canvas at the reference resolution.
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     orvale::HeadlessApp app{1080, 1920};
     orvale::TestDriver driver{app};
     eng::Canvas* canvas = eng::UIBuilder::NewOverlayCanvas(*app.scene(), "Canvas");
     eng::GameObject* root = canvas->gameObject();
 
-    eng::Image* Box(const char* name, eng::Vec2 centreFromCanvasCentre, eng::Vec2 size, eng::GameObject* parent = nullptr) {
+    eng::Image* Box(const char* name, eng::Vec2 centreFromCanvasCentre, eng::Vec2 size,
+                    eng::GameObject* parent = nullptr) {
         return eng::UIBuilder::NewImage(parent ? parent : root, name, centreFromCanvasCentre, size);
     }
     std::string HitName(eng::Vec2 screen) {

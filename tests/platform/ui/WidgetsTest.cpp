@@ -33,7 +33,7 @@ TEST_F(UiFixture, CanvasGroupsCombineDownTheTree) {
 }
 
 class Sliders : public UiFixture {
-protected:
+  protected:
     Slider* slider = nullptr;
     RectTransform* fill = nullptr;
     std::vector<float> changes;
@@ -54,13 +54,13 @@ TEST_F(Sliders, ValueIsClampedAndChangesAreReportedOnce) {
     EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.25f);
     EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.25f);
     EXPECT_NEAR(fill->screenRect().width, 250, 0.01);
-    slider->SetValue(10);    // no change, no event
-    slider->SetValue(99);    // clamped to the maximum
+    slider->SetValue(10);  // no change, no event
+    slider->SetValue(99);  // clamped to the maximum
     slider->SetValue(-5);
     EXPECT_EQ(changes, (std::vector<float>{10, 40, 0}));
     slider->SetValueWithoutNotify(20);
     EXPECT_EQ(changes.size(), 3u);
-    slider->maxValue = 10;   // a lower maximum takes the value with it
+    slider->maxValue = 10;  // a lower maximum takes the value with it
     EXPECT_FLOAT_EQ(slider->value(), 10);
 }
 
@@ -85,7 +85,7 @@ TEST_F(Sliders, DraggingSetsTheValueUnlessNotInteractable) {
 }
 
 class Scrolling : public UiFixture {
-protected:
+  protected:
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
     void SetUp() override {
@@ -110,11 +110,11 @@ TEST_F(Scrolling, FlingKeepsMovingAndSlowsDown) {
     float v1 = scroll->velocity.x;
     app.Step(10);
     float v2 = scroll->velocity.x;
-    EXPECT_LT(X(), atRelease);             // still travelling
+    EXPECT_LT(X(), atRelease);                // still travelling
     EXPECT_LT(std::fabs(v2), std::fabs(v1));  // and slowing
     app.Advance(5);
-    EXPECT_EQ(scroll->velocity.x, 0);       // eventually at rest
-    EXPECT_GE(X(), -1800.01f);              // within the content
+    EXPECT_EQ(scroll->velocity.x, 0);  // eventually at rest
+    EXPECT_GE(X(), -1800.01f);         // within the content
 }
 
 TEST_F(Scrolling, ElasticEdgeStretchesThenSpringsBack) {
