@@ -30,25 +30,18 @@
 #include "platform/services/Log.h"
 #include "platform/ui/RectTransform.h"
 
-// Page-side hooks.
+// Page-side hooks. Their bodies are JavaScript: the formatter, which reads them as C++, keeps away.
+// clang-format off
 EM_JS(void, js_set_tap_count, (int n), { Module.orvaleTapCount = n; });
-EM_JS(void, js_set_stats,
-      (double frameMs, int drawCalls, int instances, int culled, int quads, int w, int h, int frames), {
-          var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
-          Module.orvaleStats = {
-              frameMs : frameMs,
-              drawCalls : drawCalls,
-              meshInstances : instances,
-              culledInstances : culled,
-              uiQuads : quads,
-              width : w,
-              height : h,
-              frames : before + frames
-          };
-      });
+EM_JS(void, js_set_stats, (double frameMs, int drawCalls, int instances, int culled, int quads, int w, int h,
+                           int frames), {
+    var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
+    Module.orvaleStats = {frameMs: frameMs, drawCalls: drawCalls, meshInstances: instances,
+                          culledInstances: culled, uiQuads: quads, width: w, height: h, frames: before + frames};
+});
 EM_JS(void, js_set_sound_count, (int n), { Module.orvaleSoundCount = n; });
 EM_JS(void, js_scene_param, (char* buf, int len), {
-    var s = new URLSearchParams(location.search).get('scene') || '';
+    var s = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(s, buf, len);
 });
 EM_JS(void, js_ready, (), {
@@ -58,6 +51,7 @@ EM_JS(void, js_ready, (), {
 EM_JS(void, js_failed, (const char* why), {
     if (Module.orvaleFailed) Module.orvaleFailed(UTF8ToString(why));
 });
+// clang-format on
 
 namespace {
 
