@@ -7,7 +7,7 @@
 // and the exported functions below (orvale_tap_count, orvale_recorded_tile_count, the screen
 // positions of board cells and widgets, the buildable cells, the developer menu).
 // "?scene=gallery", "?scene=demo" or "?scene=bench" in the address picks another scene than the
-// game. The game's data files are packaged at the path the game reads them from natively.
+// game. The asset folder (atlas, font, data files) is preloaded where eng::AssetDir() says.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -22,6 +22,7 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/AssetDir.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -253,7 +254,7 @@ int main() {
     Resize();
 
     g.fe = std::make_unique<orvale::Frontend>();
-    if (!g.fe->Init("/assets", g.width, g.height)) {
+    if (!g.fe->Init(eng::AssetDir(), g.width, g.height)) {
         js_failed("The renderer could not start.");
         return 1;
     }
