@@ -4,6 +4,10 @@ add_library(orvale_options INTERFACE)
 target_compile_options(orvale_options INTERFACE -Wall -Wextra)
 if(ORVALE_WERROR)
   target_compile_options(orvale_options INTERFACE -Werror)
+  # emcc's own link-time warnings (settings, exports, the preloaded package) count too.
+  if(EMSCRIPTEN)
+    target_link_options(orvale_options INTERFACE -Werror)
+  endif()
 endif()
 # g++ 12 reports impossible overlaps inside std::string's inlined copies at -O2/-O3 (a known false
 # positive of that release); it says nothing about our code.

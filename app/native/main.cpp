@@ -22,6 +22,7 @@
 #include "app/native/Frontend.h"
 #include "app/native/ScriptedShots.h"
 #include "app/scene/GameScene.h"
+#include "platform/core/AssetDir.h"
 #include "platform/render/GlfwWindow.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderTarget.h"
@@ -147,7 +148,7 @@ int RunOffscreen(const Options& o) {
     int rc = 0;
     {
         orvale::Frontend fe;
-        if (!fe.Init(ORVALE_ASSET_DIR, o.width, o.height)) return 1;
+        if (!fe.Init(eng::AssetDir(), o.width, o.height)) return 1;
         if (!OpenScene(fe, o.scene)) return 1;
         FrameTimes times;
         const int frames = o.frames > 0 ? o.frames : 3;
@@ -183,7 +184,7 @@ int RunScripted(const Options& o) {
     }
     orvale::ScriptedShots shots(o.width, o.height, o.samples);
     std::string error;
-    if (!shots.Start(ORVALE_ASSET_DIR, o.scene, error)) {
+    if (!shots.Start(eng::AssetDir(), o.scene, error)) {
         std::fprintf(stderr, "orvale: the %s cannot start: %s\n", orvale::StartSceneName(o.scene), error.c_str());
         return 1;
     }
@@ -215,7 +216,7 @@ int RunWindow(const Options& o) {
         orvale::Frontend fe;
         int fw = o.width, fh = o.height;
         win->FramebufferSize(fw, fh);
-        if (!fe.Init(ORVALE_ASSET_DIR, fw, fh)) return 1;
+        if (!fe.Init(eng::AssetDir(), fw, fh)) return 1;
         if (!OpenScene(fe, o.scene)) return 1;
         glfwSetKeyCallback(win->handle(), OnKey);
         if (o.stats) std::printf("%s\n", win->description().c_str());

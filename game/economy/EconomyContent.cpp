@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/AssetDir.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -494,7 +496,7 @@ bool EconomyContent::IsAttachedNodeEdge(int32_t _tileNr, int32_t _edge) {
     }
 }
 
-std::string EconomyContent::ShippedDataDir() { return ORVALE_SOURCE_DIR "/content/data"; }
+std::string EconomyContent::ShippedDataDir() { return eng::AssetDir() + "/data"; }
 
 ContentLoadResult EconomyContent::Load(const std::string& _dir) {
     ContentLoadResult r;
