@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/native/Frontend.h"
@@ -27,8 +27,11 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Links.h"
 #include "platform/services/Log.h"
+#include "platform/services/StrictJson.h"
 
 namespace {
+
+constexpr size_t kMaxScriptBytes = 16 << 20;
 
 struct Options {
     int width = 540, height = 960;
@@ -36,6 +39,7 @@ struct Options {
     int samples = 4;
     std::string screenshot;
     std::string script;
+    std::string scriptText;  // the script's contents, read by Parse
     orvale::StartScene scene = orvale::StartScene::Game;
     bool window = false;
     bool stats = false;
@@ -71,9 +75,15 @@ bool Parse(int argc, char** argv, Options& o) {
             }
             o.frames = int(n);
         } else if (a == "--screenshot") {
-            if (!next(o.screenshot)) return false;
+            if (!next(o.screenshot) || o.screenshot.empty()) {
+                std::fprintf(stderr, "orvale: --screenshot wants a file name\n");
+                return false;
+            }
         } else if (a == "--script") {
-            if (!next(o.script)) return false;
+            if (!next(o.script) || o.script.empty()) {
+                std::fprintf(stderr, "orvale: --script wants a file name\n");
+                return false;
+            }
         } else if (a == "--scene") {
             if (!next(v) || !orvale::ParseStartScene(v, o.scene)) {
                 std::fprintf(stderr, "orvale: --scene is game, gallery, demo or bench\n");
@@ -97,6 +107,15 @@ bool Parse(int argc, char** argv, Options& o) {
     if (!o.script.empty() && (o.screenshot.empty() || o.window)) {
         std::fprintf(stderr, "orvale: --script works offscreen: give --screenshot FILE, without --window\n");
         return false;
+    }
+    // The script is read whole before anything starts, and only up to a bound: a device or an
+    // endless file must not eat the memory.
+    if (!o.script.empty()) {
+        std::string why;
+        if (!eng::ReadBoundedFile(o.script, kMaxScriptBytes, o.scriptText, &why)) {
+            std::fprintf(stderr, "orvale: --script %s\n", why.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -176,11 +195,7 @@ int RunScripted(const Options& o) {
         std::fprintf(stderr, "orvale: no offscreen GL context (EGL) on this machine\n");
         return 1;
     }
-    std::ifstream script(o.script);
-    if (!script) {
-        std::fprintf(stderr, "orvale: cannot read the script %s\n", o.script.c_str());
-        return 1;
-    }
+    std::istringstream script(o.scriptText);
     orvale::ScriptedShots shots(o.width, o.height, o.samples);
     std::string error;
     if (!shots.Start(ORVALE_ASSET_DIR, o.scene, error)) {
