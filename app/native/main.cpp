@@ -4,11 +4,13 @@
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
-// --script FILE (offscreen only) first plays the game runner's JSON commands from FILE, one per
-// line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
+// --script FILE (offscreen only, at most 16 MiB) first plays the game runner's JSON commands from
+// FILE, one per line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
 // --stats prints the GL renderer, frame times and draw calls of the run.
-// In the window, F1 or D opens and closes the developer menu.
+// In the window, F1 or D opens and closes the developer menu. A bad argument (a size beyond
+// 16384 or not two numbers, an empty file name, a script that cannot be read or is too large)
+// prints a message and exits with code 2 before anything opens.
 #include <GLFW/glfw3.h>
 
 #include <chrono>

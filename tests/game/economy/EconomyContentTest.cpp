@@ -397,7 +397,7 @@ TEST_F(BrokenContent, TextTheLibraryWouldAcceptIsRefused) {
          [](const std::string& t) {
              const size_t at = t.find("\"buildings_basePrice\": 20");
              return t.substr(0, at) + "\"buildings_basePrice\": " + std::string(20000, '[') + std::string(20000, ']') +
-                    t.substr(at + 26);
+                    t.substr(at + 25);
          },
          "economy.json: (file): is not valid JSON: nested deeper than 48 levels, in types[0].buildings_basePrice"},
     };
