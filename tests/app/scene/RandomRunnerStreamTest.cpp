@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <sstream>
@@ -235,7 +236,9 @@ TEST(RandomRunnerStream, TwentyThousandLinesAllAnsweredToTheEnd) {
     orvale::Runner runner(app);
     orvale::GameRunner::AddCommands(runner, app);
 
-    Stream gen(20261224);
+    // Other streams: ORVALE_STREAM_SEED=<n>.
+    const char* seedText = std::getenv("ORVALE_STREAM_SEED");
+    Stream gen(seedText ? std::strtoull(seedText, nullptr, 10) : 20261224);
     std::string script;
     int expected = 0;
     for (int i = 0; i < 20000; ++i) {
