@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/headless/HeadlessApp.h"
+#include "app/headless/Request.h"
 #include "app/headless/Runner.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCell.h"
@@ -41,20 +42,8 @@ const char* StateName(int s) {
     }
 }
 
-bool IntField(const json& r, const char* key, int& out, json& err) {
-    auto it = r.find(key);
-    if (it == r.end() || !it->is_number_integer()) {
-        err = Error(std::string("missing whole number '") + key + "'");
-        return false;
-    }
-    long long v = it->get<long long>();
-    if (v < -1000000 || v > 1000000) {
-        err = Error(std::string("'") + key + "' out of range");
-        return false;
-    }
-    out = int(v);
-    return true;
-}
+// Indexes a request may name; what lies outside the board or the lists answers its own error.
+constexpr long long kMaxIndex = 1000000;
 
 }  // namespace
 
@@ -174,10 +163,10 @@ json GameRunner::State() {
 }
 
 void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
-    runner.AddCommand("tap_cell", [&runner, &app](const json& r) {
-        json err;
-        int index;
-        if (!IntField(r, "index", index, err)) return err;
+    runner.AddCommand("tap_cell", [&runner, &app](const json& j) {
+        Request r(j);
+        int index = 0;
+        if (!r.Int("index", -kMaxIndex, kMaxIndex, index)) return r.Answer();
         eng::Vec2 p;
         if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
         runner.driver().Tap(p);
@@ -186,17 +175,18 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         a["y"] = p.y;
         return a;
     });
-    runner.AddCommand("cell_point", [](const json& r) {
-        json err;
-        int index;
-        if (!IntField(r, "index", index, err)) return err;
+    runner.AddCommand("cell_point", [](const json& j) {
+        Request r(j);
+        int index = 0;
+        if (!r.Int("index", -kMaxIndex, kMaxIndex, index)) return r.Answer();
         eng::Vec2 p;
         if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
         return json{{"x", p.x}, {"y", p.y}};
     });
-    runner.AddCommand("hold", [&app](const json& r) {
-        double s = r.value("seconds", 0.0);
-        if (!(s >= 0) || s > 1e6) return Error("'seconds' must be from 0 to 1000000");
+    runner.AddCommand("hold", [&app](const json& j) {
+        Request r(j);
+        double s = 0;
+        if (!r.Number("seconds", 0, 1e6, s)) return r.Answer();
         app.Advance(s);
         return Clock(app);
     });
@@ -207,32 +197,33 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         app.Step(1);
         return Clock(app);
     });
-    runner.AddCommand("add_card", [&app](const json& r) {
-        json err;
-        int g;
-        if (!IntField(r, "groupNr", g, err)) return err;
+    runner.AddCommand("add_card", [&app](const json& j) {
+        Request r(j);
+        int g = 0, t = 0, pos = -1, id = -1, count = 1;
+        if (!r.Int("groupNr", -kMaxIndex, kMaxIndex, g) || !r.OptionalInt("tileNr", -kMaxIndex, kMaxIndex, t) ||
+            !r.OptionalInt("attachedNodePos", -kMaxIndex, kMaxIndex, pos) ||
+            !r.OptionalInt("attachedNodeID", -kMaxIndex, kMaxIndex, id) || !r.OptionalInt("count", 1, 100, count))
+            return r.Answer();
         UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
         DataContainer* d = DataContainer::Instance();
         if (!stack || !d) return Error("no game scene");
         if (g < 0 || size_t(g) >= d->buildingsList.size()) return Error("no catalogue entry " + std::to_string(g));
         int shapes = int(d->buildingsList[size_t(g)].tiles_prefabs.size());
-        int t = r.value("tileNr", 0);
         if (t < 0 || t >= shapes) return Error("entry " + std::to_string(g) + " has no shape " + std::to_string(t));
-        int pos = r.value("attachedNodePos", -1);
-        int id = r.value("attachedNodeID", -1);
         if ((pos == -1) != (id == -1) || (pos != -1 && (pos < 2 || pos > 4 || id < 0 || id > 12)))
             return Error("an attached node needs attachedNodePos 2..4 and attachedNodeID 0..12");
-        int count = r.value("count", 1);
-        if (count < 1 || count > 100) return Error("'count' must be 1..100");
         for (int i = 0; i < count; ++i) stack->AddNewCard(g, t, pos, id, false);
         stack->UpdateCardsInDock();
         app.Step(1);
         return Clock(app);
     });
-    runner.AddCommand("dev_menu", [&app](const json& r) {
+    runner.AddCommand("dev_menu", [&app](const json& j) {
+        Request r(j);
+        bool open = false;
+        if (!r.OptionalBool("open", open)) return r.Answer();
         DeveloperMenu* m = DeveloperMenu::Instance();
         if (!m) return Error("no game scene");
-        if (r.contains("open")) m->Show(r.value("open", false));
+        if (r.Has("open")) m->Show(open);
         else m->Toggle();
         app.Step(1);
         return json{{"open", m->IsOpen()}};

@@ -4,19 +4,21 @@
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
-// --script FILE (offscreen only) first plays the game runner's JSON commands from FILE, one per
-// line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
+// --script FILE (offscreen only, at most 16 MiB) first plays the game runner's JSON commands from
+// FILE, one per line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
 // --stats prints the GL renderer, frame times and draw calls of the run.
-// In the window, F1 or D opens and closes the developer menu.
+// In the window, F1 or D opens and closes the developer menu. A bad argument (a size beyond
+// 16384 or not two numbers, an empty file name, a script that cannot be read or is too large)
+// prints a message and exits with code 2 before anything opens.
 #include <GLFW/glfw3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/native/Frontend.h"
@@ -28,8 +30,11 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Links.h"
 #include "platform/services/Log.h"
+#include "platform/services/StrictJson.h"
 
 namespace {
+
+constexpr size_t kMaxScriptBytes = 16 << 20;
 
 struct Options {
     int width = 540, height = 960;
@@ -37,6 +42,7 @@ struct Options {
     int samples = 4;
     std::string screenshot;
     std::string script;
+    std::string scriptText;  // the script's contents, read by Parse
     orvale::StartScene scene = orvale::StartScene::Game;
     bool window = false;
     bool stats = false;
@@ -72,9 +78,15 @@ bool Parse(int argc, char** argv, Options& o) {
             }
             o.frames = int(n);
         } else if (a == "--screenshot") {
-            if (!next(o.screenshot)) return false;
+            if (!next(o.screenshot) || o.screenshot.empty()) {
+                std::fprintf(stderr, "orvale: --screenshot wants a file name\n");
+                return false;
+            }
         } else if (a == "--script") {
-            if (!next(o.script)) return false;
+            if (!next(o.script) || o.script.empty()) {
+                std::fprintf(stderr, "orvale: --script wants a file name\n");
+                return false;
+            }
         } else if (a == "--scene") {
             if (!next(v) || !orvale::ParseStartScene(v, o.scene)) {
                 std::fprintf(stderr, "orvale: --scene is game, gallery, demo or bench\n");
@@ -98,6 +110,15 @@ bool Parse(int argc, char** argv, Options& o) {
     if (!o.script.empty() && (o.screenshot.empty() || o.window)) {
         std::fprintf(stderr, "orvale: --script works offscreen: give --screenshot FILE, without --window\n");
         return false;
+    }
+    // The script is read whole before anything starts, and only up to a bound: a device or an
+    // endless file must not eat the memory.
+    if (!o.script.empty()) {
+        std::string why;
+        if (!eng::ReadBoundedFile(o.script, kMaxScriptBytes, o.scriptText, &why)) {
+            std::fprintf(stderr, "orvale: --script %s\n", why.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -177,11 +198,7 @@ int RunScripted(const Options& o) {
         std::fprintf(stderr, "orvale: no offscreen GL context (EGL) on this machine\n");
         return 1;
     }
-    std::ifstream script(o.script);
-    if (!script) {
-        std::fprintf(stderr, "orvale: cannot read the script %s\n", o.script.c_str());
-        return 1;
-    }
+    std::istringstream script(o.scriptText);
     orvale::ScriptedShots shots(o.width, o.height, o.samples);
     std::string error;
     if (!shots.Start(eng::AssetDir(), o.scene, error)) {
