@@ -7,6 +7,7 @@
 #include "game/board/HexEdgeGlowController.h"
 #include "game/board/HexGrid.h"
 #include "game/board/HexMetrics.h"
+#include "game/board/PlacementTiming.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
@@ -38,7 +39,7 @@ std::vector<std::pair<HexCell*, int32_t>>& SplitStack() {
 }
 
 eng::Routine DelayedRejoin(HexCell* cell, eng::Weak<HexMeshNodeList> tile) {
-    co_await eng::Seconds{0.1f};
+    co_await eng::Seconds{PlacementTiming::kRejoinAfterTurn};
     // The tile may have been taken away meanwhile: nothing to join then.
     if (!tile || cell->hexNodeList != tile.get()) co_return;
     // Marks of the split that came with the turn are cleared first, so the re-join spreads
