@@ -415,20 +415,3 @@ void HexNodeGroupsManager::SetGroupClosed(int32_t _groupNr) {
         WriteRecord(slot, n);
     }
 }
-
-void HexNodeGroupsManager::RenumberGroup(int32_t _from, int32_t _to) {
-    if (_from == _to || _to < 0) return;
-    const NodeList::Group* g = nodes.FindGroup(_from);
-    if (!g) return;
-    Batch batch(hexNodeGroupsLabelsManager);
-    std::vector<int32_t> places(g->members.begin(), g->members.end());
-    for (int32_t place : places) {
-        const int32_t cell = place / 6, edge = place % 6;
-        int32_t slot = nodes.SlotAt(cell, edge);
-        if (slot < 0 || nodes.AtSlot(slot).groupNr != _from) continue;  // renumbered with its tile already
-        HexCell* c = hexGrid ? hexGrid->GetCell(cell) : nullptr;
-        HexMeshNodeList* list = c ? c->hexNodeList : nullptr;
-        if (list && list->local_nodeGroup[size_t(edge)] == _from) list->ChangeNodeGroupNrInWholeTile(edge, _to);
-        else UpdateNrOfGlobalNode(cell, edge, _to);
-    }
-}

@@ -91,8 +91,6 @@ class HexNodeGroupsManager : public eng::Component {
     void SetNodeNeighbour(int32_t _hexIndex, int32_t _posInHex, int32_t _value);
     // Every record of the group gets closedGroup.
     void SetGroupClosed(int32_t _groupNr);
-    // Every record carrying _from takes _to, tile by tile, as a join renumbers a neighbour's tile.
-    void RenumberGroup(int32_t _from, int32_t _to);
     // The wrong-group check 0.01 s from now.
     void CheckIfNodesGroupsWrongSoon();
     // The labels of a group must be judged again by the next wrong-group check.
