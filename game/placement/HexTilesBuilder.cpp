@@ -40,8 +40,9 @@ void HexTilesBuilder::OnDestroy() {
 
 void HexTilesBuilder::OnEnable() {
     tweenCallback = [this] { UnlockRotation(); };
-    // The board and the registry report through these; subscribed in the order the board's
-    // marks, the markers and the finish requests have always come.
+    // The board and the registry report through events; the controller answers them. The board's
+    // visit marks are cleared first at every finishBuilding, and the markers of a chosen card are
+    // put first when it is chosen, as when the board and the registry subscribed themselves.
     tokens_[0] = finishBuilding.Subscribe([this] {
         if (HexGrid* g = hexGrid ? hexGrid : HexGrid::Instance()) g->ClearUpdatedMarks();
     });
