@@ -4,6 +4,7 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/scene/CameraFraming.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -18,8 +19,16 @@
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
+#include "game/ui/UI_Label_Resource.h"
+#include "game/ui/UI_PanelShell.h"
+#include "game/ui/UI_Panel_HUD.h"
+#include "game/ui/UI_Windows.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Camera.h"
+#include "platform/render/model/CameraController.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace orvale {
 using nlohmann::json;
@@ -69,8 +78,94 @@ bool GameRunner::CellScreenPoint(int index, eng::Vec2& out) {
     return s.z > 0;
 }
 
-json GameRunner::State() {
+bool GameRunner::BringCellIntoView(int index) {
+    HexGrid* grid = HexGrid::Instance();
+    CameraFraming* framing = CameraFraming::Instance();
+    if (!grid || !framing) return false;
+    HexCell* cell = grid->GetCell(index);
+    if (!cell) return false;
+    framing->LookAt(cell->transform().position(), 0);
+    return true;
+}
+
+namespace {
+
+json TextJson(const eng::Text* t) {
+    if (!t) return nullptr;
+    return {{"text", t->text}, {"plain", t->plainText()}};
+}
+
+json Shown(const eng::GameObject* o) { return o && o->activeInHierarchy(); }
+
+}  // namespace
+
+json GameRunner::HudState() {
     json st = json::object();
+    if (UI_Panel_HUD* h = UI_Panel_HUD::Instance()) {
+        json labels = json::array();
+        for (size_t p = 0; p < h->texts_resource.size(); ++p) {
+            const UI_Label_Resource* l = h->texts_resource[p];
+            labels.push_back({{"id", l->id},
+                              {"path", l->gameObject()->Path()},
+                              {"value", l->res_value},
+                              {"needed", l->res_needed},
+                              {"level", l->Level()},
+                              {"active", l->active},
+                              {"text_value", l->text_value ? l->text_value->plainText() : ""},
+                              {"fill", l->res_needed > 0 ? l->res_value_actual / l->res_needed : 0.0}});
+        }
+        json coins = TextJson(h->text_coins);
+        if (h->text_coins) coins["full"] = h->CoinsAtCap();
+        st["hud"] = {{"coins", std::move(coins)},
+                     {"crowns", TextJson(h->text_crowns)},
+                     {"gems", TextJson(h->text_gems)},
+                     {"shown", !h->cg || h->cg->alpha > 0},
+                     {"resources", std::move(labels)},
+                     {"buttons",
+                      {{"shop", Shown(h->button_shop)},
+                       {"AD_archpoints", Shown(h->button_AD_archpoints)},
+                       {"settings", Shown(h->button_settings)},
+                       {"quests", Shown(h->button_quests)},
+                       {"x2_rev_ad", Shown(h->button_x2_rev_ad)}}},
+                     {"revenueX2Shown", Shown(h->text_revenuex2)},
+                     {"coinBurstsShowing", h->BurstsShowing()}};
+    }
+    if (UI_Windows* w = UI_Windows::Instance()) {
+        json open = json::array(), panels = json::array();
+        for (const UI_Windows::PanelEntry& e : w->Panels()) {
+            const bool shown = e.cg && e.cg->alpha > 0;
+            if (shown) open.push_back(e.panel->PanelName());
+            panels.push_back({{"name", e.panel->PanelName()},
+                              {"shown", shown},
+                              {"hiding", w->IsHiding(e.cg)},
+                              {"opened", e.panel->opened},
+                              {"openCount", e.panel->openCount},
+                              {"closeCount", e.panel->closeCount}});
+        }
+        st["panels"] = {{"open", std::move(open)},
+                        {"anyFullscreenPanelOpened", w->anyFullscreenPanelOpened},
+                        {"backgroundBlocks", w->windowBackground && w->windowBackground->blocksRaycasts},
+                        {"hidesPending", w->HidesPending()},
+                        {"all", std::move(panels)}};
+    }
+    if (CameraFraming* f = CameraFraming::Instance()) {
+        const eng::UIRect free = f->FreeArea();
+        json cam = {{"freeArea", {{"y", free.y}, {"height", free.height}}},
+                    {"islandMin", {f->islandMin().x, f->islandMin().y}},
+                    {"islandMax", {f->islandMax().x, f->islandMax().y}},
+                    {"islandInView", f->IslandInView()},
+                    {"recentreShown", Shown(f->recentreButton)}};
+        if (eng::CameraController* cc = eng::CameraController::current())
+            cam["bounds"] = {{"min", {cc->boundsMin().x, cc->boundsMin().y}},
+                             {"max", {cc->boundsMax().x, cc->boundsMax().y}}};
+        if (eng::Camera* c = eng::Camera::main()) cam["orthographicSize"] = c->orthographicSize;
+        st["camera"] = std::move(cam);
+    }
+    return st;
+}
+
+json GameRunner::State() {
+    json st = HudState();
     if (HexGrid* grid = HexGrid::Instance()) {
         json cells = json::array();
         for (HexCell* c : grid->cells) {
@@ -236,6 +331,28 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         else m->Toggle();
         app.Step(1);
         return json{{"open", m->IsOpen()}};
+    });
+    runner.AddCommand("look_at_cell", [&app](const json& r) {
+        json err;
+        int index;
+        if (!IntField(r, "index", index, err)) return err;
+        if (!BringCellIntoView(index)) return Error("no cell " + std::to_string(index));
+        app.Step(1);
+        return Clock(app);
+    });
+    runner.AddCommand("safe_area", [&app](const json& r) {
+        eng::Application& a = app.engine().app();
+        auto num = [&r](const char* k, double d) {
+            auto it = r.find(k);
+            return it != r.end() && it->is_number() ? it->get<double>() : d;
+        };
+        const double x = num("x", 0), y = num("y", 0), w = num("width", a.screenWidth),
+                     h = num("height", a.screenHeight);
+        if (!(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= a.screenWidth && y + h <= a.screenHeight))
+            return Error("the safe area must lie inside the screen");
+        a.safeArea = {float(x), float(y), float(w), float(h)};
+        app.Step(1);
+        return json{{"x", x}, {"y", y}, {"width", w}, {"height", h}};
     });
     runner.AddCommand("state", [](const json&) { return State(); });
 }
