@@ -28,6 +28,7 @@
 #include "platform/render/model/Camera.h"
 #include "platform/render/model/CameraController.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace orvale {
@@ -274,6 +275,9 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         int index;
         if (!IntField(r, "index", index, err)) return err;
         eng::Vec2 p;
+        // A cell under the interface is first brought into the free part of the screen.
+        eng::EventSystem* es = eng::EventSystem::current();
+        if ((!CellScreenPoint(index, p) || (es && es->IsPointerOverUI(p))) && BringCellIntoView(index)) app.Step(1);
         if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
         runner.driver().Tap(p);
         json a = Clock(app);

@@ -474,6 +474,30 @@ void BuildHudScene(eng::Scene& scene) {
                 builder->mainCamera = &framing->Focus()->transform();
     }
 
+    // The dock shows at either end that more cards lie beyond it.
+    if (GameObject* dock = canvasObj->Find("Dock"))
+        if (auto* dockScroll = dock->GetComponent<eng::ScrollRect>()) {
+            auto* hints = dock->AddComponent<ScrollEdgeHints>();
+            hints->scroll = dockScroll;
+            for (int side = 0; side < 2; ++side) {
+                const bool right = side == 1;
+                const float a = right ? 1.0f : 0.0f;
+                GameObject* hint =
+                    Child(dock, right ? "MoreRight" : "MoreLeft", {a, 0}, {a, 1}, {0, 0}, {150, 0}, {a, 0.5f});
+                for (int i = 0; i < 6; ++i) {  // a fade over the cut edge
+                    const float x = right ? -float(i) * 25.0f : float(i) * 25.0f;
+                    GameObject* strip =
+                        Child(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
+                    Img(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
+                }
+                eng::Button* b = RoundButton(hint, "Chevron", {a, 0.5f}, {right ? -54.0f : 54.0f, 0}, 88, kInk, 65);
+                if (!right) b->gameObject()->transform().localRotation = eng::Quat::AngleAxis(180, {0, 0, 1});
+                b->onClick.Subscribe([hints, right] { hints->ScrollBy(right ? 1.0f : -1.0f); });
+                (right ? hints->rightHint : hints->leftHint) = hint;
+                hint->SetActive(false);
+            }
+        }
+
     // Keep the developer menu on top of the panels.
     if (GameObject* dev = canvasObj->Find("DevMenu")) dev->SetAsLastSibling();
     scene.CreateObject("BoardViewAids")->AddComponent<BoardViewAids>();
