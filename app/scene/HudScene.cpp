@@ -490,7 +490,8 @@ void BuildHudScene(eng::Scene& scene) {
                         Child(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
                     Img(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
                 }
-                eng::Button* b = RoundButton(hint, "Chevron", {a, 0.5f}, {right ? -54.0f : 54.0f, 0}, 88, kInk, 65);
+                // Low in the corner, clear of the middle of a card cut by the edge.
+                eng::Button* b = RoundButton(hint, "Chevron", {a, 0}, {right ? -44.0f : 44.0f, 40}, 76, kInk, 65);
                 if (!right) b->gameObject()->transform().localRotation = eng::Quat::AngleAxis(180, {0, 0, 1});
                 b->onClick.Subscribe([hints, right] { hints->ScrollBy(right ? 1.0f : -1.0f); });
                 (right ? hints->rightHint : hints->leftHint) = hint;
