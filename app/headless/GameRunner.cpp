@@ -1,5 +1,6 @@
 #include "app/headless/GameRunner.h"
 
+#include <cmath>
 #include <string>
 
 #include "app/headless/HeadlessApp.h"
@@ -335,6 +336,32 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         else m->Toggle();
         app.Step(1);
         return json{{"open", m->IsOpen()}};
+    });
+    runner.AddCommand("dev_resource", [&app](const json& r) {
+        json err;
+        int index;
+        if (!IntField(r, "index", index, err)) return err;
+        DataContainer* d = DataContainer::Instance();
+        if (!d) return Error("no game scene");
+        if (index < 0 || size_t(index) >= d->resources.size()) return Error("no resource " + std::to_string(index));
+        const double amount = r.value("amount", 1.0);
+        if (!(amount >= 0 && amount <= 1e9)) return Error("'amount' must be from 0 to 1000000000");
+        if (UI_Panel_HUD* h = UI_Panel_HUD::Instance()) h->AddOrUpdateResourceTxt(index);
+        d->AddResource(index, amount);
+        app.Step(1);
+        return json{{"resource", d->resources[size_t(index)]}};
+    });
+    runner.AddCommand("wheel", [&runner, &app](const json& r) {
+        auto num = [&r](const char* k, double d) {
+            auto it = r.find(k);
+            return it != r.end() && it->is_number() ? it->get<double>() : d;
+        };
+        const eng::Application& a = app.engine().app();
+        const double x = num("x", a.screenWidth * 0.5), y = num("y", a.screenHeight * 0.5), n = num("notches", 1);
+        if (!(std::fabs(n) <= 100) || !(x >= 0 && x <= a.screenWidth && y >= 0 && y <= a.screenHeight))
+            return Error("'notches' must be from -100 to 100 and the point on the screen");
+        runner.driver().Scroll({float(x), float(y)}, float(n));
+        return Clock(app);
     });
     runner.AddCommand("look_at_cell", [&app](const json& r) {
         json err;

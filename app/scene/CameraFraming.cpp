@@ -48,8 +48,11 @@ eng::UIRect CameraFraming::FreeArea() const {
     float top = h, bottom = 0;
     eng::UIRect r;
     if (hudArea && hudArea->GetScreenRect(r)) top = std::clamp(r.y, 0.0f, h);
-    if (buttonsArea && buttonsArea->GetScreenRect(r)) bottom = std::clamp(r.y + r.height, 0.0f, h);
-    else if (dockArea && dockArea->GetScreenRect(r)) bottom = std::clamp(r.y + r.height, 0.0f, h);
+    // The dock, and above it the build buttons while they show (hidden, they sink under the dock).
+    if (dockArea && dockArea->gameObject()->activeInHierarchy() && dockArea->GetScreenRect(r))
+        bottom = std::clamp(r.y + r.height, 0.0f, h);
+    if (buttonsArea && buttonsArea->gameObject()->activeInHierarchy() && buttonsArea->GetScreenRect(r))
+        bottom = std::max(bottom, std::clamp(r.y + r.height, 0.0f, h));
     if (top - bottom < h * 0.2f) {  // a screen too small for both: use it all
         top = h;
         bottom = 0;
@@ -108,11 +111,26 @@ eng::Vec3 CameraFraming::IslandCentre() const { return (islandMin3_ + islandMax3
 void CameraFraming::ApplyBounds() {
     eng::CameraController* cc = eng::CameraController::current();
     if (!cc || !haveIsland_) return;
+    // A few cells beyond the island, but never so far that the island's edge leaves the screen
+    // when zoomed in.
     const float m = marginCells * HexMetrics::cellPitchX;
+    float mx = m, mz = m;
+    const eng::Application& a = eng::engine().app();
+    eng::Vec3 l, r, b, t;
+    if (camera && camera->ScreenToBoard({0, a.screenHeight * 0.5f}, l) &&
+        camera->ScreenToBoard({float(a.screenWidth), a.screenHeight * 0.5f}, r) &&
+        camera->ScreenToBoard({a.screenWidth * 0.5f, 0}, b) &&
+        camera->ScreenToBoard({a.screenWidth * 0.5f, float(a.screenHeight)}, t)) {
+        mx = std::min(m, std::fabs(r.x - l.x) * 0.4f);
+        mz = std::min(m, std::fabs(t.z - b.z) * 0.3f);
+    }
     // The bounds hold the point in the screen's middle; the island sits in the free area's.
     const eng::Vec3 off = Offset();
-    cc->SetBounds({islandMin_.x - m + std::min(0.0f, off.x), islandMin_.y - m + std::min(0.0f, off.z)},
-                  {islandMax_.x + m + std::max(0.0f, off.x), islandMax_.y + m + std::max(0.0f, off.z)});
+    const eng::Vec2 lo{islandMin_.x - mx + std::min(0.0f, off.x), islandMin_.y - mz + std::min(0.0f, off.z)};
+    const eng::Vec2 hi{islandMax_.x + mx + std::max(0.0f, off.x), islandMax_.y + mz + std::max(0.0f, off.z)};
+    if (lo.x != cc->boundsMin().x || lo.y != cc->boundsMin().y || hi.x != cc->boundsMax().x ||
+        hi.y != cc->boundsMax().y)
+        cc->SetBounds(lo, hi);
 }
 
 bool CameraFraming::IslandInView() const {
@@ -143,7 +161,8 @@ void CameraFraming::LookAt(eng::Vec3 _boardPoint, float _seconds) {
 
 void CameraFraming::LateUpdate() {
     if (!focus_ || !camera) return;
-    if (UpdateIsland()) ApplyBounds();
+    UpdateIsland();
+    ApplyBounds();  // the zoom and the free area change the reach too
     eng::Transform& cam = transform();
     const eng::Vec3 off = Offset();
     bool follow = false;

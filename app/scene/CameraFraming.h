@@ -27,8 +27,8 @@ class CameraFraming : public eng::Component {
 
     eng::Camera* camera = nullptr;
     eng::RectTransform* hudArea = nullptr;      // the free area starts under it
-    eng::RectTransform* buttonsArea = nullptr;  // and ends above it
-    eng::RectTransform* dockArea = nullptr;     // when there are no build buttons
+    eng::RectTransform* buttonsArea = nullptr;  // and ends above them while they show
+    eng::RectTransform* dockArea = nullptr;     // or above the dock
     eng::GameObject* recentreButton = nullptr;
     float marginCells = 3.0f;  // panning reaches this many cells beyond the island
     float recentreSeconds = 0.5f;

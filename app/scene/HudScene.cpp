@@ -166,7 +166,7 @@ eng::Template ResourceLabelTemplate() {
         label->button_levelUp = root.AddComponent<eng::Button>();
         label->chargeSpeed = 10;
 
-        GameObject* ring = Child(&root, "Ring", {0.5f, 1}, {0.5f, 1}, {0, -8}, {164, 164}, {0.5f, 1});
+        GameObject* ring = Child(&root, "Ring", {0.5f, 1}, {0.5f, 1}, {0, -30}, {156, 156}, {0.5f, 1});
         Img(ring, Color::FromHex(kPill, 0.55f), kCircle, false);
         auto fillRing = [&](const char* n, Color c) {
             GameObject* o = Child(ring, n, {0, 0}, {1, 1}, {0, 0}, {-10, -10});
@@ -179,21 +179,23 @@ eng::Template ResourceLabelTemplate() {
         };
         label->img_circle_temp = fillRing("Preview", Color::FromHex(0xBFF2CB));
         label->img_circle_top = fillRing("Fill", Color::FromHex(kGreen));
-        GameObject* disc = Child(ring, "Disc", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {118, 118});
+        GameObject* disc = Child(ring, "Disc", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
         Img(disc, {1, 1, 1, 1}, kCircle, false);
-        label->text_icon = Label(disc, "Icon", "", 76, {1, 1, 1, 1});
+        label->text_icon = Label(disc, "Icon", "", 72, {1, 1, 1, 1});
 
-        GameObject* lvl = Child(ring, "Level", {0, 1}, {0, 1}, {10, -10}, {70, 70});
+        GameObject* lvl = Child(ring, "Level", {0, 1}, {0, 1}, {16, -16}, {66, 66});
         Img(lvl, Color::FromHex(kGold), kCircle, false);
-        label->text_lvl = Label(lvl, "Text", "0", 42, Color::FromHex(kInk));
+        label->text_lvl = Label(lvl, "Text", "0", 40, Color::FromHex(kInk));
 
-        GameObject* value = Child(&root, "Value", {0.5f, 0}, {0.5f, 0}, {0, 0}, {250, 72}, {0.5f, 0});
-        Pill(value, Color::FromHex(kPill, 0.62f));
-        label->text_value = Label(value, "Text", "", 52, {1, 1, 1, 1});
-        GameObject* up = Child(&root, "LevelUp", {0.5f, 0}, {0.5f, 0}, {0, 0}, {262, 72}, {0.5f, 0});
-        Pill(up, Color::FromHex(kGreen));
-        label->text_lvlUp = Label(up, "Text", "Level up!", 44, {1, 1, 1, 1});
-        up->SetActive(false);
+        // One plate under the amount, green with the level-up caption once the target is reached.
+        GameObject* plate = Child(&root, "Plate", {0.5f, 0}, {0.5f, 0}, {0, 0}, {256, 70}, {0.5f, 0});
+        auto* look = root.AddComponent<ResourceLabelLook>();
+        look->plate = Pill(plate, Color::FromHex(kPill, 0.62f));
+        look->normal = Color::FromHex(kPill, 0.62f);
+        look->full = Color::FromHex(kGreen);
+        label->text_value = Label(plate, "Value", "", 52, {1, 1, 1, 1});
+        label->text_lvlUp = Label(plate, "LevelUp", "Level up!", 44, {1, 1, 1, 1});
+        label->text_lvlUp->gameObject()->SetActive(false);
     };
 }
 
@@ -236,7 +238,8 @@ PanelT* MakePanel(GameObject* windows, const PanelLook& look, std::function<void
         Img(disc, Color::FromHex(look.colour, 0.14f), kCircle, false);
         Icon(disc, "Icon", {0, 0}, 220, look.icon, Color::FromHex(look.colour));
     }
-    eng::Button* closeButton = RoundButton(card, "Close", {1, 1}, {-20, -20}, 120, kRed, 3);
+    eng::Button* closeButton = RoundButton(card, "Close", {1, 1}, {-20, -20}, 120, kRed, -1);
+    Icon(closeButton->gameObject(), "Icon", {0, 0}, 120 * 0.86f, 3);
     closeButton->onClick.Subscribe(std::move(close));
 
     const std::string name = look.object;
@@ -263,6 +266,31 @@ PanelT* MakePanel(GameObject* windows, const PanelLook& look, std::function<void
     return panel;
 }
 
+// At each end of a horizontal scroll view: a chevron (and a fade over the cut edge) while its
+// content reaches beyond that end. The chevron sits at `pos` from the end's anchor (`anchorY`).
+void AddEdgeHints(GameObject* viewObj, eng::ScrollRect* scroll, bool fade, float size, Vec2 pos, Vec2 anchorY) {
+    auto* hints = viewObj->AddComponent<ScrollEdgeHints>();
+    hints->scroll = scroll;
+    for (int side = 0; side < 2; ++side) {
+        const bool right = side == 1;
+        const float a = right ? 1.0f : 0.0f;
+        GameObject* hint =
+            Child(viewObj, right ? "MoreRight" : "MoreLeft", {a, 0}, {a, 1}, {0, 0}, {150, 0}, {a, 0.5f});
+        if (fade)
+            for (int i = 0; i < 6; ++i) {
+                const float x = right ? -float(i) * 25.0f : float(i) * 25.0f;
+                GameObject* strip =
+                    Child(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
+                Img(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
+            }
+        eng::Button* b = RoundButton(hint, "Chevron", {a, anchorY.y}, {right ? -pos.x : pos.x, pos.y}, size, kInk, 65);
+        if (!right) b->gameObject()->transform().localRotation = eng::Quat::AngleAxis(180, {0, 0, 1});
+        b->onClick.Subscribe([hints, right] { hints->ScrollBy(right ? 1.0f : -1.0f); });
+        (right ? hints->rightHint : hints->leftHint) = hint;
+        hint->SetActive(false);
+    }
+}
+
 // A control bound to one operation of the panel manager.
 std::function<void()> Op(void (UI_Windows::*_op)()) {
     return [_op] {
@@ -285,6 +313,11 @@ void TextFit::LateUpdate() {
     text->fontSize = baseSize_;
     const float w = text->preferredWidth();
     if (w > fittedWidth_ && w > 0) text->fontSize = std::max(minSize, baseSize_ * fittedWidth_ / w);
+}
+
+void ResourceLabelLook::LateUpdate() {
+    auto* label = gameObject()->GetComponent<UI_Label_Resource>();
+    if (plate && label) plate->color = label->active ? full : normal;
 }
 
 void RowFit::LateUpdate() {
@@ -346,6 +379,7 @@ void BuildHudScene(eng::Scene& scene) {
     hud->rect_parent = view->GetComponent<RectTransform>();
     hud->rect_scroll_content = content->GetComponent<RectTransform>();
     hud->prefab_resource_txt = ResourceLabelTemplate();
+    AddEdgeHints(view, scroll, false, 60, {34, 22}, {0, 0.5f});
     for (const char* n : {"resource_label_add", "resource_label_tap", "resource_label_lvlDone"})
         if (!fb.Has(n)) fb.Register(n);
 
@@ -476,28 +510,8 @@ void BuildHudScene(eng::Scene& scene) {
 
     // The dock shows at either end that more cards lie beyond it.
     if (GameObject* dock = canvasObj->Find("Dock"))
-        if (auto* dockScroll = dock->GetComponent<eng::ScrollRect>()) {
-            auto* hints = dock->AddComponent<ScrollEdgeHints>();
-            hints->scroll = dockScroll;
-            for (int side = 0; side < 2; ++side) {
-                const bool right = side == 1;
-                const float a = right ? 1.0f : 0.0f;
-                GameObject* hint =
-                    Child(dock, right ? "MoreRight" : "MoreLeft", {a, 0}, {a, 1}, {0, 0}, {150, 0}, {a, 0.5f});
-                for (int i = 0; i < 6; ++i) {  // a fade over the cut edge
-                    const float x = right ? -float(i) * 25.0f : float(i) * 25.0f;
-                    GameObject* strip =
-                        Child(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
-                    Img(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
-                }
-                // Low in the corner, clear of the middle of a card cut by the edge.
-                eng::Button* b = RoundButton(hint, "Chevron", {a, 0}, {right ? -44.0f : 44.0f, 40}, 76, kInk, 65);
-                if (!right) b->gameObject()->transform().localRotation = eng::Quat::AngleAxis(180, {0, 0, 1});
-                b->onClick.Subscribe([hints, right] { hints->ScrollBy(right ? 1.0f : -1.0f); });
-                (right ? hints->rightHint : hints->leftHint) = hint;
-                hint->SetActive(false);
-            }
-        }
+        if (auto* dockScroll = dock->GetComponent<eng::ScrollRect>())
+            AddEdgeHints(dock, dockScroll, true, 76, {44, 40}, {0, 0});
 
     // Keep the developer menu on top of the panels.
     if (GameObject* dev = canvasObj->Find("DevMenu")) dev->SetAsLastSibling();

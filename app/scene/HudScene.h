@@ -21,7 +21,10 @@
 
 #include "platform/core/Component.h"
 
+#include "platform/core/Math.h"
+
 namespace eng {
+class Image;
 class Scene;
 class Text;
 }  // namespace eng
@@ -48,5 +51,13 @@ class RowFit : public eng::Component {
   public:
     float margin = 12;
     float maxScale = 1;
+    void LateUpdate() override;
+};
+
+// A resource label's plate: green while the label offers its level-up.
+class ResourceLabelLook : public eng::Component {
+  public:
+    eng::Image* plate = nullptr;
+    eng::Color normal, full;
     void LateUpdate() override;
 };

@@ -203,18 +203,22 @@ TEST_F(GameSceneTest, PanningStaysNearTheIslandAndTheRecentreButtonBringsItBack)
     const float margin = f.marginCells * HexMetrics::cellPitchX;
     EXPECT_LE(cc.boundsMax().x - cc.boundsMin().x, f.islandMax().x - f.islandMin().x + 2 * margin + 40);
     EXPECT_FALSE(Hud()["camera"]["recentreShown"].get<bool>());
-    // Zoom in all the way and drag far to the east, again and again.
+    // Zoom in all the way and drag far to the east and the north, again and again.
     const eng::Vec2 mid{540, 1000};
     drv.Scroll(mid, 20);
     app.Advance(1.0);
     for (int i = 0; i < 6; ++i) {
-        drv.Drag({{900, 1000}, {150, 1000}}, 6);
+        drv.Drag({{900, 1500}, {150, 700}}, 6);
         app.Advance(0.8);
     }
     eng::Vec3 centre;
     ASSERT_TRUE(eng::Camera::main()->ScreenToBoard({540, 960}, centre));
     EXPECT_LE(centre.x, cc.boundsMax().x + 0.01f);
     EXPECT_LE(centre.x, f.islandMax().x + margin + 40);
+    EXPECT_LE(centre.z, cc.boundsMax().y + 0.01f);
+    // Zoomed in, the reach shrinks so the island's edge stays on the screen.
+    EXPECT_LT(Screen(f.IslandCentre()).x, 1080);
+    EXPECT_GT(Screen(f.IslandCentre()).y, 0);
     ASSERT_TRUE(Hud()["camera"]["recentreShown"].get<bool>());
     ASSERT_TRUE(drv.TapWidget("Canvas/Recentre")) << drv.lastError();
     app.Advance(0.8);
