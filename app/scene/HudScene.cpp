@@ -7,6 +7,7 @@
 
 #include "app/scene/BoardViewAids.h"
 #include "app/scene/CameraFraming.h"
+#include "app/scene/GameSceneViews.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/UI_Panel_LevelUp.h"
 #include "game/economy/UI_Panel_Quest.h"
@@ -487,6 +488,7 @@ void BuildHudScene(eng::Scene& scene) {
     // ---- the camera in the free area, the way back to the island ----
     GameObject* recentreObj = Child(canvasObj, "Recentre", {1, 0}, {1, 0}, {-90, 700}, {124, 124});
     Img(recentreObj, {1, 1, 1, 1}, kCircle);
+    if (auto* safe = canvasObj->GetComponent<SafeAreaAnchors>()) safe->Add(recentreObj->GetComponent<RectTransform>());
     auto* recentre = recentreObj->AddComponent<eng::Button>();
     Icon(recentreObj, "Face", {0, 0}, 104, kCircle, Color::FromHex(kBlue));
     Icon(recentreObj, "Icon", {0, 0}, 66, kLocate);

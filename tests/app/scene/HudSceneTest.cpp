@@ -54,6 +54,19 @@ TEST_F(GameSceneTest, CountersShowTheEconomyAndTheCapTurnsTheCoinsRed) {
     EXPECT_EQ(UI_Panel_HUD::Instance()->text_coins->color.r, red.r);
     data().RemoveCoins(int32_t(1));
     EXPECT_FALSE(Hud()["hud"]["coins"]["full"].get<bool>());
+    // Long amounts shrink to stay inside their counter, and grow back.
+    eng::Text* t = UI_Panel_HUD::Instance()->text_coins;
+    const float base = t->fontSize;
+    data().coins_max = 2.5e35;
+    data().AddCoins(1.25e33);
+    app.Step(1);
+    EXPECT_LT(t->fontSize, base);
+    EXPECT_LE(t->preferredWidth(), t->rectTransform()->rect().width + 0.5f);
+    data().coins = 5;
+    data().coins_max = 150;
+    data().AddCoins(int32_t(1));
+    app.Step(1);
+    EXPECT_EQ(t->fontSize, base);
 }
 
 TEST_F(GameSceneTest, HudButtonsOpenTheirPanelsWhichKeepTheBoardFromTouches) {
