@@ -513,7 +513,7 @@ void BuildHudScene(eng::Scene& scene) {
     // The dock shows at either end that more cards lie beyond it.
     if (GameObject* dock = canvasObj->Find("Dock"))
         if (auto* dockScroll = dock->GetComponent<eng::ScrollRect>())
-            AddEdgeHints(dock, dockScroll, true, 76, {44, 40}, {0, 0});
+            AddEdgeHints(dock, dockScroll, true, 72, {54, 50}, {0, 0});
 
     // Keep the developer menu on top of the panels.
     if (GameObject* dev = canvasObj->Find("DevMenu")) dev->SetAsLastSibling();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"

@@ -95,6 +95,7 @@ void UI_Windows::OpenAnyPanel(eng::CanvasGroup* _cg) {
 void UI_Windows::CloseAnyPanel(eng::CanvasGroup* _cg) {
     eng::RoutineHandle h = eng::StartRoutine(this, HideAnyPanelCoroutine(_cg));
     if (h.IsRunning()) hiding_.push_back({_cg, h});
+    else CloseAnyPanelInstant(_cg);  // no second to wait in (the manager is switched off): hide now
 }
 
 void UI_Windows::CloseAnyPanelInstant(eng::CanvasGroup* _cg) {
