@@ -1,10 +1,12 @@
 #include "app/headless/GameRunner.h"
 
+#include <cmath>
 #include <string>
 
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Request.h"
 #include "app/headless/Runner.h"
+#include "app/scene/CameraFraming.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -19,8 +21,17 @@
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
+#include "game/ui/UI_Label_Resource.h"
+#include "game/ui/UI_PanelShell.h"
+#include "game/ui/UI_Panel_HUD.h"
+#include "game/ui/UI_Windows.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Camera.h"
+#include "platform/render/model/CameraController.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 
 namespace orvale {
 using nlohmann::json;
@@ -58,8 +69,94 @@ bool GameRunner::CellScreenPoint(int index, eng::Vec2& out) {
     return s.z > 0;
 }
 
-json GameRunner::State() {
+bool GameRunner::BringCellIntoView(int index) {
+    HexGrid* grid = HexGrid::Instance();
+    CameraFraming* framing = CameraFraming::Instance();
+    if (!grid || !framing) return false;
+    HexCell* cell = grid->GetCell(index);
+    if (!cell) return false;
+    framing->LookAt(cell->transform().position(), 0);
+    return true;
+}
+
+namespace {
+
+json TextJson(const eng::Text* t) {
+    if (!t) return nullptr;
+    return {{"text", t->text}, {"plain", t->plainText()}};
+}
+
+json Shown(const eng::GameObject* o) { return o && o->activeInHierarchy(); }
+
+}  // namespace
+
+json GameRunner::HudState() {
     json st = json::object();
+    if (UI_Panel_HUD* h = UI_Panel_HUD::Instance()) {
+        json labels = json::array();
+        for (size_t p = 0; p < h->texts_resource.size(); ++p) {
+            const UI_Label_Resource* l = h->texts_resource[p];
+            labels.push_back({{"id", l->id},
+                              {"path", l->gameObject()->Path()},
+                              {"value", l->res_value},
+                              {"needed", l->res_needed},
+                              {"level", l->Level()},
+                              {"active", l->active},
+                              {"text_value", l->text_value ? l->text_value->plainText() : ""},
+                              {"fill", l->res_needed > 0 ? l->res_value_actual / l->res_needed : 0.0}});
+        }
+        json coins = TextJson(h->text_coins);
+        if (h->text_coins) coins["full"] = h->CoinsAtCap();
+        st["hud"] = {{"coins", std::move(coins)},
+                     {"crowns", TextJson(h->text_crowns)},
+                     {"gems", TextJson(h->text_gems)},
+                     {"shown", !h->cg || h->cg->alpha > 0},
+                     {"resources", std::move(labels)},
+                     {"buttons",
+                      {{"shop", Shown(h->button_shop)},
+                       {"AD_archpoints", Shown(h->button_AD_archpoints)},
+                       {"settings", Shown(h->button_settings)},
+                       {"quests", Shown(h->button_quests)},
+                       {"x2_rev_ad", Shown(h->button_x2_rev_ad)}}},
+                     {"revenueX2Shown", Shown(h->text_revenuex2)},
+                     {"coinBurstsShowing", h->BurstsShowing()}};
+    }
+    if (UI_Windows* w = UI_Windows::Instance()) {
+        json open = json::array(), panels = json::array();
+        for (const UI_Windows::PanelEntry& e : w->Panels()) {
+            const bool shown = e.cg && e.cg->alpha > 0;
+            if (shown) open.push_back(e.panel->PanelName());
+            panels.push_back({{"name", e.panel->PanelName()},
+                              {"shown", shown},
+                              {"hiding", w->IsHiding(e.cg)},
+                              {"opened", e.panel->opened},
+                              {"openCount", e.panel->openCount},
+                              {"closeCount", e.panel->closeCount}});
+        }
+        st["panels"] = {{"open", std::move(open)},
+                        {"anyFullscreenPanelOpened", w->anyFullscreenPanelOpened},
+                        {"backgroundBlocks", w->windowBackground && w->windowBackground->blocksRaycasts},
+                        {"hidesPending", w->HidesPending()},
+                        {"all", std::move(panels)}};
+    }
+    if (CameraFraming* f = CameraFraming::Instance()) {
+        const eng::UIRect free = f->FreeArea();
+        json cam = {{"freeArea", {{"y", free.y}, {"height", free.height}}},
+                    {"islandMin", {f->islandMin().x, f->islandMin().y}},
+                    {"islandMax", {f->islandMax().x, f->islandMax().y}},
+                    {"islandInView", f->IslandInView()},
+                    {"recentreShown", Shown(f->recentreButton)}};
+        if (eng::CameraController* cc = eng::CameraController::current())
+            cam["bounds"] = {{"min", {cc->boundsMin().x, cc->boundsMin().y}},
+                             {"max", {cc->boundsMax().x, cc->boundsMax().y}}};
+        if (eng::Camera* c = eng::Camera::main()) cam["orthographicSize"] = c->orthographicSize;
+        st["camera"] = std::move(cam);
+    }
+    return st;
+}
+
+json GameRunner::State() {
+    json st = HudState();
     if (HexGrid* grid = HexGrid::Instance()) {
         json cells = json::array();
         for (HexCell* c : grid->cells) {
@@ -168,6 +265,9 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         int index = 0;
         if (!r.Int("index", -kMaxIndex, kMaxIndex, index)) return r.Answer();
         eng::Vec2 p;
+        // A cell under the interface is first brought into the free part of the screen.
+        eng::EventSystem* es = eng::EventSystem::current();
+        if ((!CellScreenPoint(index, p) || (es && es->IsPointerOverUI(p))) && BringCellIntoView(index)) app.Step(1);
         if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
         runner.driver().Tap(p);
         json a = Clock(app);
@@ -227,6 +327,49 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         else m->Toggle();
         app.Step(1);
         return json{{"open", m->IsOpen()}};
+    });
+    runner.AddCommand("dev_resource", [&app](const json& j) {
+        Request r(j);
+        int index = 0;
+        double amount = 1;
+        if (!r.Int("index", 0, 13, index) || !r.OptionalNumber("amount", 0, 1e9, amount)) return r.Answer();
+        DataContainer* d = DataContainer::Instance();
+        if (!d) return Error("no game scene");
+        if (size_t(index) >= d->resources.size()) return Error("no resource " + std::to_string(index));
+        if (UI_Panel_HUD* h = UI_Panel_HUD::Instance()) h->AddOrUpdateResourceTxt(index);
+        d->AddResource(index, amount);
+        app.Step(1);
+        return json{{"resource", d->resources[size_t(index)]}};
+    });
+    runner.AddCommand("wheel", [&runner, &app](const json& j) {
+        Request r(j);
+        const eng::Application& a = app.engine().app();
+        double x = a.screenWidth * 0.5, y = a.screenHeight * 0.5, n = 1;
+        if (!r.OptionalNumber("x", 0, a.screenWidth, x) || !r.OptionalNumber("y", 0, a.screenHeight, y) ||
+            !r.OptionalNumber("notches", -100, 100, n))
+            return r.Answer();
+        runner.driver().Scroll({float(x), float(y)}, float(n));
+        return Clock(app);
+    });
+    runner.AddCommand("look_at_cell", [&app](const json& j) {
+        Request r(j);
+        int index = 0;
+        if (!r.Int("index", 0, 1 << 24, index)) return r.Answer();
+        if (!BringCellIntoView(index)) return Error("no cell " + std::to_string(index));
+        app.Step(1);
+        return Clock(app);
+    });
+    runner.AddCommand("safe_area", [&app](const json& j) {
+        Request r(j);
+        eng::Application& a = app.engine().app();
+        double x = 0, y = 0, w = a.screenWidth, h = a.screenHeight;
+        if (!r.OptionalNumber("x", 0, a.screenWidth, x) || !r.OptionalNumber("y", 0, a.screenHeight, y) ||
+            !r.OptionalNumber("width", 1, a.screenWidth, w) || !r.OptionalNumber("height", 1, a.screenHeight, h))
+            return r.Answer();
+        if (x + w > a.screenWidth || y + h > a.screenHeight) return Error("the safe area must lie inside the screen");
+        a.safeArea = {float(x), float(y), float(w), float(h)};
+        app.Step(1);
+        return json{{"x", x}, {"y", y}, {"width", w}, {"height", h}};
     });
     runner.AddCommand("state", [](const json&) { return State(); });
 }

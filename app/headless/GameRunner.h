@@ -20,6 +20,13 @@ class GameRunner {
     // when there is no game scene, the index lies off the board or the camera cannot see it.
     static bool CellScreenPoint(int index, eng::Vec2& out);
 
+    // Glides the camera at once so the cell sits in the free part of the screen (between the HUD
+    // and the build buttons); false without a game scene or such a cell.
+    static bool BringCellIntoView(int index);
+
+    // The HUD, the panels and the camera framing, as the state answer shows them.
+    static nlohmann::json HudState();
+
     // The state answer of the "state" command.
     static nlohmann::json State();
 };

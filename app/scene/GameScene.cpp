@@ -8,6 +8,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/HudScene.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
 #include "game/board/DragDetector.h"
@@ -29,7 +30,6 @@
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
-#include "game/ui/UI_Panel_HUD.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -436,11 +436,6 @@ void BuildGameScene(eng::Scene& scene) {
     // Panels along the screen's edges keep inside the safe area.
     auto* safe = canvasObj->AddComponent<SafeAreaAnchors>();
 
-    // Room for the heads-up display along the top.
-    GameObject* hudObj = UiChild(canvasObj, "HUD", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
-    hudObj->AddComponent<UI_Panel_HUD>();
-    safe->Add(hudObj->GetComponent<RectTransform>());
-
     // The dock: a rounded tray along the bottom; the cards scroll inside it.
     GameObject* dock = UiChild(canvasObj, "Dock", {0, 0}, {1, 0}, {0, 24}, {-48, 400}, {0.5f, 0});
     AddPanel(dock, {1, 1, 1, 0.9f});
@@ -580,6 +575,7 @@ void BuildGameScene(eng::Scene& scene) {
     dev->SetActive(false);
 
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
+    BuildHudScene(scene);
 }
 
 void BuildStartScene(eng::Scene& scene) {

@@ -1,10 +1,11 @@
 #pragma once
-// The quest panel. Until its own work lands it only counts the refreshes it is asked for.
+// The quest panel. Until its own work lands it is an empty panel that counts the refreshes it is
+// asked for.
 #include <cstdint>
 
-#include "platform/core/Component.h"
+#include "game/ui/UI_PanelShell.h"
 
-class UI_Panel_Quest : public eng::Component {
+class UI_Panel_Quest : public UI_PanelShell {
   public:
     static UI_Panel_Quest* instance;
     static UI_Panel_Quest* Instance() { return instance; }
@@ -15,4 +16,5 @@ class UI_Panel_Quest : public eng::Component {
     void OnDestroy() override;
 
     void SetHUDTexts();
+    const char* PanelName() const override { return "quests"; }
 };

@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/ui/EventSystem.h"
 
 class GameSceneTest : public ::testing::Test {
   protected:
@@ -49,11 +50,21 @@ class GameSceneTest : public ::testing::Test {
         if (size_t(i) >= stack().cards.size()) return false;
         return drv.TapWidget(stack().cards[size_t(i)]->gameObject()->Path());
     }
+    // Taps a cell where the camera shows it; a cell under the interface is first brought into
+    // the free part of the screen, as a player would drag it there.
     bool TapCell(int index) {
         eng::Vec2 p;
-        if (!orvale::GameRunner::CellScreenPoint(index, p)) return false;
+        if (!orvale::GameRunner::CellScreenPoint(index, p) || UnderInterface(p)) {
+            if (!orvale::GameRunner::BringCellIntoView(index)) return false;
+            app.Step(1);
+            if (!orvale::GameRunner::CellScreenPoint(index, p)) return false;
+        }
         drv.Tap(p);
         return true;
+    }
+    static bool UnderInterface(eng::Vec2 p) {
+        eng::EventSystem* es = eng::EventSystem::current();
+        return es && es->IsPointerOverUI(p);
     }
     bool TapButton(const std::string& name) { return drv.TapWidget("Canvas/BuildButtons/" + name); }
     // Tap a cell and wait until the tile stands on it.

@@ -78,8 +78,9 @@ TEST_F(EconomyScene, FirstFrameComputesCapAndProductionAndRedrawsCoins) {
     EXPECT_EQ(dc->coins_max, 100);
     EXPECT_EQ(dc->buildingsList[0].actualProd, 7);  // 2 x level 2 + 3
     EXPECT_EQ(dc->buildingsList[26].actualProd, 3);
-    ASSERT_FALSE(hud->calls.empty());
-    EXPECT_EQ(hud->calls.back(), "UpdateCoinsTxt");
+    // The economy redraws the coins, then the HUD draws its three counters.
+    EXPECT_EQ(hud->calls,
+              (std::vector<std::string>{"UpdateCoinsTxt", "UpdateCoinsTxt", "UpdateCrownsTxt", "UpdateGemsTxt"}));
     // The scene-loaded notification handed it the HUD and the shop.
     EXPECT_EQ(dc->panel_hud, hud);
     EXPECT_EQ(dc->panel_addCards, shop);

@@ -1,0 +1,3 @@
+#include "game/persistence/UI_Panel_Welcome.h"
+
+UI_Panel_Welcome* UI_Panel_Welcome::instance = nullptr;

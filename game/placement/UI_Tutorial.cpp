@@ -1,0 +1,19 @@
+#include "game/placement/UI_Tutorial.h"
+
+UI_Tutorial* UI_Tutorial::instance = nullptr;
+
+void UI_Tutorial::Awake() { instance = this; }
+
+void UI_Tutorial::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UI_Tutorial::ShowLvlUpHand() {
+    calls.push_back("ShowLvlUpHand");
+    lvlUpHandShown = true;
+}
+
+void UI_Tutorial::HideLvlUpHand() {
+    calls.push_back("HideLvlUpHand");
+    lvlUpHandShown = false;
+}
