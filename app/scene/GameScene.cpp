@@ -8,6 +8,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/RewardViews.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
 #include "game/board/DragDetector.h"
@@ -579,6 +580,7 @@ void BuildGameScene(eng::Scene& scene) {
     }
     dev->SetActive(false);
 
+    BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
 }
 

@@ -17,3 +17,5 @@ void UI_Panel_HUD::UpdateResourceTxt(int _idx) { calls.push_back("UpdateResource
 void UI_Panel_HUD::AddOrUpdateResourceTxt(int _id) {
     calls.push_back("AddOrUpdateResourceTxt(" + std::to_string(_id) + ")");
 }
+void UI_Panel_HUD::ShowParticelCoinCollect(eng::Vec3 /*_pos*/) { calls.push_back("ShowParticelCoinCollect"); }
+eng::Vec3 UI_Panel_HUD::FindResTextByType(int /*_type*/) { return {}; }

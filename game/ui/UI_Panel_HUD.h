@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class UI_Panel_HUD : public eng::Component {
   public:
@@ -24,4 +25,8 @@ class UI_Panel_HUD : public eng::Component {
     void UpdateArchPointsTxt();
     void UpdateResourceTxt(int _idx);
     void AddOrUpdateResourceTxt(int _id);
+    // A coin burst where a board coin popup was collected (world position).
+    void ShowParticelCoinCollect(eng::Vec3 _pos);
+    // World position of the label of resource `_type` - 1; the zero position while there is none.
+    eng::Vec3 FindResTextByType(int _type);
 };
