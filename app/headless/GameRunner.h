@@ -20,8 +20,15 @@ class GameRunner {
     // when there is no game scene, the index lies off the board or the camera cannot see it.
     static bool CellScreenPoint(int index, eng::Vec2& out);
 
+    // Screen point of coin popup `index` (its place in the economy's registry); false when there
+    // is no such popup or the camera cannot see it.
+    static bool CoinPopupScreenPoint(int index, eng::Vec2& out);
+
     // The state answer of the "state" command.
     static nlohmann::json State();
+
+  private:
+    static void AddRewardState(nlohmann::json& st);
 };
 
 }  // namespace orvale

@@ -95,7 +95,7 @@ eng::Template CoinPopupTemplate() {
                 eng::Color::FromHex(0x000000, 0.22f), kSpriteCircle);
         Picture(Child(visual, "Rim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6.4f, 6.4f}), {1, 1, 1, 1}, kSpriteCircle);
         Picture(Child(visual, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5.4f, 5.4f}), {1, 1, 1, 1}, kSpriteCoin);
-        GameObject* label = Child(visual, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4.6f}, {6.4f, 3.0f});
+        GameObject* label = Child(visual, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 5.3f}, {6.4f, 3.0f});
         Picture(label, eng::Color::FromHex(kInk, 0.9f), kSpritePanel);
         eng::Text* amount = Label(label, "Amount", 2.3f, {1, 1, 1, 1});
         amount->rectTransform()->anchoredPosition = {0, 0.08f};
@@ -195,17 +195,18 @@ void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* 
     if (!hud) hud = overlayCanvas;
     GameObject* row = Child(hud, "RewardCounters", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
-    auto pill = [&](const std::string& name, float x, float w) {
-        GameObject* p = Child(row, name, {0, 1}, {0, 1}, {x, -78}, {w, 96});
+    // Right of the developer corner; crowns and gems keep to the right edge on narrow screens.
+    auto pill = [&](const std::string& name, float anchorX, float x, float w) {
+        GameObject* p = Child(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
         Picture(p, {1, 1, 1, 0.94f}, kSpritePanel);
         eng::Text* t = Label(p, "Text", 46, eng::Color::FromHex(kInk));
         t->alignment = eng::TextAlignment::Left;
         t->rectTransform()->Set({0, 0}, {1, 1}, {10, 0}, {-40, 0});
         return t;
     };
-    placeholders->coins = pill("Coins", 420, 440);
-    placeholders->crowns = pill("Crowns", 755, 200);
-    placeholders->gems = pill("Gems", 965, 200);
+    placeholders->coins = pill("Coins", 0, 390, 400);
+    placeholders->crowns = pill("Crowns", 1, -330, 180);
+    placeholders->gems = pill("Gems", 1, -125, 180);
     controller->text_coins = placeholders->coins;
     controller->text_crowns = placeholders->crowns;
     controller->text_gems = placeholders->gems;
@@ -214,6 +215,33 @@ void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* 
     data->particle_crowns_add = Sparkles(placeholders->crowns->gameObject(), {48, 0}, eng::Color::FromHex(kGold));
     data->particle_gems_add = Sparkles(placeholders->gems->gameObject(), {48, 0}, eng::Color::FromHex(0x9FE3FF));
 }
+
+// Centres what shows of a centred label: messages may end in blanks, which would otherwise push
+// the visible text to the left.
+class CentreVisibleText : public eng::Component {
+  public:
+    void LateUpdate() override {
+        auto* t = gameObject()->GetComponent<eng::Text>();
+        if (!t) return;
+        if (t->text == fitted_) return;
+        fitted_ = t->text;
+        auto* rt = t->rectTransform();
+        rt->anchoredPosition.x = 0;
+        const auto& g = t->glyphs();
+        float first = 0, last = 0, lastVisible = 0;
+        bool any = false;
+        for (const eng::TextGlyph& gl : g) {
+            if (!any) first = gl.x;
+            any = true;
+            last = gl.x + gl.advance;
+            if (gl.codepoint != U' ') lastVisible = last;
+        }
+        if (any && lastVisible > first) rt->anchoredPosition.x = (last - lastVisible) * 0.5f;
+    }
+
+  private:
+    std::string fitted_ = "\x01";
+};
 
 // ---------------------------------------------------------------- sounds
 
@@ -289,13 +317,14 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
 
     // The notification box: a dark pill under the heads-up display; it lets touches through.
     GameObject* notesObj = Child(overlayCanvas, "Notifications", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    GameObject* box = Child(notesObj, "Box", {0.5f, 1}, {0.5f, 1}, {0, -300}, {960, 130});
+    GameObject* box = Child(notesObj, "Box", {0.5f, 1}, {0.5f, 1}, {0, -300}, {900, 130});
     auto* boxGroup = box->AddComponent<eng::CanvasGroup>();
     boxGroup->blocksRaycasts = false;
     boxGroup->interactable = false;
     Picture(box, eng::Color::FromHex(0x1F2A36, 0.92f), kSpritePanel);
     eng::Text* noteText = Label(box, "Text", 46, {1, 1, 1, 1});
     noteText->rectTransform()->Set({0, 0}, {1, 1}, {0, 0}, {-60, 0});
+    noteText->gameObject()->AddComponent<CentreVisibleText>();
     auto* notes = notesObj->AddComponent<UI_Panel_Notifications>();
     notes->notification_small = box;
     notes->cg_notification_small = boxGroup;

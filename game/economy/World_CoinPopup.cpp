@@ -1,8 +1,9 @@
 #include "game/economy/World_CoinPopup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/economy/DataContainer.h"
 #include "game/groups/HexNodeGroupsManager.h"
@@ -37,8 +38,11 @@ bool Due(double now, double due) { return eng::Clock::ToTicks(now) >= eng::Clock
 // The amount as the popup shows it: shortest round-trip decimal, no grouping, fractions kept.
 void AmountText(double v, std::string& out) {
     char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.assign(buf, r.ptr);
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    out.assign(buf);
 }
 
 }  // namespace
