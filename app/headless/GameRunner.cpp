@@ -186,7 +186,7 @@ bool GameRunner::CoinPopupScreenPoint(int index, eng::Vec2& out) {
     const World_CoinPopup* p = d->coinPopups[size_t(index)];
     eng::Camera* cam = d->mainCam ? d->mainCam : eng::Camera::main();
     if (!cam) return false;
-    eng::Vec3 s = cam->WorldToScreenPoint(p->transform().position());
+    eng::Vec3 s = cam->WorldToScreenPoint(p->WorldPosition());
     out = {s.x, s.y};
     return s.z > 0;
 }

@@ -22,6 +22,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -97,10 +98,15 @@ bool World_CoinPopup::IsAutomatic() const {
 
 bool World_CoinPopup::shown() const { return cg && cg->alpha > 0 && cg->interactable && cg->blocksRaycasts; }
 
+eng::Vec3 World_CoinPopup::WorldPosition() const {
+    if (auto* rt = gameObject()->GetComponent<eng::RectTransform>()) return rt->position();
+    return transform().position();
+}
+
 eng::Vec2 World_CoinPopup::ScreenPosition() const {
     eng::Camera* cam = dataC && dataC->mainCam ? dataC->mainCam : eng::Camera::main();
     if (!cam) return {};
-    eng::Vec3 s = cam->WorldToScreenPoint(transform().position());
+    eng::Vec3 s = cam->WorldToScreenPoint(WorldPosition());
     return {s.x, s.y};
 }
 
@@ -169,7 +175,7 @@ void World_CoinPopup::Collect() {
         Pay();
         BeginProductionCycle();
         if (manual) {
-            if (panel_hud) panel_hud->ShowParticelCoinCollect(transform().position());
+            if (panel_hud) panel_hud->ShowParticelCoinCollect(WorldPosition());
             eng::SoundMixer::Default().Play(sound_collect);
         }
     } else {

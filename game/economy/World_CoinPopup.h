@@ -90,6 +90,8 @@ class World_CoinPopup : public eng::Component {
     bool offering() const { return phase_ == Phase::offering; }
     // Shown to the player (visible and taking taps).
     bool shown() const;
+    // Its place in the world, laid out (its rectangle's, on the board canvas).
+    eng::Vec3 WorldPosition() const;
     // Where the board camera shows the popup, in screen pixels (bottom-left origin).
     eng::Vec2 ScreenPosition() const;
 

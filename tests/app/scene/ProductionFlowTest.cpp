@@ -1,0 +1,99 @@
+// A player closes a group and collects its coins: the popup over the group is tapped on screen
+// (through the interface ray cast), the pieces fly, the coin counter rises by exactly the amount;
+// at the cap a tap is refused with the message until a bank is built.
+#include "app/headless/GameRunner.h"
+#include "game/economy/World_CoinPopup.h"
+#include "game/ui/UI_Panel_Notifications.h"
+#include "game/ui/UI_ResourcesPopupController.h"
+#include "platform/feedback/SoundMixer.h"
+#include "tests/app/scene/GameSceneFixture.h"
+
+namespace {
+
+constexpr const char* kCoinsCounter = "Canvas/HUD/RewardCounters/Coins/Text";
+
+class Production : public GameSceneTest {
+  protected:
+    // A houses tile turned onto the castle's houses edge: a closed group of two.
+    World_CoinPopup* CloseAGroup() {
+        AddCards(0, 0);
+        EXPECT_TRUE(TapCard(0));
+        PlaceOn(CastleNeighbour(0));
+        for (int i = 0; i < 3; ++i) Turn("R");
+        Accept();
+        app.Advance(1.0);
+        return data().coinPopups.empty() ? nullptr : data().coinPopups[0];
+    }
+    bool TapPopup(int index) {
+        eng::Vec2 p;
+        if (!orvale::GameRunner::CoinPopupScreenPoint(index, p)) return false;
+        drv.Tap(p);
+        return true;
+    }
+    // The number the coin counter shows first ("29" of "29/150").
+    std::string CounterCoins() {
+        std::string t = drv.State(kCoinsCounter).plainText;
+        size_t slash = t.find('/');
+        std::string n;
+        for (char c : t.substr(0, slash))
+            if ((c >= '0' && c <= '9') || c == '.') n += c;  // past the coin icon
+        return n;
+    }
+    UI_ResourcesPopupController& pieces() { return *UI_ResourcesPopupController::Instance(); }
+};
+
+TEST_F(Production, ATapOnThePopupSendsItsCoinsToTheCounter) {
+    World_CoinPopup* popup = CloseAGroup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(data().coinPopups.size(), 1u);
+    EXPECT_TRUE(popup->shown());
+    EXPECT_EQ(popup->amount, 2);
+    const double before = data().coins;
+    EXPECT_EQ(CounterCoins(), "29");
+    const int taps = eng::SoundMixer::Default().PlayCount("coin_tap");
+
+    ASSERT_TRUE(TapPopup(0));
+    EXPECT_EQ(popup->phase(), World_CoinPopup::Phase::producing);
+    EXPECT_GT(pieces().FlyingCount(), 0);
+    EXPECT_EQ(data().coins, before);  // nothing until the pieces land
+    EXPECT_EQ(eng::SoundMixer::Default().PlayCount("coin_tap"), taps + 1);
+    app.Advance(2.5);
+    EXPECT_EQ(pieces().FlyingCount(), 0);
+    EXPECT_EQ(data().coins, before + 2);
+    EXPECT_EQ(CounterCoins(), "31");
+    // While it produces the popup is gone: a tap there reaches nothing of it.
+    ASSERT_TRUE(TapPopup(0));
+    app.Advance(0.1);
+    EXPECT_EQ(data().coins, before + 2);
+    EXPECT_EQ(pieces().FlyingCount(), 0);
+}
+
+TEST_F(Production, AtTheCapATapIsRefusedUntilABankIsBuilt) {
+    World_CoinPopup* popup = CloseAGroup();
+    ASSERT_NE(popup, nullptr);
+    data().AddCoins(data().coins_max - data().coins);  // exactly at the cap
+    const double atCap = data().coins;
+    ASSERT_TRUE(TapPopup(0));
+    app.Advance(0.2);
+    EXPECT_TRUE(popup->waitForCollect);
+    EXPECT_TRUE(popup->shown());
+    EXPECT_EQ(data().coins, atCap);
+    UI_Panel_Notifications* notes = UI_Panel_Notifications::Instance();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->opened);
+    EXPECT_EQ(drv.State("Canvas/Notifications/Box/Text").text, World_CoinPopup::kCapReachedText);
+    EXPECT_GT(drv.State("Canvas/Notifications/Box").alpha, 0.9f);
+    nlohmann::json st = orvale::GameRunner::State();
+    EXPECT_EQ(st["coinPopups"][0]["state"], "waiting_for_cap");
+    EXPECT_EQ(st["notification"]["showing"], true);
+
+    data().AddBank();  // the waiting popup pays at once
+    EXPECT_FALSE(popup->waitForCollect);
+    app.Advance(2.5);
+    EXPECT_EQ(data().coins, atCap + 2);
+    app.Advance(3.0);
+    EXPECT_FALSE(notes->opened);
+    EXPECT_EQ(drv.State("Canvas/Notifications/Box").alpha, 0.0f);
+}
+
+}  // namespace
