@@ -187,26 +187,26 @@ UI_ParticleBurst* Sparkles(GameObject* parent, Vec2 at, eng::Color c) {
     return burst;
 }
 
-// The counters the pieces fly to. Placeholders in the heads-up display's area: the HUD's own
+// The counters the pieces fly to. Placeholders over the heads-up display's area: the HUD's own
 // counter labels take their place (set the controller's text_coins, text_crowns, text_gems and
 // text_archPoints, and the economy's four sparkles, to the HUD's).
 void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* controller, DataContainer* data) {
-    GameObject* hud = overlayCanvas->Find("HUD");
-    if (!hud) hud = overlayCanvas;
-    GameObject* row = Child(hud, "RewardCounters", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    // Where the heads-up display stands: along the top, inside the safe area.
+    GameObject* row = Child(overlayCanvas, "RewardCounters", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
+    if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(row->GetComponent<RectTransform>());
     auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
     // Right of the developer corner; crowns and gems keep to the right edge on narrow screens.
     auto pill = [&](const std::string& name, float anchorX, float x, float w) {
         GameObject* p = Child(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
         Picture(p, {1, 1, 1, 0.94f}, kSpritePanel);
-        eng::Text* t = Label(p, "Text", 46, eng::Color::FromHex(kInk));
+        eng::Text* t = Label(p, "Text", 42, eng::Color::FromHex(kInk));
         t->alignment = eng::TextAlignment::Left;
         t->rectTransform()->Set({0, 0}, {1, 1}, {10, 0}, {-40, 0});
         return t;
     };
-    placeholders->coins = pill("Coins", 0, 390, 400);
-    placeholders->crowns = pill("Crowns", 1, -330, 180);
-    placeholders->gems = pill("Gems", 1, -125, 180);
+    placeholders->coins = pill("Coins", 0, 360, 340);
+    placeholders->crowns = pill("Crowns", 1, -315, 170);
+    placeholders->gems = pill("Gems", 1, -120, 170);
     controller->text_coins = placeholders->coins;
     controller->text_crowns = placeholders->crowns;
     controller->text_gems = placeholders->gems;
@@ -333,9 +333,10 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     RegisterFeedback(scene, box, boxGroup);
 
     // Flying pieces, over everything else of the interface.
-    GameObject* pieces = Child(overlayCanvas, "RewardPieces", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     GameObject* ctrlObj = scene.CreateObject("UI_ResourcesPopupController");
     auto* controller = ctrlObj->AddComponent<UI_ResourcesPopupController>();
+    WireRewardCounters(overlayCanvas, controller, data);
+    GameObject* pieces = Child(overlayCanvas, "RewardPieces", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     controller->panel_coinsCrowns = pieces->GetComponent<RectTransform>();
     controller->popups_parent = pieces->GetComponent<RectTransform>();
     controller->prefab_coinsPopup_hud = CurrencyPieceTemplate(kSpriteCoin, 0);
@@ -344,6 +345,4 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     controller->prefab_gemsPopup = CurrencyPieceTemplate(kSpriteGem, 2);
     controller->prefab_archPointsPopup = CurrencyPieceTemplate(kSpriteArch, 3);
     controller->prefab_resourcePopup = ResourcePieceTemplate();
-
-    WireRewardCounters(overlayCanvas, controller, data);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kCoinsCounter = "Canvas/HUD/RewardCounters/Coins/Text";
+constexpr const char* kCoinsCounter = "Canvas/RewardCounters/Coins/Text";
 
 class Production : public GameSceneTest {
   protected:
