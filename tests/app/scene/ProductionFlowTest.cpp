@@ -87,13 +87,47 @@ TEST_F(Production, AtTheCapATapIsRefusedUntilABankIsBuilt) {
     EXPECT_EQ(st["coinPopups"][0]["state"], "waiting_for_cap");
     EXPECT_EQ(st["notification"]["showing"], true);
 
-    data().AddBank();  // the waiting popup pays at once
+    // A bank tile (from the developer menu until the shop sells them): the waiting popup pays.
+    const int bankSounds = eng::SoundMixer::Default().PlayCount("bank_built");
+    ASSERT_FALSE(data().buildingsList[13].tiles_prefabs.empty());
+    AddCards(13, 0);
+    ASSERT_TRUE(TapCard(0));
+    PlaceOn(CastleNeighbour(3));
+    Accept();
+    EXPECT_EQ(data().builded_banks, 1);
+    EXPECT_GT(data().coins_max, atCap);
+    EXPECT_EQ(eng::SoundMixer::Default().PlayCount("bank_built"), bankSounds + 1);
     EXPECT_FALSE(popup->waitForCollect);
+    EXPECT_EQ(popup->phase(), World_CoinPopup::Phase::producing);
     app.Advance(2.5);
     EXPECT_EQ(data().coins, atCap + 2);
-    app.Advance(3.0);
+    app.Advance(1.0);
     EXPECT_FALSE(notes->opened);
     EXPECT_EQ(drv.State("Canvas/Notifications/Box").alpha, 0.0f);
+}
+
+TEST_F(Production, ATaxCollectorMakesHousesPayByThemselves) {
+    World_CoinPopup* popup = CloseAGroup();
+    ASSERT_NE(popup, nullptr);
+    const double before = data().coins;
+    ASSERT_FALSE(data().buildingsList[12].tiles_prefabs.empty());
+    AddCards(12, 0);
+    ASSERT_TRUE(TapCard(0));
+    PlaceOn(CastleNeighbour(3));
+    Accept();
+    EXPECT_EQ(data().builded_tax_collectors, 1);
+    // The offered coins are collected at once, without a tap and without pieces.
+    EXPECT_TRUE(popup->IsAutomatic());
+    EXPECT_EQ(data().coins, before + 2);
+    EXPECT_FALSE(popup->shown());
+    EXPECT_EQ(pieces().FlyingCount(), 0);
+    // Then the houses' production every three seconds.
+    const double prod = data().buildingsList[0].actualProd;
+    ASSERT_GT(prod, 0);
+    app.Advance(3.1);
+    EXPECT_EQ(data().coins, before + 2 + prod);
+    app.Advance(3.0);
+    EXPECT_EQ(data().coins, before + 2 + 2 * prod);
 }
 
 }  // namespace
