@@ -2,6 +2,7 @@
 // (through the interface ray cast), the pieces fly, the coin counter rises by exactly the amount;
 // at the cap a tap is refused with the message until a bank is built.
 #include "app/headless/GameRunner.h"
+#include "app/headless/Runner.h"
 #include "game/economy/World_CoinPopup.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_ResourcesPopupController.h"
@@ -128,6 +129,48 @@ TEST_F(Production, ATaxCollectorMakesHousesPayByThemselves) {
     EXPECT_EQ(data().coins, before + 2 + prod);
     app.Advance(3.0);
     EXPECT_EQ(data().coins, before + 2 + 2 * prod);
+}
+
+}  // namespace
+
+namespace {
+
+// The runner's commands and state answer for the same play, as a bot sees it.
+TEST_F(Production, TheRunnerTapsPopupsAndReportsThemWithThePiecesAndTheMessage) {
+    orvale::Runner runner{app};
+    orvale::GameRunner::AddCommands(runner, app);
+    auto run = [&](const std::string& line) { return nlohmann::json::parse(runner.HandleLine(line)); };
+    ASSERT_NE(CloseAGroup(), nullptr);
+    nlohmann::json st = run(R"({"cmd":"state"})");
+    ASSERT_EQ(st["coinPopups"].size(), 1u);
+    EXPECT_EQ(st["coinPopups"][0]["state"], "offering");
+    EXPECT_EQ(st["coinPopups"][0]["amount"], 2);
+    EXPECT_EQ(st["coinPopups"][0]["type"], 0);
+    EXPECT_EQ(st["coinPopups"][0]["onScreen"], true);
+
+    EXPECT_EQ(run(R"({"cmd":"tap_popup","index":1})")["ok"], false);
+    EXPECT_EQ(run(R"({"cmd":"tap_popup","index":0})")["ok"], true);
+    st = run(R"({"cmd":"state"})");
+    EXPECT_EQ(st["coinPopups"][0]["state"], "producing");
+    int coinPieces = 0;
+    for (const auto& p : st["rewardPieces"]["flying"]) coinPieces += p["kind"] == "coins_h";
+    EXPECT_GE(coinPieces, 1);  // the first of two pieces of 1 left at once
+    const double coins = st["economy"]["coins"];
+    // Saving lands everything in the air first.
+    run(R"({"cmd":"land_pieces"})");
+    st = run(R"({"cmd":"state"})");
+    EXPECT_TRUE(st["rewardPieces"]["flying"].empty());
+    EXPECT_EQ(st["economy"]["coins"], coins + 2);
+
+    EXPECT_EQ(run(R"({"cmd":"add_coins","amount":1e300})")["ok"], false);
+    EXPECT_EQ(run(R"({"cmd":"add_coins","amount":500})")["ok"], true);
+    run(R"({"cmd":"advance","seconds":3.2})");
+    run(R"({"cmd":"tap_popup","index":0})");
+    st = run(R"({"cmd":"state"})");
+    EXPECT_EQ(st["coinPopups"][0]["state"], "waiting_for_cap");
+    EXPECT_EQ(st["notification"]["showing"], true);
+    EXPECT_EQ(st["notification"]["text"], World_CoinPopup::kCapReachedText);
+    EXPECT_EQ(st["sounds"]["refuse"]["plays"].get<int>() >= 1, true);
 }
 
 }  // namespace
