@@ -2,9 +2,15 @@
 // 50 timed routines and 300 interface widgets (laid out every frame). The pointer is idle, or, with
 // taps, pressed and released on a widget every frame (two ray casts and the handler searches).
 //
+// And one frame of the game scene on a full board (every cell of the 50 x 50 board built): 300
+// coin popups cycling (half of them paid by tax collectors, the others collected as soon as they
+// offer while fewer than 60 pieces fly) and about 60 reward pieces in the air.
+//
 //   bench_engine_frame                      Google Benchmark; reports heap allocations per frame
 //   bench_engine_frame --frames=N [--taps]  runs N frames after warm-up and prints the counts
 //                                           (for valgrind --tool=callgrind --toggle-collect=RunFrames)
+//   bench_engine_frame --frames=N --game [--quiet-counters]
+//                                           the same for the full-board game scene
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,10 +20,22 @@
 #include <new>
 #include <string>
 
+#include "app/headless/HeadlessApp.h"
+#include "app/scene/GameScene.h"
+#include "game/board/HexCell.h"
+#include "game/board/HexGrid.h"
+#include "game/economy/DataContainer.h"
+#include "game/economy/World_CoinPopup.h"
+#include "game/groups/HexNodeGroupsManager.h"
+#include "game/placement/HexTilesBuilder.h"
+#include "game/placement/UI_Panel_AddCards.h"
+#include "game/ui/UI_Panel_HUD.h"
+#include "game/ui/UI_ResourcesPopupController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -155,6 +173,106 @@ __attribute__((noinline)) void RunFrames(Engine& e, int n, bool taps) {
     for (int i = 0; i < n; ++i) Frame(e, taps);
 }
 
+// ---- the game scene on a full board
+
+// Collects offered hand-collected popups, one a frame, while fewer than `pieces` pieces fly.
+struct Collector : Component {
+    int pieces = 60;
+    size_t next = 0;
+    void Update() override {
+        DataContainer* d = DataContainer::Instance();
+        UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance();
+        if (!d || !c || d->coinPopups.empty()) return;
+        if (c->FlyingCount() + int(c->PendingAmount() > 0) * 10 >= pieces) return;
+        for (size_t tries = 0; tries < d->coinPopups.size(); ++tries) {
+            World_CoinPopup* p = d->coinPopups[next];
+            next = (next + 1) % d->coinPopups.size();
+            if (p->offering() && !p->IsAutomatic()) {
+                p->Collect();
+                return;
+            }
+        }
+    }
+};
+
+struct GameWorld {
+    orvale::HeadlessApp app;
+    int popups = 0;
+
+    // quietCounters: the placeholder counters stop rewriting their texts, so that what the counters'
+    // formatting and text layout cost is told apart from the popups' and pieces' own.
+    explicit GameWorld(bool quietCounters = false) {
+        Log::SetStderrEnabled(false);
+        RegisterGameScenes(app.engine());
+        app.LoadScene(1);
+        app.Advance(0.2);
+        // The heads-up display and the shop are recording stand-ins (every call they receive is
+        // kept as a text); they would count as allocations of the frame. Without them the
+        // economy's calls to them are skipped.
+        DataContainer* d = DataContainer::Instance();
+        if (auto* hud = UI_Panel_HUD::Instance()) Destroy(hud->gameObject());
+        if (auto* shop = UI_Panel_AddCards::Instance()) Destroy(shop->gameObject());
+        app.Step(1);
+        d->panel_hud = nullptr;
+        d->panel_addCards = nullptr;
+        if (auto* c = UI_ResourcesPopupController::Instance()) c->ui_panel_hud = nullptr;
+        // Every cell of the board gets a tile of one of the first eight types, turned at random.
+        HexGrid* grid = HexGrid::Instance();
+        HexTilesBuilder* builder = HexTilesBuilder::Instance();
+        Random rng(42);
+        for (HexCell* cell : grid->cells) {
+            if (!cell || cell->index == HexTilesBuilder::kCastleCellIndex) continue;
+            const int g = rng.Range(0, 8);
+            const int shapes = int(d->buildingsList[size_t(g)].tiles_prefabs.size());
+            const Vec3 p = cell->transform().position();
+            d->AddHexTile({p.x, p.z}, g, rng.Range(0, shapes), -1, -1, rng.Range(-5, 6));
+        }
+        for (size_t i = 0; i < d->hexTiles.size(); ++i) {
+            builder->PlaceBuildingFromLoad(int(i));
+            if (i % 100 == 99) app.Step(1);
+        }
+        app.Advance(0.6);
+        builder->ManageAllLabelsAfterLoad();
+        app.Advance(0.5);
+        // Coin popups for 300 groups; types below four are collected by tax collectors.
+        d->builded_tax_collectors = 4;
+        d->builded_banks = 40;  // a cap the run never reaches
+        d->RecalculateCoinsMax();
+        HexNodeGroupsManager* groups = HexNodeGroupsManager::Instance();
+        for (const Node& n : groups->nodes) {
+            if (int(d->coinPopups.size()) >= 300) break;
+            if (n.productionType < 1 || n.productionType > 8 || d->FindCoinPopupNr(n.groupNr) != -1) continue;
+            groups->SpawnWorldCoinPopup(n.groupNr, groups->nodes.GroupCount(n.groupNr), n.productionType);
+        }
+        popups = int(d->coinPopups.size());
+        app.scene()->CreateObject("Collector")->AddComponent<Collector>();
+        if (quietCounters)
+            if (GameObject* counters = app.scene()->Find("Canvas/RewardCounters"))
+                for (auto& c : counters->components())
+                    if (!ComponentCast<RectTransform>(c.get())) c->SetEnabled(false);
+        app.Advance(8.0);  // warm-up: every cycle running, the pools at their size
+    }
+};
+
+__attribute__((noinline)) void RunGameFrames(orvale::HeadlessApp& app, int n) {
+    for (int i = 0; i < n; ++i) app.Step(1);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    GameWorld world;
+    unsigned long long frames = 0;
+    unsigned long long before = g_allocs;
+    for (auto _ : state) {
+        RunGameFrames(world.app, 1);
+        ++frames;
+    }
+    unsigned long long allocs = g_allocs - before;
+    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    state.counters["popups"] = world.popups;
+    if (auto* c = UI_ResourcesPopupController::Instance()) state.counters["pieces"] = c->FlyingCount();
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_EngineFrame(benchmark::State& state) {
     const bool taps = state.range(0) != 0;
     World world(taps);
@@ -177,6 +295,8 @@ BENCHMARK(BM_EngineFrame)->ArgName("taps")->Arg(0)->Arg(1)->Unit(benchmark::kMic
 int main(int argc, char** argv) {
     int frames = 0;
     bool taps = false;
+    bool game = false;
+    bool quietCounters = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0) {
             frames = std::atoi(argv[i] + 9);
@@ -186,7 +306,30 @@ int main(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--taps") == 0) {
             taps = true;
+        } else if (std::strcmp(argv[i], "--game") == 0) {
+            game = true;
+        } else if (std::strcmp(argv[i], "--quiet-counters") == 0) {
+            quietCounters = true;
         }
+    }
+    if (frames > 0 && game) {
+        GameWorld world(quietCounters);
+        DataContainer* d = DataContainer::Instance();
+        UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance();
+        const double coins = d->coins;
+        unsigned long long before = g_allocs;
+        unsigned long long flying = 0;
+        for (int i = 0; i < frames; ++i) {
+            RunGameFrames(world.app, 1);
+            flying += unsigned(c->FlyingCount());
+        }
+        unsigned long long allocs = g_allocs - before;
+        std::printf(
+            "game scene, full board%s: frames %d, heap allocations %llu (%.3f per frame), coin popups %d, "
+            "pieces in the air %.1f on average, coins earned %.0f\n",
+            quietCounters ? " (counters quiet)" : "", frames, allocs, double(allocs) / frames, world.popups,
+            double(flying) / frames, d->coins - coins);
+        return 0;
     }
     if (frames > 0) {
         World world(taps);

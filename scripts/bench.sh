@@ -74,6 +74,9 @@ for name in "${PROGRAMS[@]}"; do
     if grep -q -- '--taps' "$src"; then
       RUNS+=("$name|--frames=300 --taps|--frames=300 --taps|--toggle-collect=*RunFrames*|300|frame")
     fi
+    if grep -q -- '--game' "$src"; then
+      RUNS+=("$name|--frames=300 --game|--frames=300 --game|--toggle-collect=*RunGameFrames*|300|frame")
+    fi
     found=1
   fi
   # Measured operations: --measure=<impl>:<op> toggles collection around each operation itself.

@@ -13,6 +13,7 @@
 #include "game/board/HexGridInput.h"
 #include "game/board/UI_Indicator_circle.h"
 #include "game/economy/DataContainer.h"
+#include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
@@ -21,12 +22,17 @@
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
+#include "game/placement/UI_Tutorial.h"
 #include "game/ui/UI_Label_Resource.h"
 #include "game/ui/UI_PanelShell.h"
 #include "game/ui/UI_Panel_HUD.h"
+#include "game/ui/UI_Panel_Notifications.h"
+#include "game/ui/UI_ResourcesPopupController.h"
+#include "game/ui/UI_RewardPiece.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/feedback/SoundMixer.h"
 #include "platform/render/model/Camera.h"
 #include "platform/render/model/CameraController.h"
 #include "platform/ui/CanvasGroup.h"
@@ -256,7 +262,80 @@ json GameRunner::State() {
         if (b->uiPanelBuildButtons) c["buildButtonsShown"] = b->uiPanelBuildButtons->IsShown();
         st["controller"] = std::move(c);
     }
+    AddRewardState(st);
     return st;
+}
+
+bool GameRunner::CoinPopupScreenPoint(int index, eng::Vec2& out) {
+    DataContainer* d = DataContainer::Instance();
+    if (!d || index < 0 || size_t(index) >= d->coinPopups.size() || !d->coinPopups[size_t(index)]) return false;
+    const World_CoinPopup* p = d->coinPopups[size_t(index)];
+    eng::Camera* cam = d->mainCam ? d->mainCam : eng::Camera::main();
+    if (!cam) return false;
+    eng::Vec3 s = cam->WorldToScreenPoint(p->WorldPosition());
+    out = {s.x, s.y};
+    return s.z > 0;
+}
+
+// Coin popups, the pieces in the air, the notification showing and the sounds played.
+void GameRunner::AddRewardState(json& st) {
+    if (DataContainer* d = DataContainer::Instance()) {
+        json popups = json::array();
+        for (size_t i = 0; i < d->coinPopups.size(); ++i) {
+            const World_CoinPopup* p = d->coinPopups[i];
+            if (!p) continue;
+            const char* state = p->phase() == World_CoinPopup::Phase::producing ? "producing"
+                                : p->phase() == World_CoinPopup::Phase::ended   ? "ended"
+                                : p->waitForCollect                             ? "waiting_for_cap"
+                                                                                : "offering";
+            eng::Vec2 at{};
+            const bool onScreen = CoinPopupScreenPoint(int(i), at);
+            popups.push_back({{"index", i},
+                              {"groupNr", p->nodeGroupNr},
+                              {"type", p->id},
+                              {"automatic", p->IsAutomatic()},
+                              {"amount", p->amount},
+                              {"state", state},
+                              {"shown", p->shown()},
+                              {"firstTime", p->firstTime},
+                              {"coolDown", p->coolDown},
+                              {"x", at.x},
+                              {"y", at.y},
+                              {"onScreen", onScreen}});
+        }
+        st["coinPopups"] = std::move(popups);
+        st["economy"]["coins_max"] = d->coins_max;
+        st["economy"]["builded_banks"] = d->builded_banks;
+        st["economy"]["builded_tax_collectors"] = d->builded_tax_collectors;
+        st["economy"]["resources"] = d->resources;
+    }
+    if (UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance()) {
+        json pieces = json::array();
+        c->ForEachFlying([&pieces](UI_ResourcesPopupController::Kind k, eng::GameObject* g) {
+            const auto* piece = g->GetComponent<UI_RewardPiece>();
+            if (!piece || piece->finished) return;
+            const eng::Vec3 p = g->transform().position();
+            static constexpr const char* kStages[] = {"scattering", "waiting", "flying"};
+            pieces.push_back({{"kind", UI_ResourcesPopupController::KindName(k)},
+                              {"amount", piece->amount},
+                              {"x", p.x},
+                              {"y", p.y},
+                              {"stage", kStages[piece->stage()]}});
+        });
+        st["rewardPieces"] = {{"flying", std::move(pieces)}, {"pendingAmount", c->PendingAmount()}};
+    }
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
+        st["notification"] = {{"showing", n->opened}, {"text", n->text()}, {"dropped", n->dropped()}};
+    if (UI_Tutorial* t = UI_Tutorial::Instance())
+        st["tutorial"] = {{"tutNr", t->tutNr},
+                          {"initTutorialDone", t->initTutorialDone},
+                          {"bankTutorialDone", t->bankTutorialDone},
+                          {"calls", t->calls}};
+    eng::SoundMixer& m = eng::SoundMixer::Default();
+    json sounds = json::object();
+    for (const char* n : {"coin_tap", "coin_tick", "refuse", "bank_built"})
+        if (m.Has(n)) sounds[n] = {{"plays", m.PlayCount(n)}, {"skipped", m.SkippedCount(n)}};
+    st["sounds"] = std::move(sounds);
 }
 
 void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
@@ -370,6 +449,38 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         a.safeArea = {float(x), float(y), float(w), float(h)};
         app.Step(1);
         return json{{"x", x}, {"y", y}, {"width", w}, {"height", h}};
+    });
+    runner.AddCommand("tap_popup", [&runner, &app](const json& j) {
+        Request r(j);
+        int index = 0;
+        if (!r.Int("index", 0, 1 << 24, index)) return r.Answer();
+        eng::Vec2 p;
+        if (!CoinPopupScreenPoint(index, p)) return Error("coin popup " + std::to_string(index) + " is not on screen");
+        runner.driver().Tap(p);
+        json a = Clock(app);
+        a["x"] = p.x;
+        a["y"] = p.y;
+        return a;
+    });
+    runner.AddCommand("add_coins", [&app](const json& j) {
+        Request r(j);
+        double v = 0;
+        if (!r.Number("amount", -1e15, 1e15, v)) return r.Answer();
+        DataContainer* d = DataContainer::Instance();
+        if (!d) return Error("no game scene");
+        if (v >= 0) d->AddCoins(v);
+        else d->RemoveCoins(-v);
+        app.Step(1);
+        json a = Clock(app);
+        a["coins"] = d->coins;
+        return a;
+    });
+    runner.AddCommand("land_pieces", [&app](const json&) {
+        UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance();
+        if (!c) return Error("no game scene");
+        c->LandAllPieces();
+        app.Step(1);
+        return Clock(app);
     });
     runner.AddCommand("state", [](const json&) { return State(); });
 }

@@ -26,9 +26,15 @@ class GameRunner {
 
     // The HUD, the panels and the camera framing, as the state answer shows them.
     static nlohmann::json HudState();
+    // Screen point of coin popup `index` (its place in the economy's registry); false when there
+    // is no such popup or the camera cannot see it.
+    static bool CoinPopupScreenPoint(int index, eng::Vec2& out);
 
     // The state answer of the "state" command.
     static nlohmann::json State();
+
+  private:
+    static void AddRewardState(nlohmann::json& st);
 };
 
 }  // namespace orvale

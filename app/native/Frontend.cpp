@@ -10,6 +10,7 @@
 #include "app/scene/GameScene.h"
 #include "game/economy/EconomyContent.h"
 #include "platform/audio/Audio.h"
+#include "platform/feedback/SoundMixer.h"
 #include "platform/input/Input.h"
 #include "platform/render/model/CameraController.h"
 #include "platform/services/Log.h"
@@ -69,11 +70,13 @@ Frontend::~Frontend() {
     engine_.LoadScene(-1);
     camera_.reset();
     events_.reset();
+    eng::Audio::DetachMixer(eng::SoundMixer::Default());
     eng::Audio::Shutdown();
 }
 
 bool Frontend::Init(const std::string& assetDir, int width, int height) {
     eng::Audio::Init();
+    eng::Audio::AttachMixer(eng::SoundMixer::Default());  // the game's sounds, one master volume
     if (!renderer_.Init(assetDir)) return false;
     engine_.app().screenWidth = width;
     engine_.app().screenHeight = height;

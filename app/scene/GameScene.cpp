@@ -9,6 +9,7 @@
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/HudScene.h"
+#include "app/scene/RewardViews.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
 #include "game/board/DragDetector.h"
@@ -574,6 +575,7 @@ void BuildGameScene(eng::Scene& scene) {
     }
     dev->SetActive(false);
 
+    BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
     BuildHudScene(scene);
 }

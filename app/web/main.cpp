@@ -21,6 +21,8 @@
 #include "app/scene/GameScene.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
+#include "game/economy/DataContainer.h"
+#include "game/placement/UI_HexTiles_Stack_New.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/AssetDir.h"
 #include "platform/core/GameObject.h"
@@ -231,6 +233,24 @@ EMSCRIPTEN_KEEPALIVE const char* orvale_buildable_cells() {
 }
 
 EMSCRIPTEN_KEEPALIVE void orvale_toggle_dev_menu() { ToggleDeveloperMenu(); }
+
+// Puts one tile of catalogue entry `groupNr`, shape `tileNr`, into the stack (tests and bots that
+// need a particular tile; the developer menu draws the shape).
+EMSCRIPTEN_KEEPALIVE int orvale_add_card(int groupNr, int tileNr) {
+    UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
+    DataContainer* d = DataContainer::Instance();
+    if (!stack || !d || groupNr < 0 || size_t(groupNr) >= d->buildingsList.size()) return 0;
+    if (tileNr < 0 || size_t(tileNr) >= d->buildingsList[size_t(groupNr)].tiles_prefabs.size()) return 0;
+    stack->AddNewCard(groupNr, tileNr, -1, -1, false);
+    stack->UpdateCardsInDock();
+    return 1;
+}
+
+// Coins held now (-1 without a game scene).
+EMSCRIPTEN_KEEPALIVE double orvale_coins() {
+    DataContainer* d = DataContainer::Instance();
+    return d ? d->coins : -1;
+}
 
 }  // extern "C"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/economy/World_CoinPopup.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "platform/core/Engine.h"
@@ -201,6 +202,18 @@ void DataContainer::RemoveHexTile(eng::Vec2 _hexPos) {
 }
 
 // ---- banks and tax collectors ----
+
+void DataContainer::AddCoinPopup(int32_t _groupNr, World_CoinPopup* _coinPopup) {
+    if (!_coinPopup) return;
+    coinPopups.push_back(_coinPopup);
+    coinPopups.back()->nodeGroupNr = _groupNr;
+}
+
+int32_t DataContainer::FindCoinPopupNr(int32_t _groupNr) const {
+    for (size_t i = 0; i < coinPopups.size(); ++i)
+        if (coinPopups[i] && coinPopups[i]->nodeGroupNr == _groupNr) return int32_t(i);
+    return -1;
+}
 
 void DataContainer::AllCoinsCollect() { allCoinsCollect.Raise(); }
 

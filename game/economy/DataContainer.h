@@ -20,6 +20,7 @@
 class UI_Panel_HUD;
 class UI_Panel_AddCards;
 class World_CoinPopup;
+class UI_ParticleBurst;
 namespace eng {
 class Camera;
 }
@@ -106,6 +107,11 @@ class DataContainer : public eng::Component {
     eng::Color color_text_inactive;
     eng::Color color_text_green;
     eng::Color color_text_white;
+    // Sparkles at the counters, played as a flying reward lands (may be null).
+    UI_ParticleBurst* particle_coins_add = nullptr;
+    UI_ParticleBurst* particle_crowns_add = nullptr;
+    UI_ParticleBurst* particle_gems_add = nullptr;
+    UI_ParticleBurst* particle_archPoints_add = nullptr;
 
     // Takes the catalogue entries, tables and starting targets of the loaded content.
     void ApplyContent(const EconomyContent& _content);
@@ -145,6 +151,9 @@ class DataContainer : public eng::Component {
     void RemoveHexTile(eng::Vec2 _hexPos);
 
     // Banks and tax collectors on the board.
+    // Coin popups: one per closed group, in creation order.
+    void AddCoinPopup(int32_t _groupNr, World_CoinPopup* _coinPopup);
+    int32_t FindCoinPopupNr(int32_t _groupNr) const;
     void AllCoinsCollect();
     void BuildBank();
     void AddBank();

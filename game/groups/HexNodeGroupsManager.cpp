@@ -11,10 +11,14 @@
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
+#include "game/rewards/Ads_Controller.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 HexNodeGroupsManager* HexNodeGroupsManager::instance = nullptr;
 eng::Event<HexCell*, int32_t> HexNodeGroupsManager::possibleConnection;
@@ -361,12 +365,59 @@ void HexNodeGroupsManager::ShowPossibleConnections(int32_t _nr1, int32_t _nr2) {
 
 // ---------------------------------------------------------------- coin popups
 
+namespace {
+// A bare popup for a scene that configures no template: it works, it just shows nothing.
+void PlainCoinPopup(eng::GameObject& root) {
+    root.AddComponent<eng::RectTransform>()->sizeDelta = {4, 4};
+    root.AddComponent<eng::CanvasGroup>();
+    root.AddComponent<World_CoinPopup>();
+}
+}  // namespace
+
+World_CoinPopup* HexNodeGroupsManager::CreateCoinPopup(int32_t nr, double firstAmount, bool firstTime, int32_t id) {
+    LookUp();
+    if (!dataC) {
+        eng::Log::Error("HexNodeGroupsManager: no economy state; no coin popup for group " + std::to_string(nr));
+        return nullptr;
+    }
+    // A group number has at most one popup.
+    if (dataC->FindCoinPopupNr(nr) != -1) return nullptr;
+    if (id - 1 < 0 || size_t(id - 1) >= dataC->buildingsList.size()) {
+        eng::Log::Warning("HexNodeGroupsManager: group " + std::to_string(nr) + " has no producing type (" +
+                          std::to_string(id) + "); no coin popup");
+        return nullptr;
+    }
+    eng::GameObject* parent = hexGridCanvas ? hexGridCanvas->gameObject() : gameObject();
+    eng::Scene* scene = gameObject()->scene();
+    eng::GameObject* obj = prefab_coinPopup ? scene->Instantiate(prefab_coinPopup, parent, "CoinPopup")
+                                            : scene->Instantiate(&PlainCoinPopup, parent, "CoinPopup");
+    obj->transform().SetPosition(transform().position());
+    World_CoinPopup* popup = obj->GetComponent<World_CoinPopup>();
+    if (!popup) popup = obj->AddComponent<World_CoinPopup>();
+    popup->hexgroupsManager = this;
+    popup->SetPopup(firstAmount, nr, firstTime, id - 1);
+    // Facing the camera like the group labels, over the group's middle and a little nearer.
+    obj->transform().localRotation = eng::Quat::Euler({-35.0f, 0.0f, 0.0f});
+    eng::Vec3 at = GetGroupAveragePosition(nr);
+    at.z -= 1.0f;
+    if (auto* rt = obj->GetComponent<eng::RectTransform>()) rt->SetAnchoredPosition3D(at);
+    else obj->transform().localPosition = at;
+    dataC->AddCoinPopup(nr, popup);
+    return popup;
+}
+
 void HexNodeGroupsManager::SpawnWorldCoinPopup(int32_t nr, int32_t amount, int32_t id) {
-    World_CoinPopup::RecordSpawn(nr, amount, id, false);
+    // The first payment is the group's node count, doubled while the doubled-income bonus runs.
+    const int64_t first = int64_t(amount) * int64_t(Ads_Controller::RevenueMultiplier());
+    CreateCoinPopup(nr, double(first), true, id);
 }
 
 void HexNodeGroupsManager::SpawnWorldCoinPopup_Load(int32_t nr, int32_t id) {
-    World_CoinPopup::RecordSpawn(nr, 0, id, true);
+    LookUp();
+    double first = 0;
+    if (dataC && id - 1 >= 0 && size_t(id - 1) < dataC->buildingsList.size())
+        first = dataC->buildingsList[size_t(id - 1)].actualProd * double(Ads_Controller::RevenueMultiplier());
+    CreateCoinPopup(nr, first, false, id);
 }
 
 // ---------------------------------------------------------------- numbering

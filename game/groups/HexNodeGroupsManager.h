@@ -23,6 +23,7 @@ class HexCell;
 class HexNodeGroupsLabelsManager;
 class DataContainer;
 class Ads_Controller;
+class World_CoinPopup;
 
 class HexNodeGroupsManager : public eng::Component {
   public:
@@ -82,6 +83,9 @@ class HexNodeGroupsManager : public eng::Component {
     // ---- coin popups of closed groups ----
     void SpawnWorldCoinPopup(int32_t nr, int32_t amount, int32_t id);
     void SpawnWorldCoinPopup_Load(int32_t nr, int32_t id);
+    // Both of the above: a popup of group `nr` offering `firstAmount` of edge value `id`'s type,
+    // registered with the economy state; null when the group already has one.
+    World_CoinPopup* CreateCoinPopup(int32_t nr, double firstAmount, bool firstTime, int32_t id);
 
     // ---- used by the cells and tiles ----
     // A group number nobody carries, drawn uniformly from [_min, 9999); `_taken` lists numbers

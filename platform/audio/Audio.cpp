@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/feedback/SoundMixer.h"
 #include "platform/services/Log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -131,6 +132,18 @@ bool Audio::Play(std::string_view name, float volume) {
     alSourcePlay(src);
     return true;
 }
+
+void Audio::AttachMixer(SoundMixer& mixer) {
+    constexpr int kRate = 22050;
+    SoundMixer::Backend b;
+    b.load = [](const std::string& name, const SoundTone& t) {
+        Register(name, SynthBlip(kRate, t.startHz, t.endHz, t.seconds), kRate);
+    };
+    b.play = [](std::string_view name, float gain) { Play(name, gain); };
+    mixer.SetBackend(std::move(b));
+}
+
+void Audio::DetachMixer(SoundMixer& mixer) { mixer.SetBackend({}); }
 
 void Audio::SetMuted(bool m) { S().muted = m; }
 bool Audio::muted() { return S().muted; }

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class SoundMixer;
+
 class Audio {
   public:
     // Opens the default device. Never fails start-up: without a device it logs once and stays
@@ -28,6 +30,11 @@ class Audio {
     static void Resume();
 
     static int playCount();  // sounds started since Init
+
+    // Makes this audio the mixer's backend: the mixer's tones are synthesized and loaded, and its
+    // plays come here with the master volume applied. Detach before Shutdown.
+    static void AttachMixer(SoundMixer& mixer);
+    static void DetachMixer(SoundMixer& mixer);
 
     // A short rising blip with a soft attack and decay.
     static std::vector<int16_t> SynthBlip(int sampleRate = 22050, float startHz = 880, float endHz = 1320,

@@ -39,7 +39,6 @@ class BoardFixture {
     explicit BoardFixture(int32_t w = 10, int32_t h = 10, uint64_t seed = 1) {
         eng::Log::SetStderrEnabled(false);
         eng::Random::Default().Seed(seed);
-        World_CoinPopup::spawns.clear();
         eng::Scene& s = *engine.scene();
         s.BeginBuild();
         eng::GameObject* econ = s.CreateObject("Economy");

@@ -223,18 +223,16 @@ TEST(Closing, AFullyMatchedGroupClosesOnTheAcceptThatCompletesIt) {
     EXPECT_EQ(b.ShownLabel(g)->text, "+2<sprite=7>");
     b.Accept();
     b.Settle();
-    ASSERT_EQ(World_CoinPopup::spawns.size(), 1u);
-    EXPECT_EQ(World_CoinPopup::spawns[0].nr, g);
-    EXPECT_EQ(World_CoinPopup::spawns[0].amount, 2);
-    EXPECT_EQ(World_CoinPopup::spawns[0].id, 2);
-    EXPECT_FALSE(World_CoinPopup::spawns[0].loaded);
+    ASSERT_EQ(b.dataC->coinPopups.size(), 1u);
+    EXPECT_EQ(b.dataC->coinPopups[0]->nodeGroupNr, g);
+    EXPECT_EQ(b.dataC->coinPopups[0]->amount, 2);
+    EXPECT_EQ(b.dataC->coinPopups[0]->id, 1);  // catalogue index of edge value 2
+    EXPECT_TRUE(b.dataC->coinPopups[0]->firstTime);
     EXPECT_EQ(b.dataC->nrOfGroupsOfTypeCreated[1], 1);
     EXPECT_EQ(b.dataC->maxGroupsSizeCreated[1], 2);
     EXPECT_EQ(b.achievements->checkBuildgroupsCalls, 1);
     EXPECT_EQ(b.quest->setHUDTextsCalls, 1);
-    ASSERT_EQ(b.popups->calls.size(), 1u);
-    EXPECT_EQ(b.popups->calls[0].type, "resources");
-    EXPECT_EQ(b.popups->calls[0].amount, 2);
+    EXPECT_EQ(b.dataC->resources[1], 2);  // the group's size flew to its resource
     EXPECT_TRUE(b.Rec(west, 5).closedGroup);
     EXPECT_TRUE(b.Rec(mid, 2).closedGroup);
     EXPECT_EQ(b.ShownLabel(g), nullptr);
@@ -263,11 +261,12 @@ TEST(Closing, OpenOrWrongWhereverTheRecordsStand) {
     b.Settle();
     EXPECT_EQ(b.registry->CheckAllNodesNeighbours(b.Nr(mid, 2)), 0);
     b.Accept();
-    EXPECT_TRUE(World_CoinPopup::spawns.empty());
+    EXPECT_TRUE(b.dataC->coinPopups.empty());
 }
 
 TEST(Closing, ClosingOnRebuildSkipsTheFlyStatisticsAndAchievements) {
     BoardFixture b(10, 10);
+    b.dataC->buildingsList.assign(3, Data_Building{});  // a popup needs its type in the catalogue
     int32_t mid = b.IndexAt(4, 4);
     int32_t west = b.Across(mid, 2);
     b.Set(west, {-1, -1, -1, -1, -1, 3});
@@ -276,15 +275,16 @@ TEST(Closing, ClosingOnRebuildSkipsTheFlyStatisticsAndAchievements) {
     b.grid->FinishPlacingBuilding();
     b.Settle();
     b.ManageLabelsInCell(b.Cell(west), true);
-    ASSERT_EQ(World_CoinPopup::spawns.size(), 1u);
-    EXPECT_TRUE(World_CoinPopup::spawns[0].loaded);
-    EXPECT_EQ(World_CoinPopup::spawns[0].id, 3);
-    EXPECT_TRUE(b.popups->calls.empty());
+    ASSERT_EQ(b.dataC->coinPopups.size(), 1u);
+    EXPECT_FALSE(b.dataC->coinPopups[0]->firstTime);  // made by the loading path
+    EXPECT_EQ(b.dataC->coinPopups[0]->id, 2);
+    b.Settle();
+    EXPECT_EQ(b.dataC->resources[2], 0);  // nothing flew
     EXPECT_EQ(b.dataC->nrOfGroupsOfTypeCreated[2], 0);
     EXPECT_EQ(b.achievements->checkBuildgroupsCalls, 0);
     // A second pass over the same group pays nothing again.
     b.ManageLabelsInCell(b.Cell(mid), true);
-    EXPECT_EQ(World_CoinPopup::spawns.size(), 1u);
+    EXPECT_EQ(b.dataC->coinPopups.size(), 1u);
 }
 
 TEST(Labels, MoreThanTenGroupsGetLabelsMadeOnDemand) {

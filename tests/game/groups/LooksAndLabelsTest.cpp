@@ -23,7 +23,6 @@ class LooksAndLabelsTest : public GameSceneTest {
   protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        World_CoinPopup::spawns.clear();
         normal = eng::MaterialLibrary::Find("edge_normal");
         highlight = eng::MaterialLibrary::Find("edge_highlight");
         grey = eng::MaterialLibrary::Find("edge_grey");
@@ -122,10 +121,10 @@ TEST_F(LooksAndLabelsTest, TheEdgesATileConnectsToLightUpAndTheWrongOnesTurnGrey
     EXPECT_TRUE(label->closed);
     EXPECT_FALSE(label->gameObject()->activeSelf());
     EXPECT_EQ(Label(closed), nullptr);
-    ASSERT_EQ(World_CoinPopup::spawns.size(), 1u);
-    EXPECT_EQ(World_CoinPopup::spawns[0].nr, closed);
-    EXPECT_EQ(World_CoinPopup::spawns[0].amount, 2);
-    EXPECT_EQ(World_CoinPopup::spawns[0].id, 1);
+    ASSERT_EQ(data().coinPopups.size(), 1u);
+    EXPECT_EQ(data().coinPopups[0]->nodeGroupNr, closed);
+    EXPECT_EQ(data().coinPopups[0]->amount, 2);
+    EXPECT_EQ(data().coinPopups[0]->id, 0);
     EXPECT_EQ(data().nrOfGroupsOfTypeCreated[0], 1);
     EXPECT_EQ(data().maxGroupsSizeCreated[0], 2);
     // The castle's other two groups keep their labels.

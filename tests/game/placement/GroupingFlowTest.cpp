@@ -46,8 +46,9 @@ TEST_F(PlacementTest, ACancelledLinkLeavesTwoGroupsThatCloseOnTheirOwn) {
 
     // One houses edge on 1325, turned onto the west set: the set is complete and closes.
     PlayTile(0, 0, 1325, {"R"});
-    ASSERT_EQ(World_CoinPopup::spawns.size(), 1u);
-    EXPECT_EQ(World_CoinPopup::spawns[0].amount, 4);
+    ASSERT_EQ(data().coinPopups.size(), 1u);
+    EXPECT_EQ(data().coinPopups[0]->amount, 4);
+    EXPECT_EQ(data().coinPopups[0]->nodeGroupNr, nr(kCastle, 2));
     EXPECT_TRUE(registry().nodes.AtSlot(registry().nodes.SlotAt(kCastle, 2)).closedGroup);
     EXPECT_FALSE(registry().nodes.AtSlot(registry().nodes.SlotAt(kCastle, 4)).closedGroup);
 }

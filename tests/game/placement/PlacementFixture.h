@@ -61,7 +61,6 @@ class PlacementTest : public GameSceneTest {
 
     // A fresh game scene whose economy state holds `tiles`, before anything is rebuilt.
     void FreshSceneWith(const std::vector<HexTile>& tiles) {
-        World_CoinPopup::spawns.clear();
         app.LoadScene(1);
         app.Advance(0.1);  // the castle stands
         data().hexTiles = tiles;

@@ -37,7 +37,7 @@ TEST_F(PlacementTest, AnIslandComesBackAsItWasPlayed) {
     }
     ASSERT_EQ(closedGroups.size(), 2u);  // the board above is what this test is about
     ASSERT_GE(wrongGroups.size(), 1u);
-    size_t paidWhilePlaying = World_CoinPopup::spawns.size();
+    size_t paidWhilePlaying = data().coinPopups.size();
     EXPECT_EQ(paidWhilePlaying, 2u);
 
     std::vector<HexTile> stored = data().hexTiles;
@@ -50,8 +50,8 @@ TEST_F(PlacementTest, AnIslandComesBackAsItWasPlayed) {
     EXPECT_EQ(data().archPoints, archPoints);
     EXPECT_EQ(builder().acceptedTiles(), 0);
     // Each closed group gets its coin popup back, through the loading path (nothing paid again).
-    ASSERT_EQ(World_CoinPopup::spawns.size(), closedGroups.size());
-    for (const auto& s : World_CoinPopup::spawns) EXPECT_TRUE(s.loaded);
+    ASSERT_EQ(data().coinPopups.size(), closedGroups.size());
+    for (const World_CoinPopup* p : data().coinPopups) EXPECT_FALSE(p->firstTime);
     // The board plays on: a new tile joins the rebuilt groups.
     AddCards(0, 0, 1);
     ASSERT_TRUE(TapCard(0));

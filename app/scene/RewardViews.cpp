@@ -1,0 +1,348 @@
+#include "app/scene/RewardViews.h"
+
+#include <string>
+
+#include "app/scene/GameSceneViews.h"
+#include "game/economy/DataContainer.h"
+#include "game/economy/IntegerSystem.h"
+#include "game/economy/World_CoinPopup.h"
+#include "game/groups/HexNodeGroupsManager.h"
+#include "game/placement/UI_Tutorial.h"
+#include "game/rewards/Ads_Controller.h"
+#include "game/ui/ResourcePopupController.h"
+#include "game/ui/UI_CoinPopup.h"
+#include "game/ui/UI_CrownPopup.h"
+#include "game/ui/UI_GemPopup.h"
+#include "game/ui/UI_Panel_Notifications.h"
+#include "game/ui/UI_ParticleBurst.h"
+#include "game/ui/UI_ResourcesPopupController.h"
+#include "game/ui/UI_archPoints_popup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/feedback/SoundMixer.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::RectTransform;
+using eng::Vec2;
+
+constexpr uint32_t kInk = 0x2D3A4A;
+constexpr uint32_t kGold = 0xFFC53D;
+constexpr uint32_t kRed = 0xE0493C;
+
+constexpr int kSpritePanel = -1;  // sliced rounded panel (drawn without a sprite)
+constexpr int kSpriteCircle = 1;
+constexpr int kSpriteStar = 5;
+constexpr int kSpriteCoin = 6;
+constexpr int kSpriteCrown = 10;
+constexpr int kSpriteGem = 14;
+constexpr int kSpriteArch = 15;
+
+GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
+                  Vec2 pivot = {0.5f, 0.5f}) {
+    GameObject* g = parent->CreateChild(name);
+    g->AddComponent<RectTransform>()->Set(aMin, aMax, pos, size, pivot);
+    return g;
+}
+
+eng::Image* Picture(GameObject* obj, eng::Color c, int sprite, bool raycast = false) {
+    auto* img = obj->AddComponent<eng::Image>();
+    img->color = c;
+    img->sprite = sprite;
+    img->raycastTarget = raycast;
+    if (sprite == kSpritePanel) img->type = eng::Image::Type::Sliced;
+    return img;
+}
+
+eng::Text* Label(GameObject* parent, const std::string& name, float size, eng::Color c) {
+    GameObject* g = Child(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* t = g->AddComponent<eng::Text>();
+    t->fontSize = size;
+    t->color = c;
+    return t;
+}
+
+// ---------------------------------------------------------------- the board's coin popup
+
+// In world units on the popups' board canvas: a gold coin in a white rim, floating over the
+// group, with the amount in a pill above it. The whole square takes the tap.
+eng::Template CoinPopupTemplate() {
+    return [](GameObject& root) {
+        root.AddComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0, 0}, {8, 8});
+        auto* cg = root.AddComponent<eng::CanvasGroup>();
+        cg->alpha = 0;
+        cg->interactable = false;
+        cg->blocksRaycasts = false;
+        Picture(&root, {1, 1, 1, 0}, kSpriteCircle, true);  // the tap area, a little larger than the coin
+        auto* button = root.AddComponent<eng::Button>();
+        button->pressedColor = {1, 1, 1, 1};
+        auto* popup = root.AddComponent<World_CoinPopup>();
+        popup->cg = cg;
+        popup->button = button;
+        GameObject* visual = Child(&root, "Visual", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 8});
+        popup->visual = visual;
+        Picture(Child(visual, "Shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -0.35f}, {6.4f, 6.4f}),
+                eng::Color::FromHex(0x000000, 0.22f), kSpriteCircle);
+        Picture(Child(visual, "Rim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6.4f, 6.4f}), {1, 1, 1, 1}, kSpriteCircle);
+        Picture(Child(visual, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5.4f, 5.4f}), {1, 1, 1, 1}, kSpriteCoin);
+        GameObject* label = Child(visual, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 5.3f}, {6.4f, 3.0f});
+        Picture(label, eng::Color::FromHex(kInk, 0.9f), kSpritePanel);
+        eng::Text* amount = Label(label, "Amount", 2.3f, {1, 1, 1, 1});
+        amount->rectTransform()->anchoredPosition = {0, 0.08f};
+        popup->label = label;
+        popup->text_amount = amount;
+        label->SetActive(false);
+    };
+}
+
+// ---------------------------------------------------------------- flying pieces
+
+eng::Template CurrencyPieceTemplate(int sprite, int kind) {
+    return [sprite, kind](GameObject& root) {
+        root.AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
+        Picture(&root, {1, 1, 1, 1}, sprite);
+        UI_CurrencyPopup* piece = nullptr;
+        switch (kind) {
+            case 1: piece = root.AddComponent<UI_CrownPopup>(); break;
+            case 2: piece = root.AddComponent<UI_GemPopup>(); break;
+            case 3: piece = root.AddComponent<UI_archPoints_popup>(); break;
+            default: piece = root.AddComponent<UI_CoinPopup>(); break;
+        }
+        piece->phase1_duration = 0.35f;
+        piece->phase2_duration_orig = 1.1f;
+        piece->scale_speed = 1.0f;
+        piece->finalScale = 0.6f;
+        piece->radius = 130;
+        piece->arcHeight = 0.35f;
+    };
+}
+
+eng::Template ResourcePieceTemplate() {
+    return [](GameObject& root) {
+        root.AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 110});
+        auto* piece = root.AddComponent<ResourcePopupController>();
+        GameObject* icon = Child(&root, "Icon", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        Picture(Child(icon, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}), {1, 1, 1, 0.95f}, kSpriteCircle);
+        piece->text_res = Label(icon, "Sprite", 64, {1, 1, 1, 1});
+        piece->img = icon;
+        piece->phase1_duration = 0.35f;
+        piece->phase2_duration = 0.8f;
+        piece->phase2_duration_step = 1.2f;
+        piece->scale_speed = 1.5f;
+        piece->radius = 110;
+        piece->arcHeight = 0.3f;
+    };
+}
+
+// ---------------------------------------------------------------- counters (placeholders)
+
+// Writes the placeholder counters from the economy state whenever a value changes.
+class RewardCounterPlaceholders : public eng::Component {
+  public:
+    eng::Text* coins = nullptr;
+    eng::Text* crowns = nullptr;
+    eng::Text* gems = nullptr;
+
+    void LateUpdate() override {
+        DataContainer* d = DataContainer::Instance();
+        if (!d) return;
+        if (d->coins != coins_ || d->coins_max != max_ || !written_) {
+            coins_ = d->coins;
+            max_ = d->coins_max;
+            coins->text = IntegerSystem::Double_LargeFormat(d->coins, "coin", false) + "/" +
+                          IntegerSystem::Double_LargeFormat(d->coins_max, "none", false);
+            coins->color = d->coins >= d->coins_max ? eng::Color::FromHex(kRed) : eng::Color::FromHex(kInk);
+        }
+        if (d->crowns != crowns_ || !written_) {
+            crowns_ = d->crowns;
+            crowns->text = IntegerSystem::Double_ShortFormat(d->crowns, "crown", false, false);
+        }
+        if (d->gems != gems_ || !written_) {
+            gems_ = d->gems;
+            gems->text = IntegerSystem::Double_ShortFormat(d->gems, "gem", false, false);
+        }
+        written_ = true;
+    }
+
+  private:
+    double coins_ = 0, max_ = 0, crowns_ = 0, gems_ = 0;
+    bool written_ = false;
+};
+
+UI_ParticleBurst* Sparkles(GameObject* parent, Vec2 at, eng::Color c) {
+    GameObject* g = Child(parent, "Sparkles", {0, 0.5f}, {0, 0.5f}, at, {10, 10});
+    auto* burst = g->AddComponent<UI_ParticleBurst>();
+    burst->color = c;
+    burst->sprite = kSpriteStar;
+    return burst;
+}
+
+// The counters the pieces fly to. Placeholders over the heads-up display's area: the HUD's own
+// counter labels take their place (set the controller's text_coins, text_crowns, text_gems and
+// text_archPoints, and the economy's four sparkles, to the HUD's).
+void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* controller, DataContainer* data) {
+    // Where the heads-up display stands: along the top, inside the safe area.
+    GameObject* row = Child(overlayCanvas, "RewardCounters", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
+    if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(row->GetComponent<RectTransform>());
+    auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
+    // Right of the developer corner; crowns and gems keep to the right edge on narrow screens.
+    auto pill = [&](const std::string& name, float anchorX, float x, float w) {
+        GameObject* p = Child(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
+        Picture(p, {1, 1, 1, 0.94f}, kSpritePanel);
+        eng::Text* t = Label(p, "Text", 42, eng::Color::FromHex(kInk));
+        t->alignment = eng::TextAlignment::Left;
+        t->rectTransform()->Set({0, 0}, {1, 1}, {10, 0}, {-40, 0});
+        return t;
+    };
+    placeholders->coins = pill("Coins", 0, 360, 340);
+    placeholders->crowns = pill("Crowns", 1, -315, 170);
+    placeholders->gems = pill("Gems", 1, -120, 170);
+    controller->text_coins = placeholders->coins;
+    controller->text_crowns = placeholders->crowns;
+    controller->text_gems = placeholders->gems;
+    controller->text_archPoints = nullptr;  // arch points have no counter: their pieces land where they start
+    data->particle_coins_add = Sparkles(placeholders->coins->gameObject(), {48, 0}, eng::Color::FromHex(kGold));
+    data->particle_crowns_add = Sparkles(placeholders->crowns->gameObject(), {48, 0}, eng::Color::FromHex(kGold));
+    data->particle_gems_add = Sparkles(placeholders->gems->gameObject(), {48, 0}, eng::Color::FromHex(0x9FE3FF));
+}
+
+// Centres what shows of a centred label: messages may end in blanks, which would otherwise push
+// the visible text to the left.
+class CentreVisibleText : public eng::Component {
+  public:
+    void LateUpdate() override {
+        auto* t = gameObject()->GetComponent<eng::Text>();
+        if (!t) return;
+        if (t->text == fitted_) return;
+        fitted_ = t->text;
+        auto* rt = t->rectTransform();
+        rt->anchoredPosition.x = 0;
+        const auto& g = t->glyphs();
+        float first = 0, last = 0, lastVisible = 0;
+        bool any = false;
+        for (const eng::TextGlyph& gl : g) {
+            if (!any) first = gl.x;
+            any = true;
+            last = gl.x + gl.advance;
+            if (gl.codepoint != U' ') lastVisible = last;
+        }
+        if (any && lastVisible > first) rt->anchoredPosition.x = (last - lastVisible) * 0.5f;
+    }
+
+  private:
+    std::string fitted_ = "\x01";
+};
+
+// ---------------------------------------------------------------- sounds
+
+class RewardSounds : public eng::Component {
+  public:
+    void OnEnable() override {
+        token_ = DataContainer::buildBank.Subscribe([] { eng::SoundMixer::Default().Play("bank_built"); });
+    }
+    void OnDisable() override {
+        DataContainer::buildBank.Unsubscribe(token_);
+        token_ = 0;
+    }
+
+  private:
+    eng::EventToken token_ = 0;
+};
+
+void DefineSounds() {
+    eng::SoundMixer& m = eng::SoundMixer::Default();
+    m.Define("coin_tap", {1250, 1900, 0.09f, 0.8f, 0.0f});
+    // Coins landing: one short tick per piece, at most one every 70 ms.
+    m.Define("coin_tick", {2300, 2700, 0.035f, 0.45f, 0.07f});
+    m.Define("refuse", {330, 190, 0.2f, 0.8f, 0.15f});
+    m.Define("bank_built", {520, 1040, 0.35f, 0.9f, 0.0f});
+}
+
+// ---------------------------------------------------------------- feedback
+
+void RegisterFeedback(eng::Scene& scene, GameObject* box, eng::CanvasGroup* boxGroup) {
+    eng::Feedback& fb = eng::Feedback::Default();
+    for (const char* n : {"coin_show", "coin_hide", "coin_refuse"})
+        if (!fb.Has(n)) fb.Register(n);
+    eng::Weak<GameObject> weak(box);
+    fb.Register("note_show",
+                {[weak] {
+                     GameObject* b = weak.get();
+                     if (!b) return;
+                     eng::Tween::Kill(b);
+                     b->transform().localScale = {0.85f, 0.85f, 0.85f};
+                     eng::Tween::Scale(b, 1.0f, 0.25f).SetEase(eng::Ease::OutBack).SetTarget(b);
+                 },
+                 {}},
+                &scene);
+    eng::Weak<eng::CanvasGroup> group(boxGroup);
+    fb.Register("note_hide",
+                {[group] {
+                     if (eng::CanvasGroup* g = group.get())
+                         eng::Tween::Fade(g, 0.0f, UI_Panel_Notifications::kHideSeconds).SetTarget(g->gameObject());
+                 },
+                 {}},
+                &scene);
+}
+
+}  // namespace
+
+void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* boardCanvas,
+                      HexNodeGroupsManager* groups, DataContainer* data) {
+    scene.CreateObject("Ads_Controller")->AddComponent<Ads_Controller>();
+    scene.CreateObject("UI_Tutorial")->AddComponent<UI_Tutorial>();
+    scene.CreateObject("RewardSounds")->AddComponent<RewardSounds>();
+    DefineSounds();
+
+    // Coin popups stand on a world canvas of their own that lies over the board like the labels'
+    // canvas but takes taps.
+    GameObject* popupCanvasObj = scene.CreateObject("CoinPopupCanvas");
+    popupCanvasObj->transform().localPosition = boardCanvas->transform().position();
+    popupCanvasObj->transform().localRotation = boardCanvas->transform().rotation();
+    auto* popupCanvas = popupCanvasObj->AddComponent<eng::Canvas>();
+    popupCanvas->renderMode = eng::RenderMode::WorldSpace;
+    popupCanvasObj->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}, {0, 0});
+    groups->hexGridCanvas = popupCanvas;
+    groups->prefab_coinPopup = CoinPopupTemplate();
+
+    // The notification box: a dark pill under the heads-up display; it lets touches through.
+    GameObject* notesObj = Child(overlayCanvas, "Notifications", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* box = Child(notesObj, "Box", {0.5f, 1}, {0.5f, 1}, {0, -300}, {900, 130});
+    auto* boxGroup = box->AddComponent<eng::CanvasGroup>();
+    boxGroup->blocksRaycasts = false;
+    boxGroup->interactable = false;
+    Picture(box, eng::Color::FromHex(0x1F2A36, 0.92f), kSpritePanel);
+    eng::Text* noteText = Label(box, "Text", 46, {1, 1, 1, 1});
+    noteText->rectTransform()->Set({0, 0}, {1, 1}, {0, 0}, {-60, 0});
+    noteText->gameObject()->AddComponent<CentreVisibleText>();
+    auto* notes = notesObj->AddComponent<UI_Panel_Notifications>();
+    notes->notification_small = box;
+    notes->cg_notification_small = boxGroup;
+    notes->text_notification_small = noteText;
+    if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(box->GetComponent<RectTransform>());
+    RegisterFeedback(scene, box, boxGroup);
+
+    // Flying pieces, over everything else of the interface.
+    GameObject* ctrlObj = scene.CreateObject("UI_ResourcesPopupController");
+    auto* controller = ctrlObj->AddComponent<UI_ResourcesPopupController>();
+    WireRewardCounters(overlayCanvas, controller, data);
+    GameObject* pieces = Child(overlayCanvas, "RewardPieces", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    controller->panel_coinsCrowns = pieces->GetComponent<RectTransform>();
+    controller->popups_parent = pieces->GetComponent<RectTransform>();
+    controller->prefab_coinsPopup_hud = CurrencyPieceTemplate(kSpriteCoin, 0);
+    controller->prefab_coinsPopup_window = CurrencyPieceTemplate(kSpriteCoin, 0);
+    controller->prefab_crownsPopup = CurrencyPieceTemplate(kSpriteCrown, 1);
+    controller->prefab_gemsPopup = CurrencyPieceTemplate(kSpriteGem, 2);
+    controller->prefab_archPointsPopup = CurrencyPieceTemplate(kSpriteArch, 3);
+    controller->prefab_resourcePopup = ResourcePieceTemplate();
+}

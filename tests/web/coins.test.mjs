@@ -1,0 +1,80 @@
+// A player earns coins on a touch phone: a houses tile turned onto the castle's houses closes a
+// group, its coin popup appears over the group, a finger taps it, the coins fly to the counter
+// and the balance rises by exactly the popup's amount (2: the group's size) once they land.
+// Photographed as web_coins_*.png in ORVALE_SHOTS.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { start, shots, frames, Finger } from './harness.mjs';
+
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.stop(); });
+
+function where(page, hook, arg) {
+  return page.evaluate(([hook, arg]) => {
+    const v = JSON.parse(Module.ccall(hook, 'string', [typeof arg === 'string' ? 'string' : 'number'], [arg]));
+    if (!v) return null;
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left + v.cssX, y: r.top + v.cssY };
+  }, [hook, arg]);
+}
+const widget = (page, p) => where(page, 'orvale_widget_screen_pos', p);
+const cell = (page, i) => where(page, 'orvale_cell_screen_pos', i);
+const coins = (page) => page.evaluate(() => Module._orvale_coins());
+const shot = (page, name) => page.screenshot({ path: path.join(shots, name), scale: 'css' });
+
+async function widgetShown(page, p) {
+  await page.waitForFunction((p) => JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p])) !== null,
+    p, { timeout: 10000 });
+  return widget(page, p);
+}
+
+test('on a phone: close a group, tap its coin popup, the coins arrive', async () => {
+  const context = await env.browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  try {
+    await page.goto(`${env.base}/orvale.html`);
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module._orvale_coins &&
+      Module._orvale_coins() >= 0 && Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]',
+    null, { timeout: 60000 });
+    await frames(page, 20);
+    const finger = await Finger.on(page);
+    const start = await coins(page);
+
+    // One houses tile with a single houses edge.
+    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+    await page.waitForTimeout(1200);
+    await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
+    await frames(page, 10);
+    // South-east of the castle, turned three steps: its houses meet the castle's.
+    await finger.tap(await cell(page, 1226));
+    await page.waitForTimeout(700);
+    for (let i = 0; i < 3; ++i) {
+      await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Right'));
+      await page.waitForTimeout(600);
+    }
+    await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
+    await page.waitForTimeout(1500);
+    const popup = await widgetShown(page, 'CoinPopupCanvas/CoinPopup');
+    assert.ok(popup.x > 0 && popup.x < 390 && popup.y > 844 * 0.15 && popup.y < 844 * 0.75, JSON.stringify(popup));
+    await shot(page, 'web_coins_1_popup.png');
+    assert.equal(await coins(page), start, 'nothing is paid before the tap');
+
+    await finger.tap(popup);
+    await page.waitForTimeout(900);
+    await shot(page, 'web_coins_2_flying.png');
+    await page.waitForFunction((s) => Module._orvale_coins() > s, start, { timeout: 5000 });
+    await page.waitForTimeout(1500);
+    await shot(page, 'web_coins_3_paid.png');
+    assert.equal(await coins(page), start + 2);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
