@@ -247,9 +247,11 @@ struct GameWorld {
         popups = int(d->coinPopups.size());
         app.scene()->CreateObject("Collector")->AddComponent<Collector>();
         if (quietCounters)
-            if (GameObject* counters = app.scene()->Find("Canvas/RewardCounters"))
-                for (auto& c : counters->components())
-                    if (!ComponentCast<RectTransform>(c.get())) c->SetEnabled(false);
+            if (GameObject* top = app.scene()->Find("Canvas/HUD/Top"))
+                for (const char* name : {"Coins", "Crowns", "Gems"})
+                    if (GameObject* counter = top->Find(name))
+                        for (auto& c : counter->components())
+                            if (!ComponentCast<RectTransform>(c.get())) c->SetEnabled(false);
         app.Advance(8.0);  // warm-up: every cycle running, the pools at their size
     }
 };

@@ -575,9 +575,9 @@ void BuildGameScene(eng::Scene& scene) {
     }
     dev->SetActive(false);
 
+    BuildHudScene(scene);
     BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
-    BuildHudScene(scene);
 }
 
 void BuildStartScene(eng::Scene& scene) {

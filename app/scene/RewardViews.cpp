@@ -13,6 +13,7 @@
 #include "game/ui/UI_CoinPopup.h"
 #include "game/ui/UI_CrownPopup.h"
 #include "game/ui/UI_GemPopup.h"
+#include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_ParticleBurst.h"
 #include "game/ui/UI_ResourcesPopupController.h"
@@ -187,33 +188,39 @@ UI_ParticleBurst* Sparkles(GameObject* parent, Vec2 at, eng::Color c) {
     return burst;
 }
 
-// The counters the pieces fly to. Placeholders over the heads-up display's area: the HUD's own
-// counter labels take their place (set the controller's text_coins, text_crowns, text_gems and
-// text_archPoints, and the economy's four sparkles, to the HUD's).
+// The counters the pieces fly to: the heads-up display's own counter labels, with the sparkles
+// at each. A scene without a HUD (a test of the pieces alone) gets plain counters along the top.
 void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* controller, DataContainer* data) {
-    // Where the heads-up display stands: along the top, inside the safe area.
-    GameObject* row = Child(overlayCanvas, "RewardCounters", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
-    if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(row->GetComponent<RectTransform>());
-    auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
-    // Right of the developer corner; crowns and gems keep to the right edge on narrow screens.
-    auto pill = [&](const std::string& name, float anchorX, float x, float w) {
-        GameObject* p = Child(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
-        Picture(p, {1, 1, 1, 0.94f}, kSpritePanel);
-        eng::Text* t = Label(p, "Text", 42, eng::Color::FromHex(kInk));
-        t->alignment = eng::TextAlignment::Left;
-        t->rectTransform()->Set({0, 0}, {1, 1}, {10, 0}, {-40, 0});
-        return t;
-    };
-    placeholders->coins = pill("Coins", 0, 360, 340);
-    placeholders->crowns = pill("Crowns", 1, -315, 170);
-    placeholders->gems = pill("Gems", 1, -120, 170);
-    controller->text_coins = placeholders->coins;
-    controller->text_crowns = placeholders->crowns;
-    controller->text_gems = placeholders->gems;
+    eng::Text *coins = nullptr, *crowns = nullptr, *gems = nullptr;
+    GameObject* hudObj = overlayCanvas->Find("HUD");
+    if (UI_Panel_HUD* hud = hudObj ? hudObj->GetComponent<UI_Panel_HUD>() : nullptr) {
+        coins = hud->text_coins;
+        crowns = hud->text_crowns;
+        gems = hud->text_gems;
+    }
+    if (!coins || !crowns || !gems) {
+        GameObject* row = Child(overlayCanvas, "RewardCounters", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
+        if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(row->GetComponent<RectTransform>());
+        auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
+        auto pill = [&](const std::string& name, float anchorX, float x, float w) {
+            GameObject* p = Child(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
+            Picture(p, {1, 1, 1, 0.94f}, kSpritePanel);
+            eng::Text* t = Label(p, "Text", 42, eng::Color::FromHex(kInk));
+            t->alignment = eng::TextAlignment::Left;
+            t->rectTransform()->Set({0, 0}, {1, 1}, {10, 0}, {-40, 0});
+            return t;
+        };
+        coins = placeholders->coins = pill("Coins", 0, 360, 340);
+        crowns = placeholders->crowns = pill("Crowns", 1, -315, 170);
+        gems = placeholders->gems = pill("Gems", 1, -120, 170);
+    }
+    controller->text_coins = coins;
+    controller->text_crowns = crowns;
+    controller->text_gems = gems;
     controller->text_archPoints = nullptr;  // arch points have no counter: their pieces land where they start
-    data->particle_coins_add = Sparkles(placeholders->coins->gameObject(), {48, 0}, eng::Color::FromHex(kGold));
-    data->particle_crowns_add = Sparkles(placeholders->crowns->gameObject(), {48, 0}, eng::Color::FromHex(kGold));
-    data->particle_gems_add = Sparkles(placeholders->gems->gameObject(), {48, 0}, eng::Color::FromHex(0x9FE3FF));
+    data->particle_coins_add = Sparkles(coins->gameObject(), {48, 0}, eng::Color::FromHex(kGold));
+    data->particle_crowns_add = Sparkles(crowns->gameObject(), {48, 0}, eng::Color::FromHex(kGold));
+    data->particle_gems_add = Sparkles(gems->gameObject(), {48, 0}, eng::Color::FromHex(0x9FE3FF));
 }
 
 // Centres what shows of a centred label: messages may end in blanks, which would otherwise push

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kCoinsCounter = "Canvas/RewardCounters/Coins/Text";
+constexpr const char* kCoinsCounter = "Canvas/HUD/Top/Coins/Text";
 
 class Production : public GameSceneTest {
   protected:
