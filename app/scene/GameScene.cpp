@@ -9,6 +9,7 @@
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/HudScene.h"
+#include "app/scene/OfferViews.h"
 #include "app/scene/RewardViews.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
@@ -577,6 +578,7 @@ void BuildGameScene(eng::Scene& scene) {
 
     BuildHudScene(scene);
     BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
+    BuildOfferViews(scene);
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
 }
 
