@@ -62,7 +62,7 @@ eng::Image* Img(GameObject* obj, Color c, int sprite, bool raycast = false) {
     img->color = c;
     img->sprite = sprite;
     img->raycastTarget = raycast;
-    if (sprite < 0) img->type = eng::Image::Type::Sliced;
+    if (sprite == -1) img->type = eng::Image::Type::Sliced;
     img->preserveAspect = sprite >= 0;
     return img;
 }
@@ -194,6 +194,11 @@ void BuildRewardPanel(UI_Panel_Reward* p, Ads_Controller* ads) {
     GameObject* card = Card(p->gameObject(), {900, 1000});
     if (!card) return;
     Hide(card, "Close");  // a reward is claimed, never thrown away
+    // The reward opens over the panel that offered it (the ladder, the shop): a shade of its own
+    // dims that panel and keeps its buttons from taking taps until the reward is claimed.
+    GameObject* shade = Child(p->gameObject(), "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    shade->SetSiblingIndex(0);
+    Img(shade, Color::FromHex(0x0B1622, 0.55f), -2, true);
     p->text_description = Label(card, "Description", "", 54, {0, 260}, {820, 80}, Color::FromHex(kInk));
     if (GameObject* pic = card->Find("Picture")) {
         pic->GetComponent<RectTransform>()->anchoredPosition = {0, 40};
