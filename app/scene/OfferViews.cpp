@@ -135,17 +135,17 @@ void BuildAdPanel(UI_Panel_AD* p, Ads_Controller* ads) {
 // ---------------------------------------------------------------- the doubled-income ladder
 
 void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
-    GameObject* card = Card(p->gameObject(), {900, 1180});
+    GameObject* card = Card(p->gameObject(), {900, 1100});
     if (!card) return;
     Hide(card, "Picture");
-    GameObject* timer = At(card, "Timer", {0, 330}, {820, 80});
+    GameObject* timer = At(card, "Timer", {0, 315}, {820, 80});
     Label(timer, "Caption", "Bonus time left", 38, {-170, 0}, {420, 70}, Color::FromHex(kInkSoft),
           eng::TextAlignment::Left);
     eng::Text* time = Label(timer, "Text", Ads_Controller::TimerText(ads->timer_rev_x2_ad), 56, {220, 0}, {340, 80},
                             Color::FromHex(kInk), eng::TextAlignment::Right);
     ads->texts_x2ADTimers.push_back(time);
 
-    GameObject* bar = At(card, "Bar", {0, 268}, {760, 30});
+    GameObject* bar = At(card, "Bar", {0, 255}, {760, 30});
     Img(bar, Color::FromHex(kTrack), -1);
     GameObject* fill = Child(bar, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
     Img(fill, Color::FromHex(kOrange), -1);
@@ -161,7 +161,7 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
     for (int i = 0; i < UI_Panel_X2_AD::kSteps; ++i) {
         const size_t s = size_t(i);
         const bool time = i % 2 == 0;
-        GameObject* row = At(card, "Step" + std::to_string(i), {0, 150 - 140.0f * float(i)}, {820, 120});
+        GameObject* row = At(card, "Step" + std::to_string(i), {0, 160 - 130.0f * float(i)}, {820, 112});
         Img(row, Color::FromHex(kRow), -1);
         GameObject* icon = At(row, "Icon", {-355, 0}, {84, 84});
         Img(icon, {1, 1, 1, 1}, time ? kHourglass : kGem);
@@ -185,7 +185,7 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
     p->sprite_icon_watch_e = kHourglass;
     p->sprite_icon_watch_d = kLock;
     p->ads_controller = ads;
-    Label(card, "Note", "Each step is free: take them in turn.", 34, {0, -540}, {820, 50}, Color::FromHex(kInkSoft));
+    Label(card, "Note", "Each step is free: take them in turn.", 34, {0, -470}, {820, 50}, Color::FromHex(kInkSoft));
 }
 
 // ---------------------------------------------------------------- the reward panel
@@ -231,14 +231,14 @@ void BuildRewardPanel(UI_Panel_Reward* p, Ads_Controller* ads) {
 // ---------------------------------------------------------------- the coin shop
 
 void BuildShopPanel(UI_Panel_Shop* p) {
-    GameObject* card = Card(p->gameObject(), {900, 1180});
+    GameObject* card = Card(p->gameObject(), {900, 1100});
     if (!card) return;
     Hide(card, "Picture");
-    Label(card, "Subtitle", "Coins for gems, as much as your island earns", 36, {0, 330}, {840, 60},
+    Label(card, "Subtitle", "Coins for gems, as much as your island earns", 36, {0, 315}, {840, 60},
           Color::FromHex(kInkSoft));
     for (int i = 0; i < UI_Panel_Shop::kPacks; ++i) {
         const size_t s = size_t(i);
-        GameObject* row = At(card, "Pack" + std::to_string(i), {0, 210 - 150.0f * float(i)}, {820, 132});
+        GameObject* row = At(card, "Pack" + std::to_string(i), {0, 190 - 140.0f * float(i)}, {820, 124});
         Img(row, Color::FromHex(kRow), -1);
         Img(At(row, "Coin", {-345, 0}, {84, 84}), {1, 1, 1, 1}, kCoin);
         // Before the shop first opens: the values of five coins a minute.
