@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/economy/UI_Panel_LevelUp.h"
+#include "game/economy/World_CoinPopup.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
@@ -128,6 +129,24 @@ TEST_F(Offers, TheLadderFirstStepStartsTheCountdownAtOnce) {
     EXPECT_EQ(data().gems, gems + 15);
     EXPECT_EQ(ads().revX2Lvl, 2);
     EXPECT_EQ(ads().timer_rev_x2_ad, left - 3);  // three seconds went by, nothing was added
+}
+
+TEST_F(Offers, WhileTheBonusRunsAClosedGroupPaysDouble) {
+    OpenLadder();
+    TakeStep(0);
+    ClaimAndLand();
+    ASSERT_TRUE(drv.TapWidget(kWin + "X2/Card/Close"));
+    app.Advance(1.2);
+    // A houses tile turned onto the castle's houses edge closes a group of two.
+    AddCards(0, 0);
+    ASSERT_TRUE(TapCard(0));
+    PlaceOn(CastleNeighbour(0));
+    for (int i = 0; i < 3; ++i) Turn("R");
+    Accept();
+    app.Advance(1.0);
+    ASSERT_EQ(data().coinPopups.size(), 1u);
+    EXPECT_EQ(data().coinPopups[0]->amount, 4);
+    EXPECT_EQ(ads().actualrevX2Value, 2);
 }
 
 TEST_F(Offers, TimeAddedWhileRunningExtendsTheOneCountdown) {
