@@ -51,6 +51,15 @@ class Offers : public GameSceneTest {
         app.Advance(3.0);
         EXPECT_EQ(UI_ResourcesPopupController::Instance()->FlyingCount(), 0);
     }
+    // A houses tile turned onto the castle's houses edge closes a group of two.
+    void CloseAHousesGroup() {
+        AddCards(0, 0);
+        ASSERT_TRUE(TapCard(0));
+        PlaceOn(CastleNeighbour(0));
+        for (int i = 0; i < 3; ++i) Turn("R");
+        Accept();
+        app.Advance(1.0);
+    }
     void OpenLadder() {
         ASSERT_TRUE(drv.TapWidget("Canvas/HUD/Left/X2"));
         app.Advance(1.05);
@@ -137,13 +146,7 @@ TEST_F(Offers, WhileTheBonusRunsAClosedGroupPaysDouble) {
     ClaimAndLand();
     ASSERT_TRUE(drv.TapWidget(kWin + "X2/Card/Close"));
     app.Advance(1.2);
-    // A houses tile turned onto the castle's houses edge closes a group of two.
-    AddCards(0, 0);
-    ASSERT_TRUE(TapCard(0));
-    PlaceOn(CastleNeighbour(0));
-    for (int i = 0; i < 3; ++i) Turn("R");
-    Accept();
-    app.Advance(1.0);
+    CloseAHousesGroup();
     ASSERT_EQ(data().coinPopups.size(), 1u);
     EXPECT_EQ(data().coinPopups[0]->amount, 4);
     EXPECT_EQ(ads().actualrevX2Value, 2);
@@ -229,6 +232,21 @@ TEST_F(Offers, ACoinPackForExactlyItsGemsPaysWhatTheShopShowed) {
     EXPECT_TRUE(IsOpen("shop"));  // the shop waits behind the reward
     ClaimAndLand();
     EXPECT_EQ(data().coins, coins + 300);
+}
+
+TEST_F(Offers, APackIsWorthTheIslandsProductionWhenItProduces) {
+    CloseAHousesGroup();
+    data().builded_tax_collectors = 1;  // houses are collected by themselves: they count as income
+    data().gems = 1000;
+    ASSERT_TRUE(drv.TapWidget("Canvas/HUD/Right/Shop"));
+    app.Advance(0.5);
+    const double perMin = data().coinsPerMin;
+    ASSERT_GT(perMin, 0);
+    EXPECT_EQ(Offer()["shop"]["packs"][0]["value"], perMin * 60);
+    const double coins = data().coins;
+    ASSERT_TRUE(drv.TapWidget(kWin + "Shop/Card/Pack0/Buy"));
+    ClaimAndLand();
+    EXPECT_EQ(data().coins, coins + perMin * 60);
 }
 
 TEST_F(Offers, APackPaysTheValueShownEvenIfProductionChangedSince) {
