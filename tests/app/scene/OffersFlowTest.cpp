@@ -190,6 +190,28 @@ TEST_F(Offers, ALadderAtItsTopOffersNothingUntilTheTimeRunsOut) {
     EXPECT_EQ(StepLook(1), "later");
 }
 
+TEST_F(Offers, ALoadTakesTheAbsenceOffTheBonus) {
+    // 30 min away with 2 h stored: the countdown goes on with the rest, the ladder step kept.
+    ads().ApplyLoaded(7200, 3, 1800);
+    EXPECT_EQ(ads().offlineTimeWithx2Bonus, 1800);
+    EXPECT_EQ(ads().timer_rev_x2_ad, 5399);  // its first step ran at once
+    EXPECT_EQ(HudTimer(), "01:29:59");
+    EXPECT_EQ(ads().revX2Lvl, 3);
+    EXPECT_TRUE(orvale::GameRunner::HudState()["hud"]["revenueX2Shown"].get<bool>());
+    app.Advance(2.0);
+    EXPECT_EQ(ads().timer_rev_x2_ad, 5397);
+    // 2 h away with 1 h stored: used up, the ladder starts again and the indicator goes.
+    ads().ApplyLoaded(3600, 1, 7200);
+    app.Step(1);
+    EXPECT_EQ(ads().offlineTimeWithx2Bonus, 3600);
+    EXPECT_EQ(ads().timer_rev_x2_ad, 0);
+    EXPECT_EQ(ads().revX2Lvl, 0);
+    EXPECT_EQ(ads().actualrevX2Value, 1);
+    EXPECT_FALSE(orvale::GameRunner::HudState()["hud"]["revenueX2Shown"].get<bool>());
+    app.Advance(2.0);
+    EXPECT_EQ(ads().timer_rev_x2_ad, 0);
+}
+
 TEST_F(Offers, APlacementOutsideTheTableChangesNothing) {
     eng::Log::Capture log;
     const nlohmann::json before = Offer();
