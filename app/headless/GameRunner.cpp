@@ -295,7 +295,7 @@ void GameRunner::AddOfferState(json& st) {
                       {"running", a->x2coroutineStarted},
                       {"offlineTimeWithx2Bonus", a->offlineTimeWithx2Bonus},
                       {"hudTimer", hudTimer}};
-        o["placements"] = {{"granted", a->grantedPlacements}, {"unknown", a->unknownPlacements}};
+        o["placements"] = {{"granted", a->instantRewards}, {"unknown", a->unknownPlacements}};
     }
     if (UI_Panel_Reward* r = UI_Panel_Reward::Instance())
         o["reward"] = {{"reward_type", r->reward_type},

@@ -61,8 +61,8 @@ void Ads_Controller::LookUp() {
 int32_t Ads_Controller::RevenueMultiplier() { return instance ? instance->actualrevX2Value : 1; }
 
 void Ads_Controller::Granted(std::string_view _placement) {
-    if (grantedPlacements.size() >= kGrantsKept) grantedPlacements.erase(grantedPlacements.begin());
-    grantedPlacements.emplace_back(_placement);
+    if (instantRewards.size() >= kGrantsKept) instantRewards.erase(instantRewards.begin());
+    instantRewards.emplace_back(_placement);
 }
 
 void Ads_Controller::InstantReward(std::string_view _reward) {

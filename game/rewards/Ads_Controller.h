@@ -58,7 +58,7 @@ class Ads_Controller : public eng::Component {
     std::vector<eng::Slider*> sliders_x2ADTimers;
 
     // What happened, for the game runner and the tests.
-    std::vector<std::string> grantedPlacements;  // the last placements granted, oldest first
+    std::vector<std::string> instantRewards;  // the last placements granted, oldest first
     int32_t unknownPlacements = 0;               // placements outside the table (nothing granted)
 
     void Awake() override;
