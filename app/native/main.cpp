@@ -1,6 +1,6 @@
 // The game in a native window, or rendered offscreen into a PNG:
 //   orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE]
-//          [--script FILE] [--window] [--samples N] [--stats]
+//          [--script FILE] [--window] [--samples N] [--stats] [--developer]
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
@@ -8,7 +8,8 @@
 // line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
 // --stats prints the GL renderer, frame times and draw calls of the run.
-// In the window, F1 or D opens and closes the developer menu.
+// --developer builds the developer menu into the game scene (debug builds always have it); in the
+// window, F1 or D then opens and closes it.
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 
 #include "app/native/Frontend.h"
 #include "app/native/ScriptedShots.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "platform/render/GlfwWindow.h"
 #include "platform/render/OffscreenContext.h"
@@ -39,12 +41,13 @@ struct Options {
     orvale::StartScene scene = orvale::StartScene::Game;
     bool window = false;
     bool stats = false;
+    bool developer = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE] "
-                 "[--script FILE] [--window] [--samples N] [--stats]\n");
+                 "[--script FILE] [--window] [--samples N] [--stats] [--developer]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -89,6 +92,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.window = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else {
             std::fprintf(stderr, "orvale: unknown option %s\n", a.c_str());
             return false;
@@ -250,7 +255,9 @@ int RunWindow(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) {
+    const bool parsed = Parse(argc, argv, o);
+    if (parsed && o.developer) SetDeveloperMenuEnabled(true);
+    if (!parsed) {
         Usage();
         return 2;
     }

@@ -8,6 +8,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/SpendingPanels.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
 #include "game/board/DragDetector.h"
@@ -530,11 +531,13 @@ void BuildGameScene(eng::Scene& scene) {
     circle->img_circle_top->raycastTarget = false;
     grid->ind_circle = circle;
 
-    // The tile-pack shop (its opening comes with the shop itself).
-    GameObject* shopObj = UiChild(canvasObj, "AddCardsPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    shopObj->AddComponent<UI_Panel_AddCards>();
+    BuildSpendingPanels(scene, canvasObj, addObj);
 
-    // Developer menu: free tiles and a card of any kind, until the shop sells them.
+    scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
+
+    // Developer menu: free tiles and a card of any kind. Debug builds, the headless runner and the
+    // explicit developer options only; players never see it.
+    if (!DeveloperMenuEnabled()) return;
     GameObject* corner = UiChild(canvasObj, "DevCorner", {0, 1}, {0, 1}, {0, 0}, {160, 160}, {0, 1});
     safe->Add(corner->GetComponent<RectTransform>());
     const int kinds = int(data->buildingsList.size());
@@ -578,8 +581,6 @@ void BuildGameScene(eng::Scene& scene) {
         });
     }
     dev->SetActive(false);
-
-    scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
 }
 
 void BuildStartScene(eng::Scene& scene) {

@@ -106,8 +106,8 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
     if (!cell) return;
 
     if (_down) {
-        if (!builder->placedTileMode && cell->hexState == HexCell::builded && !FindIfClosedNode(index) &&
-            index != HexTilesBuilder::kCastleCellIndex) {
+        if (!builder->placedTileMode && !builder->replaceMode() && cell->hexState == HexCell::builded &&
+            !FindIfClosedNode(index) && index != HexTilesBuilder::kCastleCellIndex) {
             hexGrid->coordinates = c;
             hexGrid->tempIndex = index;
             if (!timerStarted) longPress_ = eng::StartRoutine(this, StartCount());
@@ -143,9 +143,9 @@ eng::Routine HexGridInput::StartCount() {
 }
 
 void HexGridInput::StopCount() {
-    // Offering the tile for replacement belongs to the replacement panel, which the game does not
-    // have yet; the long press is counted so the board's input can be followed.
     ++longPressesCompleted;
     lastLongPressIndex = hexGrid ? hexGrid->tempIndex : -1;
     eng::Log::Info("long press on cell " + std::to_string(lastLongPressIndex));
+    HexTilesBuilder* builder = HexTilesBuilder::Instance();
+    if (builder && hexGrid) builder->ReplaceBuilding(hexGrid->GetCell(hexGrid->tempIndex));
 }

@@ -107,6 +107,14 @@ class HexTilesBuilder : public eng::Component {
     void PlaceBuildingFromLoad(int _i);
     void ManageAllLabelsAfterLoad();
 
+    // Replacement of a built tile (HexTilesBuilder_Replace.cpp): offered by a long press, then
+    // put back or taken off the board and returned to the stack.
+    void ReplaceBuilding(HexCell* _cell);
+    void CancelReplaceBuilding();
+    void AcceptReplaceBuilding();
+    // A tile is lifted and offered for replacement.
+    bool replaceMode() const { return replaceMode_; }
+
     // Connection markers.
     void CreatePossibleConnectionsPool();
     void ShowPossibleConnection(HexCell* _cell, int _posInHex);
@@ -134,5 +142,6 @@ class HexTilesBuilder : public eng::Component {
     eng::RoutineHandle placingBlock_;
     HexCell* castleCell_ = nullptr;
     bool tileStanding_ = false;
+    bool replaceMode_ = false;
     int acceptedTiles_ = 0;
 };
