@@ -1,5 +1,6 @@
 #include "app/headless/GameRunner.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/headless/HeadlessApp.h"
@@ -10,16 +11,28 @@
 #include "game/board/HexGridInput.h"
 #include "game/board/UI_Indicator_circle.h"
 #include "game/economy/DataContainer.h"
+#include "game/economy/UI_Card_Upgrade.h"
+#include "game/economy/UI_Panel_UpgradeTiles.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/placement/HexTilesBuilder.h"
+#include "game/placement/UI_Button_AddCards.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
+#include "game/placement/UI_Panel_ReplaceTile.h"
+#include "game/placement/UI_Tutorial_StandIn.h"
+#include "game/ui/UI_Panel_Notifications_StandIn.h"
+#include "game/ui/UI_Windows_StandIn.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 namespace orvale {
 using nlohmann::json;
@@ -53,6 +66,90 @@ bool IntField(const json& r, const char* key, int& out, json& err) {
         return false;
     }
     out = int(v);
+    return true;
+}
+
+std::string TextOf(const eng::Text* t) { return t ? t->text : std::string(); }
+bool ShownText(const eng::Text* t) { return t && t->gameObject()->activeInHierarchy(); }
+
+json ShopButtonState(UI_Button_AddCards_Base* b, const std::string& buyPath, const std::string& sidePath) {
+    json j = {{"id", b->id},
+              {"path", buyPath},
+              {"title", TextOf(b->text_title)},
+              {"price", TextOf(b->text_price)},
+              {"nrOfTiles", TextOf(b->text_nrOfTiles)},
+              {"unlocked", b->unlocked},
+              {"locked", b->img_lock && b->img_lock->activeSelf()},
+              {"description", ShownText(b->text_description)}};
+    if (ShownText(b->text_unlock_price)) j["unlockPrice"] = TextOf(b->text_unlock_price);
+    j["unlockShown"] = b->label_unlock && b->label_unlock->activeSelf();
+    j["upgradeShown"] = b->label_upgrade && b->label_upgrade->activeSelf();
+    if (!sidePath.empty()) j["sidePath"] = sidePath;
+    return j;
+}
+
+json ShopState() {
+    json j = json::object();
+    UI_Panel_AddCards* shop = UI_Panel_AddCards::Instance();
+    if (!shop) return j;
+    j["open"] = shop->panelOpened;
+    j["shown"] = UI_Windows::Shown(shop->cg);
+    j["tab"] = shop->panelBasicOpened ? "basic" : "special";
+    j["upgradeView"] = shop->UpgradeViewShown();
+    j["exMark"] = shop->label_exMark_addButton && shop->label_exMark_addButton->activeSelf();
+    j["canClick"] = shop->canClick;
+    j["firstTimeBuild"] = shop->dataC ? shop->dataC->firstTimeBuild : 1;
+    json basic = json::array(), special = json::array();
+    for (UI_Button_AddCards_normal* b : shop->buttons_normal) {
+        const std::string p = b->gameObject()->Path();
+        basic.push_back(ShopButtonState(b, p + "/Main", p + "/Side"));
+    }
+    for (UI_Button_AddCards* b : shop->buttons_special) {
+        const std::string p = b->gameObject()->Path();
+        json e = ShopButtonState(b, p + "/Main", b->button_lock ? b->button_lock->gameObject()->Path() : "");
+        e["profit"] = ShownText(b->text_profit);
+        special.push_back(std::move(e));
+    }
+    j["basic"] = std::move(basic);
+    j["special"] = std::move(special);
+    if (UI_Panel_UpgradeTiles* u = UI_Panel_UpgradeTiles::Instance()) {
+        json cards = json::array();
+        for (UI_Card_Upgrade* c : {u->card_0, u->card_1, u->card_2}) {
+            if (!c) continue;
+            cards.push_back({{"type", c->type},
+                             {"path", c->gameObject()->Path() + "/Buy"},
+                             {"title", TextOf(c->text_title)},
+                             {"lvl", TextOf(c->text_lvl)},
+                             {"value", TextOf(c->text_value)},
+                             {"change", TextOf(c->text_value_change)},
+                             {"price", TextOf(c->text_price)}});
+        }
+        j["upgrades"] = {{"id", u->id}, {"subtitle", TextOf(u->text_subtitle)}, {"cards", std::move(cards)}};
+    }
+    return j;
+}
+
+// Scrolls the shop's tab page so the button of catalogue entry `id` stands in the middle of its view.
+bool ScrollShopTo(int id) {
+    UI_Panel_AddCards* shop = UI_Panel_AddCards::Instance();
+    if (!shop) return false;
+    eng::GameObject* button = nullptr;
+    eng::RectTransform* content = nullptr;
+    for (auto* b : shop->buttons_normal)
+        if (b->id == id) button = b->gameObject(), content = shop->scrollRect_content_basic;
+    for (auto* b : shop->buttons_special)
+        if (b->id == id) button = b->gameObject(), content = shop->scrollRect_content_special;
+    if (!button || !content) return false;
+    auto* rect = button->GetComponent<eng::RectTransform>();
+    eng::GameObject* page = content->gameObject()->parent();
+    auto* view = page ? page->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect || !view) return false;
+    if (auto* scroll = page->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
+    const float viewH = view->rect().height;
+    const float centreFromTop = -rect->anchoredPosition.y;
+    const float maxScroll = std::max(0.0f, content->sizeDelta.y - viewH);
+    const float scroll = std::clamp(centreFromTop - viewH * 0.5f, 0.0f, maxScroll);
+    content->anchoredPosition = {content->anchoredPosition.x, -0.5f * content->sizeDelta.y + scroll};
     return true;
 }
 
@@ -149,10 +246,29 @@ json GameRunner::State() {
                              {"attachedNodePos", t.attachedNodePos},
                              {"attachedNodeID", t.attachedNodeID},
                              {"rotation", t.rotation}});
+        json types = json::array();
+        for (size_t i = 0; i < d->buildingsList.size(); ++i) {
+            const Data_Building& e = d->buildingsList[i];
+            types.push_back({{"id", int(i)},
+                             {"unlocked", i < d->buildingsUnlocked.size() ? d->buildingsUnlocked[i] : 0},
+                             {"buyedPacks", e.buyedPacks},
+                             {"actualPrice", e.actualPrice},
+                             {"lvl", e.lvl},
+                             {"actualProd", e.actualProd},
+                             {"buildCostLvl", e.buildCostLvl},
+                             {"tilesPackLvl", e.tilesPackLvl}});
+        }
         st["economy"] = {{"coins", d->coins},
+                         {"coins_max", d->coins_max},
                          {"crowns", d->crowns},
                          {"gems", d->gems},
                          {"archPoints", d->archPoints},
+                         {"builded_banks", d->builded_banks},
+                         {"builded_tax_collectors", d->builded_tax_collectors},
+                         {"buyed_tax_collectors", d->buyed_tax_collectors},
+                         {"builded_archTowers", d->builded_archTowers},
+                         {"buildingsUnlocked_count", d->buildingsUnlocked_count},
+                         {"types", std::move(types)},
                          {"hexTiles", std::move(tiles)}};
     }
     if (HexTilesBuilder* b = HexTilesBuilder::Instance()) {
@@ -168,8 +284,21 @@ json GameRunner::State() {
                   {"possibleConnections", b->ActivePossibleConnections()},
                   {"possibleConnectionsPool", int(b->list_possibleConnections.size())}};
         if (b->uiPanelBuildButtons) c["buildButtonsShown"] = b->uiPanelBuildButtons->IsShown();
+        c["replaceMode"] = b->replaceMode();
         st["controller"] = std::move(c);
     }
+    if (UI_Panel_AddCards::Instance()) st["shop"] = ShopState();
+    if (UI_Panel_ReplaceTile* r = UI_Panel_ReplaceTile::Instance()) {
+        st["replacePanel"] = {{"open", r->panelOpened},
+                              {"shown", UI_Windows::Shown(r->gameObject()->GetComponent<eng::CanvasGroup>())},
+                              {"price", r->price},
+                              {"priceText", TextOf(r->text_price)},
+                              {"buttonActive", r->buttonActive}};
+    }
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
+        st["notification"] = {{"shown", n->SmallShown()}, {"last", n->messages.empty() ? "" : n->messages.back()}};
+    if (UI_Tutorial* t = UI_Tutorial::Instance())
+        st["tutorial"] = {{"tutNr", t->tutNr}, {"initTutorialDone", t->initTutorialDone}, {"calls", t->calls}};
     return st;
 }
 
@@ -231,11 +360,35 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
     });
     runner.AddCommand("dev_menu", [&app](const json& r) {
         DeveloperMenu* m = DeveloperMenu::Instance();
-        if (!m) return Error("no game scene");
+        if (!m) return Error("no developer menu in this scene");
         if (r.contains("open")) m->Show(r.value("open", false));
         else m->Toggle();
         app.Step(1);
         return json{{"open", m->IsOpen()}};
+    });
+    runner.AddCommand("shop_scroll_to", [&app](const json& r) {
+        json err;
+        int id;
+        if (!IntField(r, "id", id, err)) return err;
+        if (!ScrollShopTo(id)) return Error("the shop shows no button for entry " + std::to_string(id));
+        app.Step(1);
+        return Clock(app);
+    });
+    runner.AddCommand("set_economy", [&app](const json& r) {
+        DataContainer* d = DataContainer::Instance();
+        if (!d) return Error("no game scene");
+        for (const char* key : {"coins", "crowns", "gems", "archPoints"}) {
+            auto it = r.find(key);
+            if (it == r.end()) continue;
+            if (!it->is_number() || !(it->get<double>() >= 0) || it->get<double>() > 1e30)
+                return Error(std::string("'") + key + "' must be a number from 0 to 1e30");
+        }
+        if (r.contains("coins")) d->AddCoins(r["coins"].get<double>() - d->coins);
+        if (r.contains("crowns")) d->AddCrowns(r["crowns"].get<double>() - d->crowns);
+        if (r.contains("gems")) d->AddGems(r["gems"].get<double>() - d->gems);
+        if (r.contains("archPoints")) d->AddArchPoints(r["archPoints"].get<double>() - d->archPoints);
+        app.Step(1);
+        return Clock(app);
     });
     runner.AddCommand("state", [](const json&) { return State(); });
 }

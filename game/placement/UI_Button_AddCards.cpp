@@ -106,8 +106,10 @@ void UI_Button_AddCards_Base::ChooseGroup() {
     if (id < 0 || size_t(id) >= dataC->buildingsList.size()) return;
     const Data_Building::Currency currency = dataC->buildingsList[size_t(id)].currency;
     if (!CheckIfCanBuy()) {
+        // A locked type waits for crowns, whatever its packs cost.
+        const Data_Building::Currency missing = unlocked ? currency : Data_Building::Currency::crown;
         if (panel_notifications)
-            panel_notifications->ShowNotificationSmall(" 不够的 " + std::string(Data_Building::CurrencyName(currency)) +
+            panel_notifications->ShowNotificationSmall(" 不够的 " + std::string(Data_Building::CurrencyName(missing)) +
                                                        "s");
         PlayBuyFeedback(false);
         return;
