@@ -6,6 +6,7 @@
 #include "app/native/DemoScene.h"
 #include "app/scene/GalleryScene.h"
 #include "app/scene/GameScene.h"
+#include "app/scene/SpendingPanels.h"
 #include "game/economy/EconomyContent.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
@@ -67,11 +68,18 @@ Frontend::~Frontend() {
     engine_.LoadScene(-1);
     camera_.reset();
     events_.reset();
+    SetInterfaceSoundPlayer(nullptr);
     eng::Audio::Shutdown();
 }
 
 bool Frontend::Init(const std::string& assetDir, int width, int height) {
     eng::Audio::Init();
+    // The interface's sounds: a soft tick for buttons, a bright rising chime for a purchase, a low
+    // falling note for a refusal.
+    eng::Audio::Register("button", eng::Audio::SynthBlip(22050, 660, 760, 0.06f), 22050);
+    eng::Audio::Register("purchase", eng::Audio::SynthBlip(22050, 990, 1980, 0.22f), 22050);
+    eng::Audio::Register("refused", eng::Audio::SynthBlip(22050, 330, 220, 0.16f), 22050);
+    SetInterfaceSoundPlayer([](std::string_view name) { eng::Audio::Play(name, name == "button" ? 0.5f : 0.8f); });
     if (!renderer_.Init(assetDir)) return false;
     engine_.app().screenWidth = width;
     engine_.app().screenHeight = height;

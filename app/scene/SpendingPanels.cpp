@@ -338,7 +338,7 @@ UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
 void SetInterfaceSoundPlayer(std::function<void(std::string_view)> _play) { SoundPlayer() = std::move(_play); }
 
 void PlayInterfaceSound(std::string_view _name) {
-    if (SoundPlayer()) SoundPlayer()(_name);
+    if (SoundPlayer() && !_name.empty()) SoundPlayer()(_name);
 }
 
 void BuildSpendingPanels(eng::Scene& scene, GameObject* canvas, GameObject* shopButton) {
@@ -377,9 +377,10 @@ void BuildSpendingPanels(eng::Scene& scene, GameObject* canvas, GameObject* shop
     GameObject* sheet = Child(shopObj, "Sheet", {0, 0}, {1, 1}, {0, -110}, {-40, -260});
     Panel(sheet, Hex(kSheet), true);
     auto* sheetRect = sheet->GetComponent<RectTransform>();
-    SheetMotion(fb, shop->feedback_openWindow, shop->feedback_closeWindow, sheetRect, {0, -110}, {0, -2400}, "button",
+    // The shop button's own effect sounds the opening; closing sounds once.
+    SheetMotion(fb, shop->feedback_openWindow, shop->feedback_closeWindow, sheetRect, {0, -110}, {0, -2400}, "",
                 "button");
-    Sound(fb, shop->feedback_exitButton, "button");
+    fb.Register(shop->feedback_exitButton);
     LabelAt(sheet, "Title", "Tile Shop", 64, Hex(kInk), {0, 0}, {700, 90}, eng::TextAlignment::Center)
         ->rectTransform()
         ->Set({0.5f, 1}, {0.5f, 1}, {0, -70}, {700, 90});
@@ -480,7 +481,7 @@ void BuildSpendingPanels(eng::Scene& scene, GameObject* canvas, GameObject* shop
     Panel(rsheet, Hex(kSheet), true);
     SheetMotion(fb, replace->feedback_openWindow, replace->feedback_closeWindow, rsheet->GetComponent<RectTransform>(),
                 {0, -250}, {0, 800}, "button", "button");
-    Sound(fb, replace->feedback_exitButton, "button");
+    fb.Register(replace->feedback_exitButton);
     LabelAt(rsheet, "Title", "Replace this tile?", 54, Hex(kInk), {-40, 160}, {700, 80});
     eng::Text* info = LabelAt(rsheet, "Info", "It goes back to your stack, to be placed again anywhere.", 34,
                               Hex(kInkSoft), {-40, 60}, {760, 100});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene/SpendingPanels.h"
 #include "game/economy/UI_Card_Upgrade.h"
 #include "game/economy/UI_Panel_UpgradeTiles.h"
 #include "game/placement/UI_Button_AddCards.h"
@@ -408,6 +409,22 @@ TEST_F(UpgradeTest, SwitchingBackAndForthQuicklyKeepsOneHalfShown) {
     EXPECT_FALSE(shop().UpgradeViewShown());
     EXPECT_EQ(shop().cg_addTiles->alpha, 1.0f);
     EXPECT_TRUE(shop().cg_addTiles->interactable);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, ButtonsAndPurchasesSound) {
+    std::vector<std::string> sounds;
+    SetInterfaceSoundPlayer([&sounds](std::string_view s) { sounds.emplace_back(s); });
+    data().coins = 25;
+    ASSERT_TRUE(OpenShop());
+    ASSERT_TRUE(TapPart(kBasic, 1, "Main"));  // locked
+    ASSERT_TRUE(TapPart(kBasic, 0, "Main"));
+    SetInterfaceSoundPlayer(nullptr);
+    // Opening, the refusal, and the purchase with the closing of the shop.
+    EXPECT_EQ(sounds, (std::vector<std::string>{"button", "refused", "button", "purchase"}));
 }
 
 }  // namespace
