@@ -315,6 +315,22 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         a["y"] = p.y;
         return a;
     });
+    runner.AddCommand("long_press_cell", [&runner, &app](const json& r) {
+        json err;
+        int index;
+        if (!IntField(r, "index", index, err)) return err;
+        eng::Vec2 p;
+        if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
+        double s = r.value("seconds", 0.3);
+        if (!(s >= 0) || s > 10) return Error("'seconds' must be from 0 to 10");
+        runner.driver().Press(p);
+        app.Advance(s);
+        runner.driver().Release();
+        json a = Clock(app);
+        a["x"] = p.x;
+        a["y"] = p.y;
+        return a;
+    });
     runner.AddCommand("cell_point", [](const json& r) {
         json err;
         int index;
@@ -371,6 +387,23 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         int id;
         if (!IntField(r, "id", id, err)) return err;
         if (!ScrollShopTo(id)) return Error("the shop shows no button for entry " + std::to_string(id));
+        app.Step(1);
+        return Clock(app);
+    });
+    runner.AddCommand("dock_scroll", [&app](const json& r) {
+        UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
+        if (!stack || !stack->scrollRectcontent || !stack->button_addTiles) return Error("no game scene");
+        eng::RectTransform* content = stack->scrollRectcontent;
+        eng::GameObject* dock = content->gameObject()->parent();
+        auto* view = dock ? dock->GetComponent<eng::RectTransform>() : nullptr;
+        if (!view) return Error("the dock has no view");
+        if (auto* scroll = dock->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
+        // Where the card or the shop button is going (they glide after each change of the dock).
+        int card = r.value("card", -1);
+        if (card < -1 || card >= int(stack->cards.size())) return Error("no card " + std::to_string(card));
+        const float w = view->rect().width;
+        const float x = card >= 0 ? 360.0f * float(card) + 220.0f : 360.0f * float(stack->cards.size()) + 197.0f;
+        content->anchoredPosition.x = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
         app.Step(1);
         return Clock(app);
     });

@@ -412,6 +412,11 @@ void BuildSpendingPanels(eng::Scene& scene, GameObject* canvas, GameObject* shop
     shop->switch_special = tabSpecial;
     shop->indicator_basic = indBasic;
     shop->indicator_special = indSpecial;
+    // The chosen tab (not tappable) in full colour, the other one paler.
+    for (eng::Button* t : {tabBasic, tabSpecial}) {
+        t->disabledColor = Color{1, 1, 1, 1};
+        t->normalColor = Color{1, 1, 1, 0.5f};
+    }
     tabBasic->interactable = false;
     tabBasic->onClick.Subscribe([shop] {
         if (!shop->panelBasicOpened) shop->SwitchPanel();
