@@ -8,6 +8,7 @@
 #include "game/economy/UI_Card_Upgrade.h"
 #include "game/economy/UI_Panel_UpgradeTiles.h"
 #include "game/placement/UI_Button_AddCards.h"
+#include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/placement/UI_Tutorial_StandIn.h"
@@ -518,4 +519,14 @@ void BuildSpendingPanels(eng::Scene& scene, GameObject* canvas, GameObject* shop
     notes->panel_small = note;
     notes->text_small = Label(note, "Text", "", 44, Color{1, 1, 1, 1});
     note->SetActive(false);
+}
+
+extern "C" int orvale_stack_tile_count() {
+    UI_HexTiles_Stack_New* s = UI_HexTiles_Stack_New::Instance();
+    return s ? s->TotalTiles() : -1;
+}
+
+extern "C" int orvale_shop_open() {
+    UI_Panel_AddCards* s = UI_Panel_AddCards::Instance();
+    return s ? int(s->panelOpened) : -1;
 }

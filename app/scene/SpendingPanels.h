@@ -26,3 +26,8 @@ void BuildSpendingPanels(eng::Scene& scene, eng::GameObject* canvas, eng::GameOb
 // headless runs leave it empty and the sounds are only recorded as feedback.
 void SetInterfaceSoundPlayer(std::function<void(std::string_view)> _play);
 void PlayInterfaceSound(std::string_view _name);
+
+// For the web page's tests (plain C): tiles held in the stack, and whether the shop is open
+// (-1 without a game scene).
+extern "C" int orvale_stack_tile_count();
+extern "C" int orvale_shop_open();

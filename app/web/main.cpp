@@ -52,7 +52,7 @@ EM_JS(void, js_scene_param, (char* buf, int len), {
     var s = new URLSearchParams(location.search).get('scene') || '';
     stringToUTF8(s, buf, len);
 });
-EM_JS(int, js_dev_param, (), { return new URLSearchParams(location.search).get('dev') == = '1' ? 1 : 0; });
+EM_JS(int, js_dev_param, (), { return new URLSearchParams(location.search).get('dev') == '1' ? 1 : 0; });
 EM_JS(void, js_ready, (), {
     Module.orvaleTapCount = 0;
     if (Module.orvaleReady) Module.orvaleReady();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/SpendingPanels.h"
 #include "game/economy/UI_Card_Upgrade.h"
 #include "game/economy/UI_Panel_UpgradeTiles.h"
@@ -425,6 +426,27 @@ TEST_F(ShopTest, ButtonsAndPurchasesSound) {
     SetInterfaceSoundPlayer(nullptr);
     // Opening, the refusal, and the purchase with the closing of the shop.
     EXPECT_EQ(sounds, (std::vector<std::string>{"button", "refused", "button", "purchase"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeveloperMenuBuild, OnlyWhereEnabled) {
+    const bool was = DeveloperMenuEnabled();
+    for (bool on : {false, true}) {
+        SetDeveloperMenuEnabled(on);
+        orvale::HeadlessApp app;
+        RegisterGameScenes(app.engine());
+        app.LoadScene(1);
+        app.Step(2);
+        EXPECT_EQ(app.engine().scene()->Find("Canvas/DevMenu") != nullptr, on);
+        EXPECT_EQ(app.engine().scene()->Find("Canvas/DevCorner") != nullptr, on);
+        EXPECT_EQ(DeveloperMenu::Instance() != nullptr, on);
+        // The shop is there either way.
+        EXPECT_NE(UI_Panel_AddCards::Instance(), nullptr);
+    }
+    SetDeveloperMenuEnabled(was);
 }
 
 }  // namespace
