@@ -1,5 +1,6 @@
 #include "app/scene/SpendingPanels.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -159,6 +160,19 @@ void SheetMotion(eng::Feedback& fb, const std::string& open, const std::string& 
          },
          {}});
 }
+
+// An upgrade card's buy button looks inactive while the coins do not cover its price.
+class UpgradeBuyLook : public eng::Component {
+  public:
+    UI_Card_Upgrade* card = nullptr;
+    eng::Image* background = nullptr;
+    void LateUpdate() override {
+        DataContainer* d = DataContainer::Instance();
+        if (!d || !card || !background) return;
+        const bool can = std::isfinite(card->actualPrice) && d->coins >= card->actualPrice;
+        background->color = Color::FromHex(can ? 0x3FBF5F : 0xA9B1BA);
+    }
+};
 
 // Shows the player's coins, crowns and gems while a panel is open.
 class BalanceView : public eng::Component {
@@ -326,7 +340,9 @@ UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
     c->text_value = LabelAt(card, "Value", "", 48, Hex(kInk), {-110, -60}, {300, 70});
     c->text_value_change = LabelAt(card, "Change", "", 44, Hex(kGreenDark), {90, -60}, {140, 70});
     GameObject* buy = At(card, "Buy", {300, 0}, {240, 200});
-    Panel(buy, Hex(kGreen), true);
+    auto* look = buy->AddComponent<UpgradeBuyLook>();
+    look->card = c;
+    look->background = Panel(buy, Hex(kGreen), true);
     auto* button = buy->AddComponent<eng::Button>();
     LabelAt(buy, "Text", "Upgrade", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56}, eng::TextAlignment::Center);
     c->text_price = LabelAt(buy, "Price", "", 40, Color{1, 1, 1, 1}, {0, -36}, {230, 70}, eng::TextAlignment::Center);

@@ -6,6 +6,7 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
+#include "game/placement/UI_Panel_AddCards.h"
 #include "game/ui/UI_Panel_Notifications_StandIn.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/services/Log.h"
@@ -102,6 +103,8 @@ void UI_Card_Upgrade::ButtonUpgrade() {
             default: e.tilesPackLvl += 1; break;
         }
         SetCard(id, type);
+        // Pack prices may have changed with the level.
+        if (UI_Panel_AddCards* shop = UI_Panel_AddCards::Instance()) shop->ShowOrHideExMarkLabel();
         eng::Feedback::Default().Play(feedback_tap_active);
         return;
     }

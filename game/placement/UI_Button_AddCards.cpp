@@ -144,6 +144,8 @@ void UI_Button_AddCards_Base::ChooseGroup() {
     if (text_price) text_price->text = Price(e.actualPrice, e.currency);
     if (text_title) text_title->text = ui_panel_addCards->TitleOf(id);
     dataC->RecalculateResourcesNeededToBuyTiles(id);
+    // The mark was last worked out with the old price.
+    ui_panel_addCards->ShowOrHideExMarkLabel();
     PlayBuyFeedback(true);
 }
 

@@ -40,13 +40,17 @@ class ShopTest : public GameSceneTest {
     UI_Tutorial& tutorial() { return *UI_Tutorial::Instance(); }
     bool Shown() { return UI_Windows::Shown(shop().cg); }
 
-    // The shop button sits after the last card: scrolled to the end of the dock first.
-    bool OpenShop() {
+    // Scrolls the dock so the point x of its content is in view.
+    void ScrollDock(float x) {
         auto* content = stack().scrollRectcontent;
         auto* view = content->gameObject()->parent()->GetComponent<eng::RectTransform>();
-        const float w = view->rect().width, x = stack().button_addTiles->anchoredPosition.x;
+        const float w = view->rect().width;
         content->anchoredPosition.x = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
         app.Step(1);
+    }
+    // The shop button sits after the last card: scrolled to the end of the dock first.
+    bool OpenShop() {
+        ScrollDock(stack().button_addTiles->anchoredPosition.x);
         bool ok = drv.TapWidget("Canvas/Dock/Content/AddTiles");
         app.Advance(0.4);
         return ok;
@@ -99,6 +103,59 @@ TEST_F(ShopTest, APackOfHousesGoesIntoTheStackAndTheNextOneCostsMore) {
     ASSERT_TRUE(TapPart(kBasic, 0, "Main"));
     EXPECT_EQ(Tiles(), 15);  // every later pack holds tilesPackLvl + 5
     EXPECT_DOUBLE_EQ(data().coins, 109 - double(20.0f * 1.3f));
+}
+
+// A player's round of spending: a pack, an unlock, an upgrade, a bank that is placed and then
+// replaced again for gems.
+TEST_F(ShopTest, APlayerSpendsCoinsCrownsAndGems) {
+    data().coins = 1000;
+    data().crowns = 10;
+    ASSERT_TRUE(OpenShop());
+    ASSERT_TRUE(TapPart(kBasic, 0, "Main"));
+    EXPECT_EQ(Tiles(), 10);
+    app.Advance(1.2);
+
+    ASSERT_TRUE(OpenShop());
+    ASSERT_TRUE(TapPart(kBasic, 1, "Side"));
+    EXPECT_EQ(data().buildingsUnlocked[1], 1);
+    EXPECT_EQ(data().crowns, 0);
+    ASSERT_TRUE(TapPart(kBasic, 0, "Side"));
+    app.Advance(0.6);
+    const double prodBefore = data().buildingsList[0].actualProd;
+    ASSERT_TRUE(drv.TapWidget(kSheet + "/Upgrades/Cards/Card0/Buy"));
+    data().RecalculateTilesProd(0);  // what the next production cycle does first
+    EXPECT_GT(data().buildingsList[0].actualProd, prodBefore);
+    ASSERT_TRUE(drv.TapWidget(kSheet + "/Upgrades/Back"));
+    app.Advance(0.6);
+    ASSERT_TRUE(drv.TapWidget(kSheet + "/List/TabSpecial"));
+    app.Advance(0.1);
+    ASSERT_TRUE(TapPart(kSpecial, 13, "Main"));
+    app.Advance(1.2);
+
+    const int bankCard = stack().FindCardNr(13, 0, -1, -1);
+    ASSERT_GE(bankCard, 0);
+    ScrollDock(360.0f * float(bankCard) + 220.0f);
+    ASSERT_TRUE(TapCard(bankCard));
+    const int target = CastleNeighbour(3);
+    PlaceOn(target);
+    Accept();
+    app.Advance(1.5);
+    EXPECT_EQ(data().builded_banks, 1);
+    const double cap = data().coins_max;
+    EXPECT_GT(cap, data().buildings_basePrice[13]);
+
+    eng::Vec2 p;
+    ASSERT_TRUE(orvale::GameRunner::CellScreenPoint(target, p));
+    drv.Press(p);
+    app.Advance(0.3);
+    drv.Release();
+    app.Advance(0.4);
+    ASSERT_TRUE(drv.TapWidget("Canvas/ReplaceTilePanel/Sheet/Confirm"));
+    EXPECT_EQ(data().gems, 5);
+    EXPECT_EQ(data().builded_banks, 0);
+    EXPECT_LT(data().coins_max, cap);
+    EXPECT_GE(stack().FindCardNr(13, 0, -1, -1), 0);  // the bank is back in the dock
+    for (double v : {data().coins, data().crowns, data().gems}) EXPECT_GE(v, 0);
 }
 
 TEST_F(ShopTest, RefusedPurchasesChangeNothing) {
