@@ -240,7 +240,8 @@ void UI_Button_AddCards_normal::UnlockUpgradeButton() {
         if (ui_windows) ui_windows->UpgradeTiles_Panel_Show(id);
         return;
     }
-    if (double(UnlockCost()) > dataC->crowns) {
+    // Only a locked type is bought open; a bonus entry waits for its type.
+    if (UnlockedValue(id) != 0 || double(UnlockCost()) > dataC->crowns) {
         eng::Feedback::Default().Play(feedback_button_u_inactive);
         return;
     }
@@ -303,7 +304,8 @@ void UI_Button_AddCards::UnlockButton() {
     LookUpReferences();
     if (!ui_panel_addCards || !ui_panel_addCards->panelOpened || !dataC) return;
     if (id < 0 || size_t(id) >= dataC->buildingsList.size()) return;
-    if (unlocked || double(UnlockCost()) > dataC->crowns) return;
+    // Only a locked entry is bought open; a bonus entry waits for its type.
+    if (unlocked || UnlockedValue(id) != 0 || double(UnlockCost()) > dataC->crowns) return;
     Unlock();
 }
 

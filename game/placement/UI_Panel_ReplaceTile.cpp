@@ -60,8 +60,9 @@ void UI_Panel_ReplaceTile::Button_Close() {
 
 void UI_Panel_ReplaceTile::ClosePanel(bool _cancelReplaceBuilding) {
     panelOpened = false;
-    if (!_cancelReplaceBuilding) return;
+    // The panel's own closing plays after a confirmation too, while the manager's second runs.
     eng::Feedback::Default().Play(feedback_closeWindow);
+    if (!_cancelReplaceBuilding) return;
     eng::Feedback::Default().Play(feedback_exitButton);
     if (HexTilesBuilder* b = HexTilesBuilder::Instance()) b->CancelReplaceBuilding();
 }

@@ -507,3 +507,21 @@ TEST(DeveloperMenuBuild, OnlyWhereEnabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopTest, ABonusEntryWaitsForItsTypeAndIsNotBoughtOpen) {
+    data().crowns = 1000;
+    ASSERT_TRUE(OpenShop());
+    ASSERT_TRUE(drv.TapWidget(kSheet + "/List/TabSpecial"));
+    app.Advance(0.1);
+    UI_Button_AddCards* grove = Special(16);  // forest's bonus entry; forest is locked
+    ASSERT_NE(grove, nullptr);
+    EXPECT_FALSE(grove->unlocked);
+    EXPECT_FALSE(grove->label_unlock->activeSelf());  // no lock control to tap
+    grove->UnlockButton();                            // not even from code
+    EXPECT_EQ(data().buildingsUnlocked[16], 2);
+    EXPECT_EQ(data().crowns, 1000);
+}
+
+}  // namespace
