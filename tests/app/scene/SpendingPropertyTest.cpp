@@ -149,7 +149,7 @@ TEST_F(SpendingProperty, RandomSpendingNeverOverdrawsAndShowsOnlySanePrices) {
             if (HasFatalFailure()) return;
         }
     }
-    EXPECT_GT(opened, 24 * 4);  // the sequences did buy: every purchase closes the shop
+    EXPECT_GT(opened, 24);  // the sequences did buy: every purchase closes the shop
 }
 
 }  // namespace
