@@ -106,4 +106,9 @@ void HexTilesBuilder::AcceptReplaceBuilding() {
     }
     if (buildingMode && ui_hexTiles_stack_new)
         buildingModeON.Raise(ui_hexTiles_stack_new->activeGroupNr, ui_hexTiles_stack_new->active_attachedNodeID);
+    // The tile object goes at the end of the frame: the cell keeps no pointer into it.
+    cell->hexMesh = nullptr;
+    cell->hexNodeList = nullptr;
+    cell->tileRotation = 0;
+    replacedHex = nullptr;
 }
