@@ -33,6 +33,7 @@
 #include "game/groups/Node.h"
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/placement/HexTilesBuilder.h"
+#include "game/placement/TileSeating.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/MeshRenderer.h"
@@ -476,8 +477,12 @@ class Ours {
         registry = s.CreateObject("Registry")->AddComponent<HexNodeGroupsManager>();
         labels = s.CreateObject("Labels")->AddComponent<HexNodeGroupsLabelsManager>();
         s.EndBuild();
+        // No placement controller here: the board's marks are cleared at finishBuilding, as it does.
+        finishToken = HexTilesBuilder::finishBuilding.Subscribe([g = grid] { g->ClearUpdatedMarks(); });
         engine.Step(0.016);
     }
+    ~Ours() { HexTilesBuilder::finishBuilding.Unsubscribe(finishToken); }
+    eng::EventToken finishToken = 0;
     void Advance(double seconds) {
         while (seconds > 1e-9) {
             double dt = std::min(seconds, 1.0 / 60);
@@ -499,28 +504,15 @@ class Ours {
         HexCell* cell = grid->GetCell(index);
         grid->tempIndex = index;
         grid->coordinates = cell->coordinates;
-        grid->SetMeshController(tile);
-        tile->transform().SetPosition(cell->transform().position());
-        tile->SetParent(cell->gameObject(), true);
-        cell->InitHexMeshNodeList();
-        auto* list = tile->GetComponent<HexMeshNodeList>();
-        list->InitializationOnStart();
-        list->CreateNodeGroupsOnStart();
-        cell->MeshPositionOnStart_Anim();
-        cell->ChangeLocalNodeGroupsInNeighbour(false, false);
-        grid->ResetGlowObjects();
-        cell->ShowNodeToConnect();
-        registry->CheckIfNodesGroupsWrong();
+        TileSeating::Tile t;
+        t.object = tile;
+        t.cell = cell;
+        t.position = cell->transform().position();
+        TileSeating::Seat(TileSeating::Kind::placement, t, *grid, *registry);
     }
     void Turn(int32_t index) {
         registry->HideAllNodesGroupToConnect();
         grid->GetCell(index)->MoveForwardNodes();
-    }
-    void ManageLabel(int32_t g) {
-        if (g == -1) return;
-        int32_t r = registry->CheckAllNodesNeighbours(g);
-        if (r == 2) labels->HideUnusedGroupLabel(g);
-        else if (r == 1) labels->HideGroupLabelWhenClosed(g, false);
     }
     void Accept(int32_t index) {
         HexCell* cell = grid->GetCell(index);
@@ -530,12 +522,7 @@ class Ours {
         cell->MeshPositionOnFinish_Anim();
         grid->ResetGlowObjects();
         registry->HideAllNodesGroupToConnect();
-        for (int i = 0; i < 6; ++i) {
-            if (cell->hexNodeList) ManageLabel(cell->hexNodeList->local_nodeGroup[size_t(i)]);
-            HexCell* n = grid->GetCell(cell->indexes[size_t(HexMetrics::slotOfEdge[size_t(i)])]);
-            if (n && n->IsBuilded() && n->hexNodeList)
-                ManageLabel(n->hexNodeList->local_nodeGroup[size_t((i + 3) % 6)]);
-        }
+        labels->JudgeGroupLabelsInCell(cell, false);
         HexTilesBuilder::finishBuilding.Raise();
     }
     void Remove(int32_t index) {

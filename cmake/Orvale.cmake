@@ -4,6 +4,10 @@ add_library(orvale_options INTERFACE)
 target_compile_options(orvale_options INTERFACE -Wall -Wextra)
 if(ORVALE_WERROR)
   target_compile_options(orvale_options INTERFACE -Werror)
+  # emcc's own link-time warnings (settings, exports, the preloaded package) count too.
+  if(EMSCRIPTEN)
+    target_link_options(orvale_options INTERFACE -Werror)
+  endif()
 endif()
 # g++ 12 reports impossible overlaps inside std::string's inlined copies at -O2/-O3 (a known false
 # positive of that release); it says nothing about our code.
@@ -11,9 +15,19 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(orvale_options INTERFACE -Wno-restrict)
 endif()
 if(ORVALE_SANITIZE)
-  target_compile_options(orvale_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                  -fno-sanitize-recover=undefined)
-  target_link_options(orvale_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": without it a float converted to an integer it
+  # does not fit (inf, NaN, 1e20 to int32) goes unreported and only shows where the garbage lands.
+  set(ORVALE_SANITIZERS address,undefined,float-cast-overflow)
+  target_compile_options(orvale_options INTERFACE -fsanitize=${ORVALE_SANITIZERS} -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(orvale_options INTERFACE -fsanitize=${ORVALE_SANITIZERS})
+endif()
+if(ORVALE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORVALE_FUZZ needs clang with libFuzzer: configure with CC=clang CXX=clang++")
+  endif()
+  # Coverage for the fuzzer in every library; the harnesses themselves link -fsanitize=fuzzer.
+  target_compile_options(orvale_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 target_include_directories(orvale_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(orvale_options INTERFACE ORVALE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,10 +1,6 @@
 // libFuzzer harness for the save-record loader: any bytes must give a record or a clean refusal,
-// and every getter must cope with whatever a parsed record holds.
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//       fuzz/fuzz_save_record.cpp platform/store/SaveRecord.cpp platform/services/Log.cpp -o
-//       /tmp/fuzz_save_record
-//   /tmp/fuzz_save_record -max_total_time=60
+// and every getter must cope with whatever a parsed record holds. Built by ORVALE_FUZZ (see
+// fuzz/CMakeLists.txt); its corpus replays as a test in every build.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

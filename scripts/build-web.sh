@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into <build dir>/out (default build/web/out):
 #   orvale.html, orvale.js, orvale.wasm, orvale.data, manifest.webmanifest, icon.svg, icon-*.png
-# Usage: scripts/build-web.sh [build dir]
+# Usage: scripts/build-web.sh [build dir]     (JOBS=n limits the parallel compiles; default: all cores)
+# Built with warnings as errors, like the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/web}
@@ -14,9 +15,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 EXTRA=()
 CJK=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 if [ -f "$CJK" ]; then EXTRA+=("-DORVALE_CJK_FONT=$CJK"); fi
-emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALE_TESTS=OFF -DORVALE_BENCH=OFF \
-  "${EXTRA[@]}" >/dev/null
-cmake --build "$BUILD" --target orvale_web -j "$(nproc)"
+emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALE_WERROR=ON -DORVALE_TESTS=OFF \
+  -DORVALE_BENCH=OFF "${EXTRA[@]}" >/dev/null
+cmake --build "$BUILD" --target orvale_web -j "${JOBS:-$(nproc)}"
 
 mkdir -p "$OUT"
 for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon.svg; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the game: a native window when a display is available, otherwise the web build served on
-# 127.0.0.1 for a phone or desktop browser (ORVALE_WEB=1 forces the web build).
+# 127.0.0.1 on the first free port from 8080, whose address it prints, for a phone or desktop
+# browser (ORVALE_WEB=1 forces the web build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -9,7 +9,7 @@ scripts/deps.sh --web-tests
 # Every tracked C++ source is formatted as .clang-format says.
 git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 clang-format --dry-run -Werror
 
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}  # JOBS=n limits the parallel compiles and tests
 BUILD=build/asan
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALE_WERROR=ON -DORVALE_SANITIZE=ON
 cmake --build "$BUILD" -j "$JOBS"
@@ -21,6 +21,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The web build and its browser test (skipped only where the web build script does not exist yet).
 if [ -x scripts/build-web.sh ] && [ -f tests/web/package.json ]; then
-  scripts/build-web.sh
+  JOBS=$JOBS scripts/build-web.sh
   (cd tests/web && node --test)
 fi

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/headless/HeadlessApp.h"
+#include "app/headless/Request.h"
 #include "app/headless/Runner.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCell.h"
@@ -54,20 +55,8 @@ const char* StateName(int s) {
     }
 }
 
-bool IntField(const json& r, const char* key, int& out, json& err) {
-    auto it = r.find(key);
-    if (it == r.end() || !it->is_number_integer()) {
-        err = Error(std::string("missing whole number '") + key + "'");
-        return false;
-    }
-    long long v = it->get<long long>();
-    if (v < -1000000 || v > 1000000) {
-        err = Error(std::string("'") + key + "' out of range");
-        return false;
-    }
-    out = int(v);
-    return true;
-}
+// Indexes a request may name; what lies outside the board or the lists answers its own error.
+constexpr long long kMaxIndex = 1000000;
 
 std::string TextOf(const eng::Text* t) { return t ? t->text : std::string(); }
 bool ShownText(const eng::Text* t) { return t && t->gameObject()->activeInHierarchy(); }
@@ -303,10 +292,10 @@ json GameRunner::State() {
 }
 
 void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
-    runner.AddCommand("tap_cell", [&runner, &app](const json& r) {
-        json err;
-        int index;
-        if (!IntField(r, "index", index, err)) return err;
+    runner.AddCommand("tap_cell", [&runner, &app](const json& j) {
+        Request r(j);
+        int index = 0;
+        if (!r.Int("index", -kMaxIndex, kMaxIndex, index)) return r.Answer();
         eng::Vec2 p;
         if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
         runner.driver().Tap(p);
@@ -315,33 +304,34 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         a["y"] = p.y;
         return a;
     });
-    runner.AddCommand("long_press_cell", [&runner, &app](const json& r) {
-        json err;
-        int index;
-        if (!IntField(r, "index", index, err)) return err;
+    runner.AddCommand("long_press_cell", [&runner, &app](const json& j) {
+        Request r(j);
+        int index = 0;
+        double seconds = 0.3;
+        if (!r.Int("index", -kMaxIndex, kMaxIndex, index) || !r.OptionalNumber("seconds", 0, 10, seconds))
+            return r.Answer();
         eng::Vec2 p;
         if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
-        double s = r.value("seconds", 0.3);
-        if (!(s >= 0) || s > 10) return Error("'seconds' must be from 0 to 10");
         runner.driver().Press(p);
-        app.Advance(s);
+        app.Advance(seconds);
         runner.driver().Release();
         json a = Clock(app);
         a["x"] = p.x;
         a["y"] = p.y;
         return a;
     });
-    runner.AddCommand("cell_point", [](const json& r) {
-        json err;
-        int index;
-        if (!IntField(r, "index", index, err)) return err;
+    runner.AddCommand("cell_point", [](const json& j) {
+        Request r(j);
+        int index = 0;
+        if (!r.Int("index", -kMaxIndex, kMaxIndex, index)) return r.Answer();
         eng::Vec2 p;
         if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
         return json{{"x", p.x}, {"y", p.y}};
     });
-    runner.AddCommand("hold", [&app](const json& r) {
-        double s = r.value("seconds", 0.0);
-        if (!(s >= 0) || s > 1e6) return Error("'seconds' must be from 0 to 1000000");
+    runner.AddCommand("hold", [&app](const json& j) {
+        Request r(j);
+        double s = 0;
+        if (!r.Number("seconds", 0, 1e6, s)) return r.Answer();
         app.Advance(s);
         return Clock(app);
     });
@@ -352,45 +342,49 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         app.Step(1);
         return Clock(app);
     });
-    runner.AddCommand("add_card", [&app](const json& r) {
-        json err;
-        int g;
-        if (!IntField(r, "groupNr", g, err)) return err;
+    runner.AddCommand("add_card", [&app](const json& j) {
+        Request r(j);
+        int g = 0, t = 0, pos = -1, id = -1, count = 1;
+        if (!r.Int("groupNr", -kMaxIndex, kMaxIndex, g) || !r.OptionalInt("tileNr", -kMaxIndex, kMaxIndex, t) ||
+            !r.OptionalInt("attachedNodePos", -kMaxIndex, kMaxIndex, pos) ||
+            !r.OptionalInt("attachedNodeID", -kMaxIndex, kMaxIndex, id) || !r.OptionalInt("count", 1, 100, count))
+            return r.Answer();
         UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
         DataContainer* d = DataContainer::Instance();
         if (!stack || !d) return Error("no game scene");
         if (g < 0 || size_t(g) >= d->buildingsList.size()) return Error("no catalogue entry " + std::to_string(g));
         int shapes = int(d->buildingsList[size_t(g)].tiles_prefabs.size());
-        int t = r.value("tileNr", 0);
         if (t < 0 || t >= shapes) return Error("entry " + std::to_string(g) + " has no shape " + std::to_string(t));
-        int pos = r.value("attachedNodePos", -1);
-        int id = r.value("attachedNodeID", -1);
         if ((pos == -1) != (id == -1) || (pos != -1 && (pos < 2 || pos > 4 || id < 0 || id > 12)))
             return Error("an attached node needs attachedNodePos 2..4 and attachedNodeID 0..12");
-        int count = r.value("count", 1);
-        if (count < 1 || count > 100) return Error("'count' must be 1..100");
         for (int i = 0; i < count; ++i) stack->AddNewCard(g, t, pos, id, false);
         stack->UpdateCardsInDock();
         app.Step(1);
         return Clock(app);
     });
-    runner.AddCommand("dev_menu", [&app](const json& r) {
+    runner.AddCommand("dev_menu", [&app](const json& j) {
+        Request r(j);
+        bool open = false;
+        if (!r.OptionalBool("open", open)) return r.Answer();
         DeveloperMenu* m = DeveloperMenu::Instance();
         if (!m) return Error("no developer menu in this scene");
-        if (r.contains("open")) m->Show(r.value("open", false));
+        if (r.Has("open")) m->Show(open);
         else m->Toggle();
         app.Step(1);
         return json{{"open", m->IsOpen()}};
     });
-    runner.AddCommand("shop_scroll_to", [&app](const json& r) {
-        json err;
-        int id;
-        if (!IntField(r, "id", id, err)) return err;
+    runner.AddCommand("shop_scroll_to", [&app](const json& j) {
+        Request r(j);
+        int id = 0;
+        if (!r.Int("id", -kMaxIndex, kMaxIndex, id)) return r.Answer();
         if (!ScrollShopTo(id)) return Error("the shop shows no button for entry " + std::to_string(id));
         app.Step(1);
         return Clock(app);
     });
-    runner.AddCommand("dock_scroll", [&app](const json& r) {
+    runner.AddCommand("dock_scroll", [&app](const json& j) {
+        Request r(j);
+        int card = -1;
+        if (!r.OptionalInt("card", -1, kMaxIndex, card)) return r.Answer();
         UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
         if (!stack || !stack->scrollRectcontent || !stack->button_addTiles) return Error("no game scene");
         eng::RectTransform* content = stack->scrollRectcontent;
@@ -399,27 +393,25 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         if (!view) return Error("the dock has no view");
         if (auto* scroll = dock->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
         // Where the card or the shop button is going (they glide after each change of the dock).
-        int card = r.value("card", -1);
-        if (card < -1 || card >= int(stack->cards.size())) return Error("no card " + std::to_string(card));
+        if (card >= int(stack->cards.size())) return Error("no card " + std::to_string(card));
         const float w = view->rect().width;
         const float x = card >= 0 ? 360.0f * float(card) + 220.0f : 360.0f * float(stack->cards.size()) + 197.0f;
         content->anchoredPosition.x = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
         app.Step(1);
         return Clock(app);
     });
-    runner.AddCommand("set_economy", [&app](const json& r) {
+    runner.AddCommand("set_economy", [&app](const json& j) {
+        Request r(j);
         DataContainer* d = DataContainer::Instance();
         if (!d) return Error("no game scene");
-        for (const char* key : {"coins", "crowns", "gems", "archPoints"}) {
-            auto it = r.find(key);
-            if (it == r.end()) continue;
-            if (!it->is_number() || !(it->get<double>() >= 0) || it->get<double>() > 1e30)
-                return Error(std::string("'") + key + "' must be a number from 0 to 1e30");
-        }
-        if (r.contains("coins")) d->AddCoins(r["coins"].get<double>() - d->coins);
-        if (r.contains("crowns")) d->AddCrowns(r["crowns"].get<double>() - d->crowns);
-        if (r.contains("gems")) d->AddGems(r["gems"].get<double>() - d->gems);
-        if (r.contains("archPoints")) d->AddArchPoints(r["archPoints"].get<double>() - d->archPoints);
+        double coins = d->coins, crowns = d->crowns, gems = d->gems, arch = d->archPoints;
+        if (!r.OptionalNumber("coins", 0, 1e30, coins) || !r.OptionalNumber("crowns", 0, 1e30, crowns) ||
+            !r.OptionalNumber("gems", 0, 1e30, gems) || !r.OptionalNumber("archPoints", 0, 1e30, arch))
+            return r.Answer();
+        if (r.Has("coins")) d->AddCoins(coins - d->coins);
+        if (r.Has("crowns")) d->AddCrowns(crowns - d->crowns);
+        if (r.Has("gems")) d->AddGems(gems - d->gems);
+        if (r.Has("archPoints")) d->AddArchPoints(arch - d->archPoints);
         app.Step(1);
         return Clock(app);
     });

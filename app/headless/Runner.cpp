@@ -1,12 +1,15 @@
 #include "app/headless/Runner.h"
 
-#include <cmath>
 #include <istream>
+#include <limits>
+#include <optional>
 #include <ostream>
 
 #include "app/headless/HeadlessApp.h"
+#include "app/headless/Request.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/services/StrictJson.h"
 
 namespace orvale {
 using nlohmann::json;
@@ -15,35 +18,12 @@ namespace {
 
 json Error(std::string msg) { return json{{"ok", false}, {"error", std::move(msg)}}; }
 
-// A required number field; false (and an error answer) if missing or not finite.
-bool Number(const json& req, const char* key, double& out, json& err) {
-    auto it = req.find(key);
-    if (it == req.end() || !it->is_number()) {
-        err = Error(std::string("missing number '") + key + "'");
-        return false;
-    }
-    out = it->get<double>();
-    if (!std::isfinite(out)) {
-        err = Error(std::string("'") + key + "' is not finite");
-        return false;
-    }
-    return true;
-}
-
-bool Point(const json& req, eng::Vec2& p, json& err) {
-    double x, y;
-    if (!Number(req, "x", x, err) || !Number(req, "y", y, err)) return false;
+// Screen points: any number a float holds (taps far off the screen are allowed and reach nothing).
+bool Point(Request& r, eng::Vec2& p) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    double x = 0, y = 0;
+    if (!r.Number("x", -kMax, kMax, x) || !r.Number("y", -kMax, kMax, y)) return false;
     p = {float(x), float(y)};
-    return true;
-}
-
-bool Path(const json& req, std::string& out, json& err) {
-    auto it = req.find("path");
-    if (it == req.end() || !it->is_string()) {
-        err = Error("missing string 'path'");
-        return false;
-    }
-    out = it->get<std::string>();
     return true;
 }
 
@@ -57,75 +37,71 @@ json RectJson(const eng::UIRect& r) { return json{{"x", r.x}, {"y", r.y}, {"widt
 }  // namespace
 
 Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
-    AddCommand("step", [this](const json& r) {
+    AddCommand("step", [this](const json& j) {
+        Request r(j);
         int frames = 1;
-        if (auto it = r.find("frames"); it != r.end()) {
-            if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 10'000'000)
-                return Error("'frames' must be a whole number from 0 to 10000000");
-            frames = int(it->get<long long>());
-        }
+        if (!r.OptionalInt("frames", 0, 10'000'000, frames)) return r.Answer();
         app_.Step(frames);
         return Clock(app_);
     });
-    AddCommand("advance", [this](const json& r) {
-        json err;
-        double s;
-        if (!Number(r, "seconds", s, err)) return err;
-        if (s < 0 || s > 1e6) return Error("'seconds' must be from 0 to 1000000");
+    AddCommand("advance", [this](const json& j) {
+        Request r(j);
+        double s = 0;
+        if (!r.Number("seconds", 0, 1e6, s)) return r.Answer();
         json a = Clock(app_);
         a["frames_run"] = app_.Advance(s);
         a.update(Clock(app_));
         return a;
     });
-    AddCommand("press", [this](const json& r) {
-        json err;
+    AddCommand("press", [this](const json& j) {
+        Request r(j);
         eng::Vec2 p;
-        if (!Point(r, p, err)) return err;
+        if (!Point(r, p)) return r.Answer();
         driver_.Press(p);
         return Clock(app_);
     });
-    AddCommand("move", [this](const json& r) {
-        json err;
+    AddCommand("move", [this](const json& j) {
+        Request r(j);
         eng::Vec2 p;
-        if (!Point(r, p, err)) return err;
+        if (!Point(r, p)) return r.Answer();
         driver_.MoveTo(p);
         return Clock(app_);
     });
-    AddCommand("release", [this](const json& r) {
-        json err;
+    AddCommand("release", [this](const json& j) {
+        Request r(j);
         eng::Vec2 p = driver_.pointer();
-        if (r.contains("x") || r.contains("y"))
-            if (!Point(r, p, err)) return err;
+        if (r.Has("x") || r.Has("y"))
+            if (!Point(r, p)) return r.Answer();
         driver_.Release(p);
         return Clock(app_);
     });
-    AddCommand("tap", [this](const json& r) {
-        json err;
+    AddCommand("tap", [this](const json& j) {
+        Request r(j);
         eng::Vec2 p;
-        if (!Point(r, p, err)) return err;
+        if (!Point(r, p)) return r.Answer();
         driver_.Tap(p);
         return Clock(app_);
     });
-    AddCommand("tap_widget", [this](const json& r) {
-        json err;
+    AddCommand("tap_widget", [this](const json& j) {
+        Request r(j);
         std::string path;
-        if (!Path(r, path, err)) return err;
+        if (!r.String("path", path)) return r.Answer();
         if (!driver_.TapWidget(path)) return Error(driver_.lastError());
         return Clock(app_);
     });
-    AddCommand("text", [this](const json& r) {
-        json err;
+    AddCommand("text", [this](const json& j) {
+        Request r(j);
         std::string path;
-        if (!Path(r, path, err)) return err;
+        if (!r.String("path", path)) return r.Answer();
         WidgetState s = driver_.State(path);
         if (!s.found) return Error("no object at '" + path + "'");
         if (!s.hasText) return Error("'" + path + "' has no text");
         return json{{"text", s.text}, {"plain", s.plainText}};
     });
-    AddCommand("widget", [this](const json& r) {
-        json err;
+    AddCommand("widget", [this](const json& j) {
+        Request r(j);
         std::string path;
-        if (!Path(r, path, err)) return err;
+        if (!r.String("path", path)) return r.Answer();
         WidgetState s = driver_.State(path);
         if (!s.found) return Error("no object at '" + path + "'");
         json a{{"path", s.path},
@@ -139,8 +115,10 @@ Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
         if (s.hasValue) a["value"] = s.value;
         return a;
     });
-    AddCommand("tree", [this](const json& r) {
-        bool all = r.value("all", false);
+    AddCommand("tree", [this](const json& j) {
+        Request r(j);
+        bool all = false;
+        if (!r.OptionalBool("all", all)) return r.Answer();
         json list = json::array();
         for (auto& e : driver_.Tree(all)) {
             json o{{"path", e.path}, {"components", e.components}};
@@ -149,20 +127,20 @@ Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
         }
         return json{{"objects", std::move(list)}};
     });
-    AddCommand("load", [this](const json& r) {
-        auto it = r.find("scene");
-        if (it == r.end() || !it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000)
-            return Error("'scene' must be a scene index");
-        app_.LoadScene(int(it->get<long long>()));
+    AddCommand("load", [this](const json& j) {
+        Request r(j);
+        int index = 0;
+        if (!r.Int("scene", 0, std::numeric_limits<int>::max(), index)) return r.Answer();
+        if (!app_.engine().HasScene(index)) return Error("there is no scene " + std::to_string(index));
+        app_.LoadScene(index);
         return json{{"scene", app_.scene() ? app_.scene()->buildIndex() : -1}};
     });
-    AddCommand("screen", [this](const json& r) {
-        json err;
-        double w, h;
-        if (!Number(r, "width", w, err) || !Number(r, "height", h, err)) return err;
-        if (w < 1 || h < 1 || w > 16384 || h > 16384) return Error("screen size must be 1..16384 pixels");
-        app_.SetScreenSize(int(w), int(h));
-        return json{{"width", int(w)}, {"height", int(h)}};
+    AddCommand("screen", [this](const json& j) {
+        Request r(j);
+        int w = 0, h = 0;
+        if (!r.Int("width", 1, 16384, w) || !r.Int("height", 1, 16384, h)) return r.Answer();
+        app_.SetScreenSize(w, h);
+        return json{{"width", w}, {"height", h}};
     });
     AddCommand("quit", [this](const json&) {
         quit_ = true;
@@ -192,22 +170,45 @@ json Runner::Dispatch(const json& req) {
 
 std::string Runner::HandleLine(const std::string& line) {
     if (line.find_first_not_of(" \t\r\n") == std::string::npos) return {};
-    json req = json::parse(line, nullptr, /*allow_exceptions=*/false);
+    std::string why;
+    const std::optional<json> req = eng::ParseStrictJson(line, &why);
     json answer;
-    if (req.is_discarded()) {
-        answer = Error("malformed JSON");
+    if (!req) {
+        answer = Error("malformed JSON: " + why);
     } else {
-        answer = Dispatch(req);
-        if (req.is_object())
-            if (auto id = req.find("id"); id != req.end()) answer["id"] = *id;
+        answer = Dispatch(*req);
+        if (req->is_object())
+            if (auto id = req->find("id"); id != req->end()) answer["id"] = *id;
     }
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+bool Runner::ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) return false;
+    bool any = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < kMaxLineBytes) line.push_back(char(c));
+        else tooLong = true;
+    }
+}
+
 int Runner::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        std::string answer = HandleLine(line);
+    bool tooLong = false;
+    while (!quit_ && ReadLine(in, line, tooLong)) {
+        std::string answer = tooLong
+                                 ? Error("a line holds more than " + std::to_string(kMaxLineBytes) + " bytes").dump()
+                                 : HandleLine(line);
         if (answer.empty()) continue;
         out << answer << '\n';
         out.flush();

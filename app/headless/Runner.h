@@ -1,6 +1,8 @@
 #pragma once
 // The scripted headless runner: one JSON command per input line, one JSON answer per output line.
-// Every answer carries "ok"; failures carry "error"; a request's "id" is echoed. See docs/runner.md.
+// Every answer carries "ok"; failures carry "error"; a request's "id" is echoed. Lines are read
+// strictly (see platform/services/StrictJson.h) and fields are never converted (Request.h).
+// See docs/runner.md.
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -24,13 +26,16 @@ class Runner {
     void AddCommand(const std::string& name, Handler handler);
     // Answers one line. Blank lines answer nothing (empty string).
     std::string HandleLine(const std::string& line);
-    // Reads commands until end of input or "quit"; returns the process exit code.
+    // Reads commands until end of input or "quit"; returns the process exit code. A line longer
+    // than kMaxLineBytes is answered with an error without being kept.
     int Run(std::istream& in, std::ostream& out);
+    static constexpr size_t kMaxLineBytes = 1 << 20;
 
     bool quitRequested() const { return quit_; }
     TestDriver& driver() { return driver_; }
 
   private:
+    static bool ReadLine(std::istream& in, std::string& line, bool& tooLong);
     nlohmann::json Dispatch(const nlohmann::json& req);
     HeadlessApp& app_;
     TestDriver driver_;

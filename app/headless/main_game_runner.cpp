@@ -2,8 +2,10 @@
 // answers on stdout (one per line). See docs/game-runner.md.
 //
 //   orvale_game_runner [--width W] [--height H] [--frame-time S] [--seed N]
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "app/headless/GameRunner.h"
@@ -14,6 +16,31 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
+namespace {
+
+// A whole number from min to max, all of the text; false otherwise (no atoi-style guessing).
+bool WholeArg(const char* v, long long min, long long max, long long& out) {
+    if (!v || !*v) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(v, &end, 10);
+    if (errno || *end || n < min || n > max) return false;
+    out = n;
+    return true;
+}
+
+// Seconds per frame: a finite number above 0 and at most 1.
+bool FrameTimeArg(const char* v, double& out) {
+    if (!v || !*v) return false;
+    char* end = nullptr;
+    const double d = std::strtod(v, &end);
+    if (*end || !(d > 0 && d <= 1)) return false;
+    out = d;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int width = 1080, height = 1920;
     double frameTime = 1.0 / 60.0;
@@ -21,20 +48,26 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if ((a == "--width" || a == "--height" || a == "--frame-time" || a == "--seed") && v) {
+        if ((a == "--width" || a == "--height") && v) {
             ++i;
-            double d = std::atof(v);
-            if (a == "--seed") {
-                seed = std::atoll(v);
-                continue;
-            }
-            if (!(d > 0)) {
-                std::cerr << "orvale_game_runner: " << a << " needs a positive number\n";
+            long long n = 0;
+            if (!WholeArg(v, 1, 16384, n)) {
+                std::cerr << "orvale_game_runner: " << a << " needs a whole number from 1 to 16384\n";
                 return 2;
             }
-            if (a == "--width") width = int(d);
-            else if (a == "--height") height = int(d);
-            else frameTime = d;
+            (a == "--width" ? width : height) = int(n);
+        } else if (a == "--frame-time" && v) {
+            ++i;
+            if (!FrameTimeArg(v, frameTime)) {
+                std::cerr << "orvale_game_runner: --frame-time needs seconds above 0 and at most 1\n";
+                return 2;
+            }
+        } else if (a == "--seed" && v) {
+            ++i;
+            if (!WholeArg(v, 0, std::numeric_limits<long long>::max(), seed)) {
+                std::cerr << "orvale_game_runner: --seed needs a whole number of at least 0\n";
+                return 2;
+            }
         } else {
             std::cerr << "usage: orvale_game_runner [--width W] [--height H] [--frame-time S] [--seed N]\n";
             return 2;

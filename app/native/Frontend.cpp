@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "app/native/DemoScene.h"
 #include "app/scene/GalleryScene.h"
@@ -114,10 +116,22 @@ void Frontend::Frame(double dt, int width, int height) {
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {
+    // Digits only, at most five of them: nothing can overflow on the way to the 16384 limit.
+    auto dimension = [](std::string_view t, int& out) {
+        if (t.empty() || t.size() > 5) return false;
+        int v = 0;
+        for (char c : t) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        if (v < 1 || v > 16384) return false;
+        out = v;
+        return true;
+    };
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
     int a = 0, b = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X') || a <= 0 || b <= 0 ||
-        a > 16384 || b > 16384)
+    if (!dimension(std::string_view(s).substr(0, x), a) || !dimension(std::string_view(s).substr(x + 1), b))
         return false;
     w = a;
     h = b;

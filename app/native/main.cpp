@@ -4,33 +4,39 @@
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
-// --script FILE (offscreen only) first plays the game runner's JSON commands from FILE, one per
-// line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
+// --script FILE (offscreen only, at most 16 MiB) first plays the game runner's JSON commands from
+// FILE, one per line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
 // --stats prints the GL renderer, frame times and draw calls of the run.
 // --developer builds the developer menu into the game scene (debug builds always have it); in the
-// window, F1 or D then opens and closes it.
+// window, F1 or D then opens and closes it. A bad argument (a size beyond 16384 or not two numbers,
+// an empty file name, a script that cannot be read or is too large) prints a message and exits
+// with code 2 before anything opens.
 #include <GLFW/glfw3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/native/Frontend.h"
 #include "app/native/ScriptedShots.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
+#include "platform/core/AssetDir.h"
 #include "platform/render/GlfwWindow.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/services/Links.h"
 #include "platform/services/Log.h"
+#include "platform/services/StrictJson.h"
 
 namespace {
+
+constexpr size_t kMaxScriptBytes = 16 << 20;
 
 struct Options {
     int width = 540, height = 960;
@@ -38,6 +44,7 @@ struct Options {
     int samples = 4;
     std::string screenshot;
     std::string script;
+    std::string scriptText;  // the script's contents, read by Parse
     orvale::StartScene scene = orvale::StartScene::Game;
     bool window = false;
     bool stats = false;
@@ -74,9 +81,15 @@ bool Parse(int argc, char** argv, Options& o) {
             }
             o.frames = int(n);
         } else if (a == "--screenshot") {
-            if (!next(o.screenshot)) return false;
+            if (!next(o.screenshot) || o.screenshot.empty()) {
+                std::fprintf(stderr, "orvale: --screenshot wants a file name\n");
+                return false;
+            }
         } else if (a == "--script") {
-            if (!next(o.script)) return false;
+            if (!next(o.script) || o.script.empty()) {
+                std::fprintf(stderr, "orvale: --script wants a file name\n");
+                return false;
+            }
         } else if (a == "--scene") {
             if (!next(v) || !orvale::ParseStartScene(v, o.scene)) {
                 std::fprintf(stderr, "orvale: --scene is game, gallery, demo or bench\n");
@@ -102,6 +115,15 @@ bool Parse(int argc, char** argv, Options& o) {
     if (!o.script.empty() && (o.screenshot.empty() || o.window)) {
         std::fprintf(stderr, "orvale: --script works offscreen: give --screenshot FILE, without --window\n");
         return false;
+    }
+    // The script is read whole before anything starts, and only up to a bound: a device or an
+    // endless file must not eat the memory.
+    if (!o.script.empty()) {
+        std::string why;
+        if (!eng::ReadBoundedFile(o.script, kMaxScriptBytes, o.scriptText, &why)) {
+            std::fprintf(stderr, "orvale: --script %s\n", why.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -152,7 +174,7 @@ int RunOffscreen(const Options& o) {
     int rc = 0;
     {
         orvale::Frontend fe;
-        if (!fe.Init(ORVALE_ASSET_DIR, o.width, o.height)) return 1;
+        if (!fe.Init(eng::AssetDir(), o.width, o.height)) return 1;
         if (!OpenScene(fe, o.scene)) return 1;
         FrameTimes times;
         const int frames = o.frames > 0 ? o.frames : 3;
@@ -181,14 +203,10 @@ int RunScripted(const Options& o) {
         std::fprintf(stderr, "orvale: no offscreen GL context (EGL) on this machine\n");
         return 1;
     }
-    std::ifstream script(o.script);
-    if (!script) {
-        std::fprintf(stderr, "orvale: cannot read the script %s\n", o.script.c_str());
-        return 1;
-    }
+    std::istringstream script(o.scriptText);
     orvale::ScriptedShots shots(o.width, o.height, o.samples);
     std::string error;
-    if (!shots.Start(ORVALE_ASSET_DIR, o.scene, error)) {
+    if (!shots.Start(eng::AssetDir(), o.scene, error)) {
         std::fprintf(stderr, "orvale: the %s cannot start: %s\n", orvale::StartSceneName(o.scene), error.c_str());
         return 1;
     }
@@ -220,7 +238,7 @@ int RunWindow(const Options& o) {
         orvale::Frontend fe;
         int fw = o.width, fh = o.height;
         win->FramebufferSize(fw, fh);
-        if (!fe.Init(ORVALE_ASSET_DIR, fw, fh)) return 1;
+        if (!fe.Init(eng::AssetDir(), fw, fh)) return 1;
         if (!OpenScene(fe, o.scene)) return 1;
         glfwSetKeyCallback(win->handle(), OnKey);
         if (o.stats) std::printf("%s\n", win->description().c_str());

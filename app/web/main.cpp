@@ -7,7 +7,7 @@
 // and the exported functions below (orvale_tap_count, orvale_recorded_tile_count, the screen
 // positions of board cells and widgets, the buildable cells, the developer menu).
 // "?scene=gallery", "?scene=demo" or "?scene=bench" in the address picks another scene than the
-// game. The game's data files are packaged at the path the game reads them from natively.
+// game. The asset folder (atlas, font, data files) is preloaded where eng::AssetDir() says.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -23,6 +23,7 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/AssetDir.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -31,25 +32,18 @@
 #include "platform/services/Log.h"
 #include "platform/ui/RectTransform.h"
 
-// Page-side hooks.
+// Page-side hooks. Their bodies are JavaScript: the formatter, which reads them as C++, keeps away.
+// clang-format off
 EM_JS(void, js_set_tap_count, (int n), { Module.orvaleTapCount = n; });
-EM_JS(void, js_set_stats,
-      (double frameMs, int drawCalls, int instances, int culled, int quads, int w, int h, int frames), {
-          var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
-          Module.orvaleStats = {
-              frameMs : frameMs,
-              drawCalls : drawCalls,
-              meshInstances : instances,
-              culledInstances : culled,
-              uiQuads : quads,
-              width : w,
-              height : h,
-              frames : before + frames
-          };
-      });
+EM_JS(void, js_set_stats, (double frameMs, int drawCalls, int instances, int culled, int quads, int w, int h,
+                           int frames), {
+    var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
+    Module.orvaleStats = {frameMs: frameMs, drawCalls: drawCalls, meshInstances: instances,
+                          culledInstances: culled, uiQuads: quads, width: w, height: h, frames: before + frames};
+});
 EM_JS(void, js_set_sound_count, (int n), { Module.orvaleSoundCount = n; });
 EM_JS(void, js_scene_param, (char* buf, int len), {
-    var s = new URLSearchParams(location.search).get('scene') || '';
+    var s = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(s, buf, len);
 });
 EM_JS(int, js_dev_param, (), { return new URLSearchParams(location.search).get('dev') == '1' ? 1 : 0; });
@@ -60,6 +54,7 @@ EM_JS(void, js_ready, (), {
 EM_JS(void, js_failed, (const char* why), {
     if (Module.orvaleFailed) Module.orvaleFailed(UTF8ToString(why));
 });
+// clang-format on
 
 namespace {
 
@@ -261,7 +256,7 @@ int main() {
     Resize();
 
     g.fe = std::make_unique<orvale::Frontend>();
-    if (!g.fe->Init("/assets", g.width, g.height)) {
+    if (!g.fe->Init(eng::AssetDir(), g.width, g.height)) {
         js_failed("The renderer could not start.");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "game/board/HexEdgeGlowController.h"
 #include "game/board/HexGrid.h"
 #include "game/board/HexMetrics.h"
+#include "game/board/PlacementTiming.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
@@ -38,7 +39,7 @@ std::vector<std::pair<HexCell*, int32_t>>& SplitStack() {
 }
 
 eng::Routine DelayedRejoin(HexCell* cell, eng::Weak<HexMeshNodeList> tile) {
-    co_await eng::Seconds{0.1f};
+    co_await eng::Seconds{PlacementTiming::kRejoinAfterTurn};
     // The tile may have been taken away meanwhile: nothing to join then.
     if (!tile || cell->hexNodeList != tile.get()) co_return;
     // Marks of the split that came with the turn are cleared first, so the re-join spreads
@@ -283,6 +284,7 @@ void HexCell::Step(bool _forward) {
     }
     Batch batch(hexNodeGroupsLabelsManager);
     ChangeLocalNodeGroupsInNeighbour(true, false);
+    SeparateOwnRuns();
     if (hexMeshController) {
         if (_forward) hexMeshController->MoveForwardRenderers();
         else hexMeshController->MoveBackwardRenderers();
@@ -332,10 +334,11 @@ void HexCell::ChangeLocalNodeGroupsInNeighbour(bool _reload, bool _replaceHex) {
         if (n->nodes_values[size_t(f)] == nodes_values[size_t(e)]) {
             if (!_reload) {
                 // The whole connected set behind the neighbour takes this tile's number, whatever
-                // the walk below reaches (it may have been marked by an earlier pass).
+                // the walk below reaches (it may have been marked by an earlier pass); this tile's
+                // other runs come along where the set reaches them.
                 const int32_t ours = t->local_nodeGroup[size_t(e)];
-                if (theirs != ours) reg->RenumberGroup(theirs, ours);
-                nl->ChangeNodeGroupNrInWholeTile(f, ours);
+                if (theirs != ours) RenumberConnected(n, f, theirs, ours, true);
+                nl->ChangeNodeGroupNrInRun(f, ours);
             } else {
                 bool split = true;
                 for (int32_t i = 0; i < freshCount; ++i)
@@ -343,8 +346,8 @@ void HexCell::ChangeLocalNodeGroupsInNeighbour(bool _reload, bool _replaceHex) {
                 if (split) {
                     int32_t nr = reg->DrawGroupNumber(HexNodeGroupsManager::kSplitNrMin);
                     fresh[freshCount++] = nr;
-                    SplitAway(n, f, nr);
-                    nl->ChangeNodeGroupNrInWholeTile(f, nr);
+                    RenumberConnected(n, f, theirs, nr, false);
+                    nl->ChangeNodeGroupNrInRun(f, nr);
                 }
             }
             if (!n->updatedAround) n->UpdateNodeGroupsAround_Additional();
@@ -357,9 +360,12 @@ void HexCell::ChangeLocalNodeGroupsInNeighbour(bool _reload, bool _replaceHex) {
     reg->CheckIfNodesGroupsWrongSoon();
 }
 
-void HexCell::SplitAway(HexCell* _start, int32_t _edge, int32_t _nr) {
-    // Every local group connected to the start through matching edges, this cell excepted,
-    // takes the number. A local group that already carries it has been visited.
+void HexCell::RenumberConnected(HexCell* _start, int32_t _edge, int32_t _from, int32_t _to, bool _enterSelf) {
+    // Run by run: the run of equal edges at the start and every run reached from it through
+    // matching edges of built tiles that still carries _from takes _to. Runs are followed, not
+    // numbers: two runs of one tile that share a number only stay together where edges join them.
+    // This cell's own runs are entered only when joining.
+    if (_from == _to) return;
     auto& stack = SplitStack();
     stack.clear();
     stack.push_back({_start, _edge});
@@ -367,16 +373,48 @@ void HexCell::SplitAway(HexCell* _start, int32_t _edge, int32_t _nr) {
         auto [x, e0] = stack.back();
         stack.pop_back();
         HexMeshNodeList* xl = x->hexNodeList;
-        if (!xl || xl->local_nodeGroup[size_t(e0)] == _nr || xl->local_nodeGroup[size_t(e0)] == -1) continue;
-        xl->ChangeNodeGroupNrInWholeTile(e0, _nr);
-        for (int32_t e = 0; e < 6; ++e) {
-            if (xl->local_nodeGroup[size_t(e)] != _nr) continue;
+        if (!xl || xl->local_nodeGroup[size_t(e0)] != _from) continue;
+        int32_t run[6];
+        const int32_t n = xl->RunEdges(e0, run);
+        xl->ChangeNodeGroupNrInRun(e0, _to);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t e = run[i];
             HexCell* y = x->Neighbour(HexMetrics::slotOfEdge[size_t(e)]);
-            if (!y || y == this || !y->IsBuilded() || !y->hexNodeList) continue;
+            if (!y || !y->hexNodeList || (y == this ? !_enterSelf : !y->IsBuilded())) continue;
             const int32_t f = HexMetrics::OppositeEdge(e);
-            const int32_t yl = y->hexNodeList->local_nodeGroup[size_t(f)];
-            if (yl == -1 || yl == _nr || y->nodes_values[size_t(f)] != x->nodes_values[size_t(e)]) continue;
+            if (y->hexNodeList->local_nodeGroup[size_t(f)] != _from ||
+                y->nodes_values[size_t(f)] != x->nodes_values[size_t(e)])
+                continue;
             stack.push_back({y, f});
+        }
+    }
+}
+
+void HexCell::SeparateOwnRuns() {
+    // After a split the tile stands alone: runs of it that shared a number through the board
+    // part here, each with a number of its own.
+    HexMeshNodeList* t = hexNodeList;
+    if (!t || !hexNodeGroupsManager) return;
+    bool seen[6] = {};
+    int32_t numbers[6];
+    int32_t count = 0;
+    for (int32_t e = 0; e < 6; ++e) {
+        // Only registered edges: a stored tile is turned before its groups exist.
+        if (seen[e] || t->local_nodeGroup[size_t(e)] == -1 || hexNodeGroupsManager->nodes.SlotAt(index, e) < 0)
+            continue;
+        int32_t run[6];
+        const int32_t n = t->RunEdges(e, run);
+        for (int32_t i = 0; i < n; ++i) seen[run[i]] = true;
+        if (n == 0) continue;
+        const int32_t nr = t->local_nodeGroup[size_t(e)];
+        bool shared = false;
+        for (int32_t i = 0; i < count; ++i) shared = shared || numbers[i] == nr;
+        if (shared) {
+            const int32_t fresh = hexNodeGroupsManager->DrawGroupNumber(HexNodeGroupsManager::kSplitNrMin);
+            t->ChangeNodeGroupNrInRun(e, fresh);
+            numbers[count++] = fresh;
+        } else {
+            numbers[count++] = nr;
         }
     }
 }
@@ -403,7 +441,7 @@ void HexCell::UpdateNodeGroupsAround_Additional() {
         const int32_t nf = n->hexNodeList->local_nodeGroup[size_t(f)];
         const int32_t xe = x->hexNodeList->local_nodeGroup[size_t(e)];
         if (nf == -1 || xe == -1 || n->nodes_values[size_t(f)] != x->nodes_values[size_t(e)]) continue;
-        n->hexNodeList->ChangeNodeGroupNrInWholeTile(f, xe);
+        n->hexNodeList->ChangeNodeGroupNrInRun(f, xe);
         n->FinishBuildingEvent();
         if (!n->updatedAround) {
             hexGrid->MarkUpdated(n);

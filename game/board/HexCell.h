@@ -101,7 +101,9 @@ class HexCell : public eng::Component {
 
   private:
     void Step(bool _forward);
-    void SplitAway(HexCell* _start, int32_t _edge, int32_t _nr);
+    // The runs connected to (_start, _edge) that carry _from take _to; see the .cpp.
+    void RenumberConnected(HexCell* _start, int32_t _edge, int32_t _from, int32_t _to, bool _enterSelf);
+    void SeparateOwnRuns();
     // The tile standing on the cell, its running movement brought to its end first.
     eng::Transform* SettledTileTransform() const;
 

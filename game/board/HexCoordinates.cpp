@@ -11,6 +11,9 @@ HexCoordinates HexCoordinates::FromPosition(eng::Vec3 position) {
     fx -= offset;
     fy -= offset;
     float fz = -fx - fy;
+    // Checked before the conversions below, which are undefined for values out of range.
+    constexpr float kLimit = float(kPositionLimit);
+    if (!(std::fabs(fx) <= kLimit && std::fabs(fy) <= kLimit && std::fabs(fz) <= kLimit)) return NoCell();
     // Halfway values go to the even integer (the default rounding mode).
     int32_t iX = int32_t(std::nearbyint(fx));
     int32_t iY = int32_t(std::nearbyint(fy));

@@ -19,8 +19,14 @@ class HexCoordinates {
 
     // Column and row -> axial form. Division truncates toward zero, as everywhere on the board.
     static constexpr HexCoordinates FromOffsetCoordinates(int32_t _x, int32_t _z) { return {_x - _z / 2, _z}; }
-    // The cell that contains a board position (y ignored).
+    // The cell that contains a board position (y ignored). A position that is not finite or lies
+    // farther out than kPositionLimit cells gives NoCell().
     static HexCoordinates FromPosition(eng::Vec3 position);
+
+    // Far beyond any board, small enough that no sum of coordinates can overflow.
+    static constexpr int32_t kPositionLimit = 1 << 20;
+    // Coordinates on no board: their row is negative, so every board's IndexOf finds nothing.
+    static constexpr HexCoordinates NoCell() { return {0, -kPositionLimit - 1}; }
 
     // Array index of this cell on a board of the given width.
     constexpr int32_t ToIndex(int32_t width) const { return x + z / 2 + z * width; }

@@ -6,9 +6,9 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexEdgeGlowController.h"
 #include "game/board/HexMetrics.h"
+#include "game/board/PlacementTiming.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexNodeGroupsManager.h"
-#include "game/placement/HexTilesBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/MeshRenderer.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 
 HexGrid* HexGrid::instance = nullptr;
+eng::Event<> HexGrid::finishBuildingDue;
 
 void HexGrid::BuildStandardCell(eng::GameObject& root) {
     root.AddComponent<HexCell>();
@@ -73,19 +74,9 @@ void HexGrid::CreateCells() {
         }
 }
 
-void HexGrid::OnEnable() {
-    finishToken_ = HexTilesBuilder::finishBuilding.Subscribe([this] { ClearUpdatedMarks(); });
-}
-
-void HexGrid::OnDisable() {
-    HexTilesBuilder::finishBuilding.Unsubscribe(finishToken_);
-    finishToken_ = 0;
-}
-
 void HexGrid::Start() {
     indexes.fill(0);
     if (!hexGroupsManager) hexGroupsManager = HexNodeGroupsManager::Instance();
-    if (!hexTilesBuilder) hexTilesBuilder = HexTilesBuilder::Instance();
     // Every cell knows its neighbours before anything is placed on the board.
     for (HexCell* c : cells)
         if (c) c->SetUp();
@@ -121,11 +112,16 @@ void HexGrid::FinishPlacingBuilding() {
         eng::Log::Error("HexGrid.FinishPlacingBuilding: no cell at index " + std::to_string(tempIndex));
         return;
     }
+    FinishPlacingBuilding(cell);
+}
+
+void HexGrid::FinishPlacingBuilding(HexCell* _cell) {
+    if (!_cell) return;
     // A tile accepted right after a turn joins its neighbours now, before anything is judged.
-    cell->FlushDelayedNeighbourChange();
-    cell->SetTileCanBuildRenderer(false, 0);
-    cell->hexState = HexCell::builded;
-    MarkCellsAround(coordinates);
+    _cell->FlushDelayedNeighbourChange();
+    _cell->SetTileCanBuildRenderer(false, 0);
+    _cell->hexState = HexCell::builded;
+    MarkCellsAround(_cell->coordinates);
     firstBuild = false;
 }
 
@@ -152,14 +148,17 @@ HexCell* HexGrid::FindCellByPosition(eng::Vec2 _pos) {
     return cell;
 }
 
-void HexGrid::SetMeshController(eng::GameObject* _meshObject) {
-    HexCell* cell = GetCell(tempIndex);
-    if (!cell || !_meshObject) return;
-    cell->hexMeshController = _meshObject->GetComponent<HexMeshController>();
+void HexGrid::SetMeshController(eng::GameObject* _meshObject) { SetMeshController(GetCell(tempIndex), _meshObject); }
+
+void HexGrid::SetMeshController(HexCell* _cell, eng::GameObject* _meshObject) {
+    if (!_cell || !_meshObject) return;
+    _cell->hexMeshController = _meshObject->GetComponent<HexMeshController>();
 }
 
-void HexGrid::RemoveMeshController() {
-    if (HexCell* cell = GetCell(tempIndex)) cell->hexMeshController = nullptr;
+void HexGrid::RemoveMeshController() { RemoveMeshController(GetCell(tempIndex)); }
+
+void HexGrid::RemoveMeshController(HexCell* _cell) {
+    if (_cell) _cell->hexMeshController = nullptr;
 }
 
 eng::GameObject* HexGrid::PickGlowObjects() {
@@ -192,14 +191,14 @@ void HexGrid::RequestFinishBuilding() {
     // Every request asks for a raise 0.1 s from now; requests of one moment share one raise.
     eng::Engine* e = eng::Engine::current();
     if (!e) return;
-    int64_t due = eng::Clock::ToTicks(e->clock().time() + 0.1);
+    int64_t due = eng::Clock::ToTicks(e->clock().time() + PlacementTiming::kFinishRequest);
     if (due == finishRequestDue_) return;
     finishRequestDue_ = due;
     eng::Invoke(
         this,
         [this] {
-            if (HexTilesBuilder* b = HexTilesBuilder::Instance()) b->FinishBuildingEvent();
+            if (finishBuildingDue.SubscriberCount() > 0) finishBuildingDue.Raise();
             else ClearUpdatedMarks();  // no placement controller in this scene: clear the marks ourselves
         },
-        0.1f);
+        PlacementTiming::kFinishRequest);
 }

@@ -19,7 +19,6 @@ class GameObject;
 
 class HexCell;
 class HexNodeGroupsManager;
-class HexTilesBuilder;
 class UI_Tutorial;
 class UI_Indicator_circle;
 
@@ -27,6 +26,14 @@ class HexGrid : public eng::Component {
   public:
     static HexGrid* instance;
     static HexGrid* Instance() { return instance; }
+
+    // The castle's fixed cell; its tile is never offered for replacement.
+    static constexpr int32_t kCastleCellIndex = 1275;
+
+    // Raised when a requested finishBuilding is due (RequestFinishBuilding, 0.1 s after the
+    // request); the placement controller answers it by raising its finishBuilding. With nobody
+    // subscribed the board clears its visit marks itself.
+    static eng::Event<> finishBuildingDue;
 
     int32_t width = 50;
     int32_t height = 50;
@@ -43,20 +50,22 @@ class HexGrid : public eng::Component {
     eng::MaterialId hexGlow_mat_red = -1;
 
     HexNodeGroupsManager* hexGroupsManager = nullptr;
-    HexTilesBuilder* hexTilesBuilder = nullptr;
     UI_Tutorial* tutorial = nullptr;
 
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
+    // These three act on the current cell (tempIndex, coordinates) and forward to the forms below.
     void FinishPlacingBuilding();
-    void MarkCellsAround(HexCoordinates _coords);
-    HexCell* FindCellByPosition(eng::Vec2 _pos);
     void SetMeshController(eng::GameObject* _meshObject);
     void RemoveMeshController();
+    // The same for a given cell; the current cell fields are left as they are.
+    void FinishPlacingBuilding(HexCell* _cell);
+    void SetMeshController(HexCell* _cell, eng::GameObject* _meshObject);
+    void RemoveMeshController(HexCell* _cell);
+    void MarkCellsAround(HexCoordinates _coords);
+    HexCell* FindCellByPosition(eng::Vec2 _pos);
     eng::GameObject* PickGlowObjects();
     void ResetGlowObjects();
 
@@ -69,7 +78,7 @@ class HexGrid : public eng::Component {
     int32_t cellCount() const { return width * height; }
 
     // Visit marks of group spreading: the board keeps the list of marked cells, so clearing them
-    // (the placement controller's finishBuilding) touches only those.
+    // (at the placement controller's finishBuilding) touches only those.
     void MarkUpdated(HexCell* _cell);
     void ClearUpdatedMarks();
     // A finishBuilding raise 0.1 s from now (one per moment, however many cells ask).
@@ -83,6 +92,5 @@ class HexGrid : public eng::Component {
     void CreateGlowPool();
 
     std::vector<HexCell*> marked_;
-    eng::EventToken finishToken_ = 0;
     int64_t finishRequestDue_ = -1;
 };

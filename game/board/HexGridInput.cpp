@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "game/board/BoardPlacement.h"
 #include "game/board/ClickDetector.h"
 #include "game/board/DragDetector.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/board/UI_Indicator_circle.h"
 #include "game/groups/HexNodeGroupsManager.h"
-#include "game/placement/HexTilesBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -17,6 +17,7 @@
 #include "platform/time/Scheduler.h"
 
 HexGridInput* HexGridInput::instance = nullptr;
+BoardPlacement* BoardPlacement::current = nullptr;
 
 void HexGridInput::Awake() { instance = this; }
 
@@ -97,8 +98,8 @@ bool HexGridInput::FindIfClosedNode(int _index) const {
 
 void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
     if (!hexGrid) return;
-    HexTilesBuilder* builder = HexTilesBuilder::Instance();
-    if (!builder) return;
+    BoardPlacement* placement = BoardPlacement::current;
+    if (!placement) return;
     HexCoordinates c = HexCoordinates::FromPosition(_position);
     int index = hexGrid->IndexOf(c);
     // The ground reaches past the cells: a touch beside the board is no touch of a cell.
@@ -106,8 +107,8 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
     if (!cell) return;
 
     if (_down) {
-        if (!builder->placedTileMode && !builder->replaceMode() && cell->hexState == HexCell::builded &&
-            !FindIfClosedNode(index) && index != HexTilesBuilder::kCastleCellIndex) {
+        if (!placement->TileWaiting() && cell->hexState == HexCell::builded && !FindIfClosedNode(index) &&
+            index != HexGrid::kCastleCellIndex) {
             hexGrid->coordinates = c;
             hexGrid->tempIndex = index;
             if (!timerStarted) longPress_ = eng::StartRoutine(this, StartCount());
@@ -115,12 +116,12 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
         return;
     }
 
-    if (!builder->canPlace) return;
+    if (!placement->PlacingAllowed()) return;
     hexGrid->coordinates = c;
     hexGrid->tempIndex = index;
-    if (builder->buildingMode && (cell->hexState == HexCell::canBuild || hexGrid->firstBuild)) {
-        builder->PlaceBuilding(cell);
-        cell->SetTileCanBuildRenderer(false, 0);
+    if (placement->CardChosen() && (cell->hexState == HexCell::canBuild || hexGrid->firstBuild)) {
+        // A refused tap (no tile for the chosen card) leaves the cell's marker where it is.
+        if (placement->PlaceTileOn(cell)) cell->SetTileCanBuildRenderer(false, 0);
     }
 }
 
@@ -146,6 +147,7 @@ void HexGridInput::StopCount() {
     ++longPressesCompleted;
     lastLongPressIndex = hexGrid ? hexGrid->tempIndex : -1;
     eng::Log::Info("long press on cell " + std::to_string(lastLongPressIndex));
-    HexTilesBuilder* builder = HexTilesBuilder::Instance();
-    if (builder && hexGrid) builder->ReplaceBuilding(hexGrid->GetCell(hexGrid->tempIndex));
+    // The placement offers the tile for replacement.
+    if (BoardPlacement* placement = BoardPlacement::current; placement && hexGrid)
+        placement->OfferTile(hexGrid->GetCell(hexGrid->tempIndex));
 }

@@ -1,13 +1,15 @@
 #include "game/economy/EconomyContent.h"
 
-#include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
-#include <sstream>
+
+#include "platform/services/StrictJson.h"
+
+#include "platform/core/AssetDir.h"
 
 namespace {
 
@@ -41,50 +43,41 @@ std::string Number(double d) {
 
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
-// Only records where the text stops being JSON; the document itself is built by json::parse.
-class SyntaxErrorSax : public nlohmann::json_sax<json> {
-  public:
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        return false;
-    }
-};
+// The data files are a few kilobytes; anything near this is not a data file.
+constexpr size_t kMaxFileBytes = 4 << 20;
+// The longest list of free length the loader takes (shapes, pictures, resource targets).
+constexpr size_t kMaxListLength = 64;
+// Price multipliers apply once per level: above this the second level's price is already absurd
+// and a few more levels reach infinity.
+constexpr double kMaxPriceMultiplier = 100.0;
 
 bool ReadDocument(const std::string& dir, const char* file, json& out, std::string& error) {
     const std::string path = dir + "/" + file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::string(file) + ": (file): cannot be read at " + path;
+    std::string text, why;
+    if (!eng::ReadBoundedFile(path, kMaxFileBytes, text, &why)) {
+        error = std::string(file) + ": (file): " + why;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    out = json::parse(s, nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        SyntaxErrorSax sax;
-        json::sax_parse(s, &sax);
-        error = std::string(file) + ": (file): is not valid JSON: " + sax.message;
+    std::optional<json> doc = eng::ParseStrictJson(text, &why);
+    if (!doc) {
+        error = std::string(file) + ": (file): is not valid JSON: " + why;
         return false;
     }
+    out = std::move(*doc);
     if (!out.is_object()) {
         error = std::string(file) + ": (file): must hold a JSON object at the top";
         return false;
     }
     return true;
+}
+
+// A whole number as a signed 64-bit value; nothing for other values and for unsigned values
+// above the signed range (which get<int64_t>() would wrap to negative numbers).
+std::optional<int64_t> WholeNumber(const json& v) {
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+        return std::nullopt;
+    return v.get<int64_t>();
 }
 
 // Keys beginning with "_" are notes for the people who tune the data; any other key must be known.
@@ -114,26 +107,24 @@ bool GetInt(Problems& p, const json& obj, std::string_view key, const std::strin
     const json* v = Field(p, obj, key, entry);
     if (!v) return false;
     if (!v->is_number_integer()) return p.Fail(entry, Quoted(key) + " must be a whole number, got " + Shown(*v));
-    const bool isUnsigned = v->is_number_unsigned();
-    const uint64_t u = isUnsigned ? v->get<uint64_t>() : 0;
-    const int64_t i =
-        isUnsigned
-            ? (u > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max() : int64_t(u))
-            : v->get<int64_t>();
-    if (i < min || i > max)
+    const std::optional<int64_t> i = WholeNumber(*v);
+    if (!i || *i < min || *i > max)
         return p.Fail(entry, Quoted(key) + " must be between " + std::to_string(min) + " and " + std::to_string(max) +
                                  ", got " + Shown(*v));
-    out = int32_t(i);
+    out = int32_t(*i);
     return true;
 }
 
-bool GetFloat(Problems& p, const json& obj, std::string_view key, const std::string& entry, double min, float& out) {
+bool GetFloat(Problems& p, const json& obj, std::string_view key, const std::string& entry, double min, double max,
+              float& out) {
     const json* v = Field(p, obj, key, entry);
     if (!v) return false;
     if (!v->is_number()) return p.Fail(entry, Quoted(key) + " must be a number, got " + Shown(*v));
     const double d = v->get<double>();
-    if (!(d >= min) || d > double(FLT_MAX))
+    if (!(d >= min))
         return p.Fail(entry, Quoted(key) + " must be a number of at least " + Number(min) + ", got " + Shown(*v));
+    if (d > max)
+        return p.Fail(entry, Quoted(key) + " must be a number of at most " + Number(max) + ", got " + Shown(*v));
     out = float(d);
     return true;
 }
@@ -158,6 +149,17 @@ const json* GetArray(Problems& p, const json& obj, std::string_view key, const s
     return v;
 }
 
+// A list of at most kMaxListLength values.
+const json* GetShortArray(Problems& p, const json& obj, std::string_view key, const std::string& entry) {
+    const json* v = GetArray(p, obj, key, entry);
+    if (v && v->size() > kMaxListLength) {
+        p.Fail(entry, Quoted(key) + " must hold at most " + std::to_string(kMaxListLength) + " values, holds " +
+                          std::to_string(v->size()));
+        return nullptr;
+    }
+    return v;
+}
+
 // A list of exactly 27 objects whose optional "index" matches its place.
 const json* GetEntryList(Problems& p, const json& doc, std::string_view key) {
     const json* list = GetArray(p, doc, key, "(file)");
@@ -175,7 +177,7 @@ const json* GetEntryList(Problems& p, const json& doc, std::string_view key) {
             return nullptr;
         }
         auto idx = e.find("index");
-        if (idx != e.end() && !(idx->is_number_integer() && idx->get<int64_t>() == int64_t(i))) {
+        if (idx != e.end() && WholeNumber(*idx) != std::optional<int64_t>(int64_t(i))) {
             p.Fail(entry, "\"index\" says " + Shown(*idx) + " but the entry stands at place " + std::to_string(i));
             return nullptr;
         }
@@ -190,7 +192,8 @@ bool GetEdges(Problems& p, const json& v, const std::string& entry, EconomyConte
         const json& e = v[k];
         if (!e.is_number_integer())
             return p.Fail(entry, "edge " + std::to_string(k) + " must be a whole number, got " + Shown(e));
-        const int64_t x = e.get<int64_t>();
+        // An unsigned value above the signed range is no mark, whatever it wraps to.
+        const int64_t x = WholeNumber(e).value_or(std::numeric_limits<int64_t>::max());
         const bool mark = x >= EconomyContent::kArchTowerMark && x <= EconomyContent::kNoProduction;
         const bool production = x >= 1 && x <= EconomyContent::kMaxEdgeValue;
         if (!mark && !production)
@@ -238,7 +241,7 @@ bool LoadCatalogue(const json& doc, EconomyContent& c, Problems& p) {
                                          " is a currency icon (6 coin, 10 crown, 14 gem, 15 arch point)");
         if (!icons.insert(b.icon_ID).second)
             return p.Fail(entry, "\"icon_ID\" " + std::to_string(b.icon_ID) + " is used by an earlier entry");
-        const json* imgs = GetArray(p, e, "tiles_img", entry);
+        const json* imgs = GetShortArray(p, e, "tiles_img", entry);
         if (!imgs) return false;
         for (const json& s : *imgs) {
             if (!s.is_string() || s.get<std::string>().empty())
@@ -258,6 +261,11 @@ bool LoadCatalogue(const json& doc, EconomyContent& c, Problems& p) {
                           "\"bonusBuildingType\" \"" + text + "\" is not none or a normal type (houses ... gold_mine)");
         if (!GetInt(p, e, "resNeededMultiplier", entry, 0, 1000000, b.resNeededMultiplier)) return false;
         if (!GetInt(p, e, "buyedPacks", entry, 0, 1000000, b.buyedPacks)) return false;
+        // The resources a pack needs are counted in 32 bits.
+        if (int64_t(b.buyedPacks) * b.resNeededMultiplier > std::numeric_limits<int32_t>::max())
+            return p.Fail(entry, "\"buyedPacks\" x \"resNeededMultiplier\" is " +
+                                     std::to_string(int64_t(b.buyedPacks) * b.resNeededMultiplier) +
+                                     ", more than 2147483647 resources");
         const json* price = Field(p, e, "actualPrice", entry);
         if (!price) return false;
         if (!price->is_number()) return p.Fail(entry, "\"actualPrice\" must be a number, got " + Shown(*price));
@@ -324,25 +332,31 @@ bool LoadEconomy(const json& doc, EconomyContent& c, Problems& p) {
             return false;
         // Prices start at 1 or more and never shrink, so no price can reach 0.
         if (!GetInt(p, e, "buildings_basePrice", entry, 1, kMaxInt, c.buildings_basePrice[i])) return false;
-        if (!GetFloat(p, e, "buildings_priceMultiplier", entry, 1.0, c.buildings_priceMultiplier[i])) return false;
+        if (!GetFloat(p, e, "buildings_priceMultiplier", entry, 1.0, kMaxPriceMultiplier,
+                      c.buildings_priceMultiplier[i]))
+            return false;
         if (!GetInt(p, e, "buildings_baseProd", entry, 0, kMaxInt, c.buildings_baseProd[i])) return false;
-        if (!GetFloat(p, e, "buildings_prodMultiplier", entry, 0.0, c.buildings_prodMultiplier[i])) return false;
+        if (!GetFloat(p, e, "buildings_prodMultiplier", entry, 0.0, double(kMaxInt), c.buildings_prodMultiplier[i]))
+            return false;
         if (!GetInt(p, e, "buildings_baseUpgradePrice", entry, 1, kMaxInt, c.buildings_baseUpgradePrice[i]))
             return false;
-        if (!GetFloat(p, e, "buildings_upgradepriceMultiplier", entry, 1.0, c.buildings_upgradepriceMultiplier[i]))
+        if (!GetFloat(p, e, "buildings_upgradepriceMultiplier", entry, 1.0, kMaxPriceMultiplier,
+                      c.buildings_upgradepriceMultiplier[i]))
             return false;
         if (!GetInt(p, e, "buildings_tilesPack_baseUpgradePrice", entry, 1, kMaxInt,
                     c.buildings_tilesPack_baseUpgradePrice[i]))
             return false;
-        if (!GetFloat(p, e, "buildings_tilesPack_priceMultiplier", entry, 1.0,
+        if (!GetFloat(p, e, "buildings_tilesPack_priceMultiplier", entry, 1.0, kMaxPriceMultiplier,
                       c.buildings_tilesPack_priceMultiplier[i]))
             return false;
         if (!GetInt(p, e, "buildCost_baseUpgradePrice", entry, 1, kMaxInt, c.buildCost_baseUpgradePrice[i]))
             return false;
-        if (!GetFloat(p, e, "buildCost_priceMultiplier", entry, 1.0, c.buildCost_priceMultiplier[i])) return false;
+        if (!GetFloat(p, e, "buildCost_priceMultiplier", entry, 1.0, kMaxPriceMultiplier,
+                      c.buildCost_priceMultiplier[i]))
+            return false;
         if (!GetInt(p, e, "buildings_unlockCost", entry, 0, kMaxInt, c.buildings_unlockCost[i])) return false;
     }
-    const json* targets = GetArray(p, doc, "resources_targets", "(file)");
+    const json* targets = GetShortArray(p, doc, "resources_targets", "(file)");
     if (!targets) return false;
     if (targets->size() < size_t(EconomyContent::kResourceCount))
         return p.Fail("resources_targets", "must hold at least " + std::to_string(EconomyContent::kResourceCount) +
@@ -350,10 +364,11 @@ bool LoadEconomy(const json& doc, EconomyContent& c, Problems& p) {
     c.resources_targets.clear();
     for (size_t i = 0; i < targets->size(); ++i) {
         const json& t = (*targets)[i];
-        if (!t.is_number_integer() || t.get<int64_t>() < 1 || t.get<int64_t>() > kMaxInt)
+        const std::optional<int64_t> target = WholeNumber(t);
+        if (!target || *target < 1 || *target > kMaxInt)
             return p.Fail("resources_targets[" + std::to_string(i) + "]",
                           "must be a whole number of at least 1, got " + Shown(t));
-        c.resources_targets.push_back(t.get<int32_t>());
+        c.resources_targets.push_back(int32_t(*target));
     }
     if (!GetInt(p, doc, "buildCost_maxLvl", "(file)", 0, EconomyContent::kBuildCostLvlLimit, c.buildCost_maxLvl))
         return false;
@@ -378,7 +393,7 @@ bool LoadTiles(const json& doc, EconomyContent& c, Problems& p) {
         Data_Building& b = c.buildingsList[i];
         const std::string entry = EntryName("tiles", i, &b);
         if (!OnlyKnownKeys(p, e, entry, {"index", "shapes"})) return false;
-        const json* shapes = GetArray(p, e, "shapes", entry);
+        const json* shapes = GetShortArray(p, e, "shapes", entry);
         if (!shapes) return false;
         using BT = Data_Building::BuildingType;
         if (b.buildingType == BT::normal && shapes->size() != size_t(EconomyContent::kShapesPerNormalType))
@@ -441,6 +456,9 @@ bool CrossCheck(EconomyContent& c, Problems& catalogue) {
         // The starting price must be what the price formula gives, or the shop's exclamation mark
         // would judge a new game by a price that is never charged.
         const float p = float(c.buildings_basePrice[i]) * std::pow(c.buildings_priceMultiplier[i], float(b.buyedPacks));
+        if (!std::isfinite(p))
+            return catalogue.Fail(entry, "the price of pack " + std::to_string(b.buyedPacks + 1) +
+                                             " from economy.json overflows (" + Number(double(p)) + ")");
         if (!(std::fabs(b.actualPrice - double(p)) <= 1e-6 * std::fabs(double(p))))
             return catalogue.Fail(entry, "\"actualPrice\" is " + Number(b.actualPrice) + " but the price of pack " +
                                              std::to_string(b.buyedPacks + 1) + " from economy.json is " +
@@ -494,7 +512,7 @@ bool EconomyContent::IsAttachedNodeEdge(int32_t _tileNr, int32_t _edge) {
     }
 }
 
-std::string EconomyContent::ShippedDataDir() { return ORVALE_SOURCE_DIR "/content/data"; }
+std::string EconomyContent::ShippedDataDir() { return eng::AssetDir() + "/data"; }
 
 ContentLoadResult EconomyContent::Load(const std::string& _dir) {
     ContentLoadResult r;

@@ -148,6 +148,36 @@ void HexMeshNodeList::ChangeNodeGroupNrInWholeTile(int32_t _nodeId, int32_t _nod
     }
 }
 
+int32_t HexMeshNodeList::RunEdges(int32_t _edge, int32_t _out[6]) const {
+    if (_edge < 0 || _edge > 5 || local_nodeGroup[size_t(_edge)] == -1 || nodesNumbers[size_t(_edge)] < 0) return 0;
+    const int32_t v = nodesNumbers[size_t(_edge)];
+    int32_t n = 0;
+    _out[n++] = _edge;
+    int32_t k = (_edge + 1) % 6;
+    for (; k != _edge && nodesNumbers[size_t(k)] == v && local_nodeGroup[size_t(k)] != -1; k = (k + 1) % 6)
+        _out[n++] = k;
+    if (k == _edge) return n;  // all six
+    for (k = (_edge + 5) % 6; nodesNumbers[size_t(k)] == v && local_nodeGroup[size_t(k)] != -1; k = (k + 5) % 6)
+        _out[n++] = k;
+    return n;
+}
+
+void HexMeshNodeList::ChangeNodeGroupNrInRun(int32_t _nodeId, int32_t _nodeGroupNr) {
+    if (_nodeId < 0 || _nodeId > 5 || !hexCell) return;
+    LookUp();
+    HexNodeGroupsLabelsManager::Batch batch(HexNodeGroupsLabelsManager::Instance());
+    int32_t run[6];
+    const int32_t n = RunEdges(_nodeId, run);
+    bool inRun[6] = {};
+    for (int32_t i = 0; i < n; ++i) inRun[run[i]] = true;
+    // In edge order, as a renumbering of the whole tile goes.
+    for (int32_t k = 0; k < 6; ++k) {
+        if (!inRun[k]) continue;
+        local_nodeGroup[size_t(k)] = _nodeGroupNr;
+        if (hexNodeGroupsManager) hexNodeGroupsManager->UpdateNrOfGlobalNode(hexCell->index, k, _nodeGroupNr);
+    }
+}
+
 void HexMeshNodeList::ChangeNodeNeighbour(int32_t _hexIndex, int32_t _nodeId, int32_t _neighbourType) {
     LookUp();
     if (hexNodeGroupsManager) hexNodeGroupsManager->SetNodeNeighbour(_hexIndex, _nodeId, _neighbourType);

@@ -32,6 +32,11 @@ class HexMeshNodeList : public eng::Component {
     void SpecialFunctionOnStart();
     void SpecialFunctionOnReplace();
     void ChangeNodeGroupNrInWholeTile(int32_t _nodeId, int32_t _nodeGroupNr);
+    // The run of equal edges around edge _nodeId (neighbouring edges of one value, across edge 5
+    // to 0) takes the number; the tile's other runs keep theirs, even where they carry the same.
+    void ChangeNodeGroupNrInRun(int32_t _nodeId, int32_t _nodeGroupNr);
+    // Edges of the run around _edge, in the order met from it (none for an edge without a node).
+    int32_t RunEdges(int32_t _edge, int32_t _out[6]) const;
     void ChangeNodeNeighbour(int32_t _hexIndex, int32_t _nodeId, int32_t _neighbourType);
 
     // Shifting a list of six by one edge (what was on edge e moves to e + 1, or e - 1).

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
+#include "game/board/HexMetrics.h"
+#include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "platform/core/Engine.h"
@@ -202,6 +205,26 @@ void HexNodeGroupsLabelsManager::HideGroupLabelWhenClosed(int32_t _groupNr, bool
 void HexNodeGroupsLabelsManager::SetAllNodesInGroupClosed(int32_t _groupNr) {
     LookUp();
     if (hexNodeGroupsManager) hexNodeGroupsManager->SetGroupClosed(_groupNr);
+}
+
+void HexNodeGroupsLabelsManager::JudgeGroupLabel(int32_t _groupNr, bool _loaded) {
+    if (_groupNr == -1) return;
+    LookUp();
+    if (!hexNodeGroupsManager) return;
+    const int32_t r = hexNodeGroupsManager->CheckAllNodesNeighbours(_groupNr);
+    if (r == 2) HideUnusedGroupLabel(_groupNr);
+    else if (r == 1) HideGroupLabelWhenClosed(_groupNr, _loaded);
+}
+
+void HexNodeGroupsLabelsManager::JudgeGroupLabelsInCell(HexCell* _cell, bool _loaded) {
+    if (!_cell || !_cell->hexNodeList) return;
+    LookUp();
+    for (int32_t i = 0; i < 6; ++i) {
+        JudgeGroupLabel(_cell->hexNodeList->local_nodeGroup[size_t(i)], _loaded);
+        HexCell* n = hexGrid ? hexGrid->GetCell(_cell->indexes[size_t(HexMetrics::slotOfEdge[size_t(i)])]) : nullptr;
+        if (n && n->hexState == HexCell::builded && n->hexNodeList)
+            JudgeGroupLabel(n->hexNodeList->local_nodeGroup[size_t(HexMetrics::OppositeEdge(i))], _loaded);
+    }
 }
 
 namespace {

@@ -19,6 +19,7 @@ class ParticleSystem;
 class Transform;
 }  // namespace eng
 
+class HexCell;
 class HexGrid;
 class HexNodeGroupsManager;
 class UI_NodeGroupLabel;
@@ -49,6 +50,12 @@ class HexNodeGroupsLabelsManager : public eng::Component {
     void SetLabelNotWrong(int32_t _groupNr);
     void HideGroupLabelWhenClosed(int32_t _groupNr, bool _loaded);
     void SetAllNodesInGroupClosed(int32_t _groupNr);
+    // The judgement after an accept or a rebuild: a wrong group's label is hidden, a closed
+    // group's label closes it (nothing for -1, an open group or one without records).
+    void JudgeGroupLabel(int32_t _groupNr, bool _loaded);
+    // The same for every local group of the cell's tile and, across each of its edges, the group
+    // of a built neighbour's facing edge, edge by edge.
+    void JudgeGroupLabelsInCell(HexCell* _cell, bool _loaded);
     UI_NodeGroupLabel* PickFreeLabel();
     UI_NodeGroupLabel* PickShowedLabel(int32_t _groupNr) const;
     UI_NodeGroupLabel* AddNewLabel();

@@ -11,13 +11,13 @@
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
-#include "game/placement/HexTilesBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/time/Scheduler.h"
 
 HexNodeGroupsManager* HexNodeGroupsManager::instance = nullptr;
+eng::Event<HexCell*, int32_t> HexNodeGroupsManager::possibleConnection;
 
 namespace {
 using Batch = HexNodeGroupsLabelsManager::Batch;
@@ -36,16 +36,6 @@ void HexNodeGroupsManager::Awake() {
     if (material_building_normal < 0) material_building_normal = eng::MaterialLibrary::Find("edge_normal");
     if (material_building_highlight < 0) material_building_highlight = eng::MaterialLibrary::Find("edge_highlight");
     if (material_building_grey < 0) material_building_grey = eng::MaterialLibrary::Find("edge_grey");
-}
-
-void HexNodeGroupsManager::OnEnable() {
-    buildingModeToken_ =
-        HexTilesBuilder::buildingModeON.Subscribe([this](int a, int b) { ShowPossibleConnections(a, b); });
-}
-
-void HexNodeGroupsManager::OnDisable() {
-    HexTilesBuilder::buildingModeON.Unsubscribe(buildingModeToken_);
-    buildingModeToken_ = 0;
 }
 
 void HexNodeGroupsManager::Start() { LookUp(); }
@@ -339,9 +329,8 @@ int32_t HexNodeGroupsManager::CardEdgeValues(int32_t _nr, int32_t _out[6]) {
     return n;
 }
 
-void HexNodeGroupsManager::ShowPossibleConnections(int32_t _nr1, int32_t _nr2) {
-    HexTilesBuilder* builder = HexTilesBuilder::Instance();
-    if (!builder || !hexGrid) return;
+void HexNodeGroupsManager::PossibleConnections(int32_t _nr1, int32_t _nr2, std::vector<int32_t>& _places) {
+    _places.clear();
     int32_t values[6];
     const int32_t count = CardEdgeValues(_nr1, values);
     // (slot, which test): every open record of a wanted value gets one marker per test it passes,
@@ -359,8 +348,15 @@ void HexNodeGroupsManager::ShowPossibleConnections(int32_t _nr1, int32_t _nr2) {
     std::sort(wanted.begin(), wanted.end());
     for (const auto& w : wanted) {
         const Node& n = nodes.AtSlot(w.first);
-        builder->ShowPossibleConnection(hexGrid->GetCell(n.hexIndex), n.posInHex);
+        _places.push_back(n.hexIndex * 6 + n.posInHex);
     }
+}
+
+void HexNodeGroupsManager::ShowPossibleConnections(int32_t _nr1, int32_t _nr2) {
+    if (!hexGrid) return;
+    std::vector<int32_t> places;
+    PossibleConnections(_nr1, _nr2, places);
+    for (int32_t place : places) possibleConnection.Raise(hexGrid->GetCell(place / 6), place % 6);
 }
 
 // ---------------------------------------------------------------- coin popups
@@ -417,22 +413,5 @@ void HexNodeGroupsManager::SetGroupClosed(int32_t _groupNr) {
         if (n.closedGroup) continue;
         n.closedGroup = true;
         WriteRecord(slot, n);
-    }
-}
-
-void HexNodeGroupsManager::RenumberGroup(int32_t _from, int32_t _to) {
-    if (_from == _to || _to < 0) return;
-    const NodeList::Group* g = nodes.FindGroup(_from);
-    if (!g) return;
-    Batch batch(hexNodeGroupsLabelsManager);
-    std::vector<int32_t> places(g->members.begin(), g->members.end());
-    for (int32_t place : places) {
-        const int32_t cell = place / 6, edge = place % 6;
-        int32_t slot = nodes.SlotAt(cell, edge);
-        if (slot < 0 || nodes.AtSlot(slot).groupNr != _from) continue;  // renumbered with its tile already
-        HexCell* c = hexGrid ? hexGrid->GetCell(cell) : nullptr;
-        HexMeshNodeList* list = c ? c->hexNodeList : nullptr;
-        if (list && list->local_nodeGroup[size_t(edge)] == _from) list->ChangeNodeGroupNrInWholeTile(edge, _to);
-        else UpdateNrOfGlobalNode(cell, edge, _to);
     }
 }

@@ -29,6 +29,10 @@ class HexNodeGroupsManager : public eng::Component {
     static HexNodeGroupsManager* instance;
     static HexNodeGroupsManager* Instance() { return instance; }
 
+    // One open edge where the chosen card's tile could connect (cell, edge), raised by
+    // ShowPossibleConnections once per marker to show; the placement controller puts the markers.
+    static eng::Event<HexCell*, int32_t> possibleConnection;
+
     // Group numbers a tile draws for its local groups, and a split for the parts it leaves.
     static constexpr int32_t kLocalNrMin = 0;
     static constexpr int32_t kSplitNrMin = 1;
@@ -46,9 +50,7 @@ class HexNodeGroupsManager : public eng::Component {
     eng::Canvas* hexGridCanvas = nullptr;
 
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     // ---- registry ----
@@ -72,6 +74,9 @@ class HexNodeGroupsManager : public eng::Component {
     eng::Routine ShowNodeGreyscaleCoroutine(int32_t _groupNr);
     void ShowNodeGreyscale(int32_t _groupNr);
     void HideNodeGreyscale(int32_t _groupNr);
+    // The open edges of the board that match a card (catalogue index _nr1, attached node _nr2 or
+    // -1), as places (cell * 6 + edge), one per marker, in the order markers are shown.
+    void PossibleConnections(int32_t _nr1, int32_t _nr2, std::vector<int32_t>& _places);
     void ShowPossibleConnections(int32_t _nr1, int32_t _nr2);
 
     // ---- coin popups of closed groups ----
@@ -86,8 +91,6 @@ class HexNodeGroupsManager : public eng::Component {
     void SetNodeNeighbour(int32_t _hexIndex, int32_t _posInHex, int32_t _value);
     // Every record of the group gets closedGroup.
     void SetGroupClosed(int32_t _groupNr);
-    // Every record carrying _from takes _to, tile by tile, as a join renumbers a neighbour's tile.
-    void RenumberGroup(int32_t _from, int32_t _to);
     // The wrong-group check 0.01 s from now.
     void CheckIfNodesGroupsWrongSoon();
     // The labels of a group must be judged again by the next wrong-group check.
@@ -114,6 +117,5 @@ class HexNodeGroupsManager : public eng::Component {
     std::vector<int32_t> tintedCells_;  // cells whose tile may have an edge that is not normal
     std::vector<uint8_t> tintedFlag_;
     std::vector<int32_t> scratch_;
-    eng::EventToken buildingModeToken_ = 0;
     bool fullRangeWarned_ = false;
 };

@@ -4,11 +4,13 @@
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
+#include "game/board/PlacementTiming.h"
 #include "game/economy/DataContainer.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
+#include "game/placement/TileSeating.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
 #include "platform/core/Engine.h"
@@ -24,31 +26,48 @@ HexTilesBuilder* HexTilesBuilder::instance = nullptr;
 eng::Event<int, int> HexTilesBuilder::buildingModeON;
 eng::Event<> HexTilesBuilder::finishBuilding;
 
-namespace {
-
-void SetLayerRecursively(eng::GameObject* obj, int layer) {
-    if (!obj) return;
-    obj->ForEachInTree([layer](eng::GameObject& g) { g.layer = layer; });
-}
-
-// Edge across edge i of a cell lies in this neighbour slot.
-constexpr int kSlotOfEdge[6] = {0, 2, 3, 1, 4, 5};
-
-}  // namespace
-
 // ---- lifecycle ----
 
-void HexTilesBuilder::Awake() { instance = this; }
+void HexTilesBuilder::Awake() {
+    instance = this;
+    BoardPlacement::current = this;
+}
 
 void HexTilesBuilder::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (BoardPlacement::current == this) BoardPlacement::current = nullptr;
 }
 
 void HexTilesBuilder::OnEnable() {
     tweenCallback = [this] { UnlockRotation(); };
+    // The board and the registry report through events; the controller answers them. The board's
+    // visit marks are cleared first at every finishBuilding, and the markers of a chosen card are
+    // put first when it is chosen, as when the board and the registry subscribed themselves.
+    tokens_[0] = finishBuilding.Subscribe([this] {
+        if (HexGrid* g = hexGrid ? hexGrid : HexGrid::Instance()) g->ClearUpdatedMarks();
+    });
+    tokens_[1] = buildingModeON.Subscribe([this](int a, int b) {
+        HexNodeGroupsManager* r = hexNodeGroupsManager ? hexNodeGroupsManager : HexNodeGroupsManager::Instance();
+        if (r && r->isActiveAndEnabled()) r->ShowPossibleConnections(a, b);
+    });
+    tokens_[2] = HexNodeGroupsManager::possibleConnection.Subscribe(
+        [this](HexCell* _cell, int32_t _posInHex) { ShowPossibleConnection(_cell, _posInHex); });
+    tokens_[3] = HexGrid::finishBuildingDue.Subscribe([this] { FinishBuildingEvent(); });
 }
 
-void HexTilesBuilder::OnDisable() { tweenCallback = nullptr; }
+void HexTilesBuilder::OnDisable() {
+    tweenCallback = nullptr;
+    finishBuilding.Unsubscribe(tokens_[0]);
+    buildingModeON.Unsubscribe(tokens_[1]);
+    HexNodeGroupsManager::possibleConnection.Unsubscribe(tokens_[2]);
+    HexGrid::finishBuildingDue.Unsubscribe(tokens_[3]);
+    for (auto& t : tokens_) t = 0;
+}
+
+bool HexTilesBuilder::TileWaiting() const { return placedTileMode || replaceMode_; }
+bool HexTilesBuilder::PlacingAllowed() const { return canPlace; }
+bool HexTilesBuilder::CardChosen() const { return buildingMode; }
+bool HexTilesBuilder::PlaceTileOn(HexCell* _cell) { return PlaceBuilding(_cell); }
 
 void HexTilesBuilder::LookUpReferences() {
     if (!dataC) dataC = DataContainer::Instance();
@@ -90,38 +109,17 @@ void HexTilesBuilder::PlaceCastleOnStart() {
         this, "PlaceCastleOnStart2", [this] { PlaceCastleOnStart2(); }, 0.01f);
 }
 
-// Makes a new tile object the board's current one and parents it, upright and unscaled, to its cell.
-void HexTilesBuilder::SeatTileOnCell(eng::GameObject* obj, HexCell* cell, eng::Vec3 worldPos) {
-    inst_child = obj->childCount() > 0 ? obj->GetChild(0) : nullptr;
-    SetLayerRecursively(inst_child.get(), 0);
-    hexGrid->SetMeshController(obj);
-    obj->transform().SetPosition(worldPos);
-    obj->SetParent(cell->gameObject(), true);
-    cell->InitHexMeshNodeList();
-    obj->transform().localScale = {1, 1, 1};
-    obj->transform().localRotation = eng::Quat::Identity();
-}
-
 void HexTilesBuilder::PlaceCastleOnStart2() {
     eng::GameObject* obj = inst.get();
     HexCell* cell = castleCell_;
     if (!obj || !cell) return;
-    auto* nodeList = obj->GetComponent<HexMeshNodeList>();
-    auto* meshController = obj->GetComponent<HexMeshController>();
-    if (nodeList) nodeList->SetEnabled(true);
-    if (meshController) meshController->SetEnabled(true);
-    hexGrid->tempIndex = cell->index;
-    hexGrid->coordinates = cell->coordinates;
-    SeatTileOnCell(obj, cell, cell->transform().position());
-    if (nodeList) {
-        nodeList->InitializationOnStart();
-        nodeList->CreateNodeGroupsOnStart();
-    }
-    if (auto* child = inst_child.get())
-        child->transform().localRotation = eng::Quat::Euler({0, 180, 0}) * child->transform().localRotation;
+    TileSeating::Tile tile;
+    tile.object = obj;
+    tile.cell = cell;
+    tile.position = cell->transform().position();
+    inst_child = TileSeating::Seat(TileSeating::Kind::castle, tile, *hexGrid, *hexNodeGroupsManager);
     eng::Invoke(
         this, "FinishPlacingCastle", [this] { FinishPlacingCastle(); }, 0.01f);
-    cell->DelayNeighbourChange();
 }
 
 void HexTilesBuilder::FinishPlacingCastle() {
@@ -129,7 +127,7 @@ void HexTilesBuilder::FinishPlacingCastle() {
     if (!cell) return;
     hexGrid->coordinates = cell->coordinates;
     hexGrid->tempIndex = cell->index;
-    hexGrid->FinishPlacingBuilding();
+    hexGrid->FinishPlacingBuilding(cell);
     actualCell = nullptr;
 }
 
@@ -159,22 +157,22 @@ bool HexTilesBuilder::AttachedNodeKnown(int _pos, int _id) {
            bool(dataC->aloneNodes_slot[size_t(_id)]);
 }
 
-void HexTilesBuilder::AddAttachedNodeToTile(eng::GameObject* _tile, int _pos, int _id) {
-    if (auto* nodeList = _tile->GetComponent<HexMeshNodeList>()) nodeList->AddAttachedNode(_pos, _id + 1);
-    if (auto* meshController = _tile->GetComponent<HexMeshController>())
-        meshController->AddMeshToPos(dataC->aloneNodes_slot[size_t(_id)], _pos);
+void HexTilesBuilder::AttachNode(TileSeating::Tile& _tile, int _pos, int _id) {
+    _tile.attachedPos = _pos;
+    _tile.attachedValue = _id + 1;
+    _tile.attachedMesh = &dataC->aloneNodes_slot[size_t(_id)];
 }
 
-void HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
-    if (!canPlace) return;
+bool HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
+    if (!canPlace) return false;
     LookUpReferences();
-    if (!_cell || !ui_hexTiles_stack_new) return;
+    if (!_cell || !ui_hexTiles_stack_new) return false;
     eng::GameObject* obj =
         InstantiateBuilding(ui_hexTiles_stack_new->activeGroupNr, ui_hexTiles_stack_new->activeTileNr);
     if (!obj) {
         eng::Log::Error("placement: no tile template for card " + std::to_string(ui_hexTiles_stack_new->activeGroupNr) +
                         "/" + std::to_string(ui_hexTiles_stack_new->activeTileNr) + "; tap ignored");
-        return;
+        return false;
     }
     canPlace = false;
     actualCell = _cell;
@@ -185,7 +183,7 @@ void HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
     if (mainCamera) {
         eng::Vec3 c = _cell->transform().position();
         eng::Vec3 cam = mainCamera->position();
-        eng::Tween::Move(mainCamera->gameObject(), {c.x, cam.y, c.z - 77.0f}, 0.4f)
+        eng::Tween::Move(mainCamera->gameObject(), {c.x, cam.y, c.z - 77.0f}, PlacementTiming::kCameraGlide)
             .SetEase(eng::Ease::InOutQuad)
             .SetTarget(mainCamera->gameObject());
     }
@@ -194,37 +192,27 @@ void HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
 
     inst = obj;
     eng::Invoke(
-        this, "PlaceBuilding2", [this] { PlaceBuilding2(); }, 0.41f);
+        this, "PlaceBuilding2", [this] { PlaceBuilding2(); }, PlacementTiming::kSeatDelay);
+    return true;
 }
 
 void HexTilesBuilder::PlaceBuilding2() {
     eng::GameObject* obj = inst.get();
     HexCell* cell = actualCell;
     if (!obj || !cell || !placedTileMode) return;
-    auto* nodeList = obj->GetComponent<HexMeshNodeList>();
-    auto* meshController = obj->GetComponent<HexMeshController>();
-    if (nodeList) nodeList->SetEnabled(true);
-    if (meshController) meshController->SetEnabled(true);
-
+    TileSeating::Tile tile;
+    tile.object = obj;
+    tile.cell = cell;
+    tile.position = cell->transform().position();
     int pos = ui_hexTiles_stack_new->active_attachedNodePos;
     int id = ui_hexTiles_stack_new->active_attachedNodeID;
     if (pos != -1 && id != -1) {
-        if (AttachedNodeKnown(pos, id)) AddAttachedNodeToTile(obj, pos, id);
+        if (AttachedNodeKnown(pos, id)) AttachNode(tile, pos, id);
         else
             eng::Log::Warning("placement: the card's attached node " + std::to_string(id) + " on edge " +
                               std::to_string(pos) + " is not one a tile can carry; node dropped");
     }
-    SeatTileOnCell(obj, cell, cell->transform().position());
-
-    if (nodeList) {
-        nodeList->InitializationOnStart();
-        nodeList->CreateNodeGroupsOnStart();
-    }
-    cell->MeshPositionOnStart_Anim();
-    cell->ChangeLocalNodeGroupsInNeighbour(false, false);
-    hexGrid->ResetGlowObjects();
-    cell->ShowNodeToConnect();
-    hexNodeGroupsManager->CheckIfNodesGroupsWrong();
+    inst_child = TileSeating::Seat(TileSeating::Kind::placement, tile, *hexGrid, *hexNodeGroupsManager);
     tileStanding_ = true;
 }
 
@@ -253,7 +241,7 @@ void HexTilesBuilder::RotateBuilding(std::string_view _L_R) {
         eng::Vec3 euler = child->transform().localEulerAngles();
         euler.y += right ? 60.0f : -60.0f;
         auto* self = this;
-        eng::Tween::LocalRotate(child, euler, 0.4f, eng::RotateMode::FastBeyond360)
+        eng::Tween::LocalRotate(child, euler, PlacementTiming::kTurn, eng::RotateMode::FastBeyond360)
             .SetEase(eng::Ease::InOutBack)
             .SetTarget(child)
             .OnComplete([self] {
@@ -267,7 +255,7 @@ void HexTilesBuilder::RotateBuilding(std::string_view _L_R) {
     else actualCell->MoveBackwardNodes();
     if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_ButtonRotate(right ? 1 : -1);
     eng::Invoke(
-        this, "FinishBuildingEvent", [this] { FinishBuildingEvent(); }, 0.1f);
+        this, "FinishBuildingEvent", [this] { FinishBuildingEvent(); }, PlacementTiming::kFinishRequest);
 }
 
 void HexTilesBuilder::UnlockRotation() { canRotate = true; }
@@ -284,7 +272,7 @@ bool HexTilesBuilder::CanFinishOrCancel(const char* /*what*/) const {
 
 eng::Routine HexTilesBuilder::PlacingBlock() {
     canPlace = false;
-    co_await eng::Seconds{1.0f};
+    co_await eng::Seconds{PlacementTiming::kPlacingBlock};
     canPlace = true;
 }
 
@@ -293,7 +281,7 @@ void HexTilesBuilder::FinishPlacingBuilding() {
     HexCell* cell = actualCell;
     eng::GameObject* tile = inst.get();
 
-    hexGrid->FinishPlacingBuilding();
+    hexGrid->FinishPlacingBuilding(cell);
     if (uiPanelBuildButtons) {
         uiPanelBuildButtons->Feedback_ButtonAccept();
         uiPanelBuildButtons->Feedback_Panel_Hide();
@@ -348,7 +336,7 @@ void HexTilesBuilder::CancelBuild() {
     hexGrid->ResetGlowObjects();
     placedTileMode = false;
     tileStanding_ = false;
-    hexGrid->RemoveMeshController();
+    hexGrid->RemoveMeshController(cell);
     if (cell->hexState == HexCell::state::canBuild) cell->SetTileCanBuildRenderer(true, 2);
     placingBlock_.Stop();
     placingBlock_ = eng::StartRoutine(this, PlacingBlock());
@@ -372,31 +360,13 @@ void HexTilesBuilder::PlayPlaceParticle() {
 // ---- labels ----
 
 void HexTilesBuilder::ManageLabelInNeighbourCell(int _index, int _posInHex, bool _loaded) {
-    if (!hexGrid || _index < 0 || size_t(_index) >= hexGrid->cells.size()) return;
-    HexCell* n = hexGrid->cells[size_t(_index)];
-    if (!n || !n->hexNodeList) return;
-    int g = n->hexNodeList->local_nodeGroup[size_t(_posInHex)];
-    if (g == -1) return;
-    int r = hexNodeGroupsManager->CheckAllNodesNeighbours(g);
-    if (r == 2) hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
-    else if (r == 1) hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
+    HexCell* n = hexGrid ? hexGrid->GetCell(_index) : nullptr;
+    if (!n || !n->hexNodeList || _posInHex < 0 || _posInHex > 5) return;
+    hexNodeGroupsLabelsManager->JudgeGroupLabel(n->hexNodeList->local_nodeGroup[size_t(_posInHex)], _loaded);
 }
 
 void HexTilesBuilder::ManageLabelsInCell(HexCell* _cell, bool _loaded) {
-    if (!_cell || !_cell->hexNodeList) return;
-    for (int i = 0; i < 6; ++i) {
-        int g = _cell->hexNodeList->local_nodeGroup[size_t(i)];
-        if (g != -1) {
-            int r = hexNodeGroupsManager->CheckAllNodesNeighbours(g);
-            if (r == 2) hexNodeGroupsLabelsManager->HideUnusedGroupLabel(g);
-            else if (r == 1) hexNodeGroupsLabelsManager->HideGroupLabelWhenClosed(g, _loaded);
-        }
-        int k = kSlotOfEdge[i];
-        int nIndex = _cell->indexes[size_t(k)];
-        if (nIndex < 0 || size_t(nIndex) >= hexGrid->cells.size()) continue;
-        HexCell* n = hexGrid->cells[size_t(nIndex)];
-        if (n && n->hexState == HexCell::state::builded) ManageLabelInNeighbourCell(nIndex, (i + 3) % 6, _loaded);
-    }
+    hexNodeGroupsLabelsManager->JudgeGroupLabelsInCell(_cell, _loaded);
 }
 
 // ---- stored tiles ----
@@ -422,13 +392,13 @@ void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
     }
     inst = obj;
     actualCell = cell;
-    auto* nodeList = obj->GetComponent<HexMeshNodeList>();
-    auto* meshController = obj->GetComponent<HexMeshController>();
-    if (nodeList) nodeList->SetEnabled(true);
-    if (meshController) meshController->SetEnabled(true);
+    TileSeating::Tile tile;
+    tile.object = obj;
+    tile.cell = cell;
+    tile.position = {t.hexPos.x, 0, t.hexPos.y};
     if (t.attachedNodePos != -1 && t.attachedNodeID != -1) {
         if (AttachedNodeKnown(t.attachedNodePos, t.attachedNodeID)) {
-            AddAttachedNodeToTile(obj, t.attachedNodePos, t.attachedNodeID);
+            AttachNode(tile, t.attachedNodePos, t.attachedNodeID);
         } else {
             // An edge value outside the catalogue would join the registry as a type of its own.
             eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " has attached node " +
@@ -436,28 +406,15 @@ void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
                               "; node dropped");
         }
     }
-    hexGrid->tempIndex = cell->index;
-    hexGrid->coordinates = cell->coordinates;
-    SeatTileOnCell(obj, cell, {t.hexPos.x, 0, t.hexPos.y});
     int rot = t.rotation;
     if (rot < -5 || rot > 5) {
         eng::Log::Warning("placement: stored tile " + std::to_string(_i) + " turned " + std::to_string(rot) +
                           " steps; taken modulo 6");
         rot %= 6;
     }
-    if (rot != 0) {
-        if (auto* child = inst_child.get())
-            child->transform().localRotation = eng::Quat::Euler({0, 60.0f * float(rot), 0});
-        cell->tileRotation = rot;
-        cell->RotateNodes();
-    }
-    if (nodeList) {
-        nodeList->InitializationOnStart();
-        nodeList->CreateNodeGroupsOnStart();
-    }
-    hexGrid->ResetGlowObjects();
-    cell->ChangeLocalNodeGroupsInNeighbour(false, false);
-    hexGrid->FinishPlacingBuilding();
+    tile.rotation = rot;
+    inst_child = TileSeating::Seat(TileSeating::Kind::rebuild, tile, *hexGrid, *hexNodeGroupsManager);
+    hexGrid->FinishPlacingBuilding(cell);
     if (!buildingMode && ui_hexTiles_stack_new) {
         ui_hexTiles_stack_new->active_attachedNodePos = -1;
         ui_hexTiles_stack_new->active_attachedNodeID = -1;

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/board/BoardPlacement.h"
+#include "game/board/HexGrid.h"
+#include "game/placement/TileSeating.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -31,9 +34,9 @@ class DataContainer;
 class UI_HexTiles_Stack_New;
 class UI_Panel_BuildButtons;
 
-class HexTilesBuilder : public eng::Component {
+class HexTilesBuilder : public eng::Component, public BoardPlacement {
   public:
-    static constexpr int kCastleCellIndex = 1275;
+    static constexpr int kCastleCellIndex = HexGrid::kCastleCellIndex;
 
     static HexTilesBuilder* instance;
     static HexTilesBuilder* Instance() { return instance; }
@@ -89,7 +92,9 @@ class HexTilesBuilder : public eng::Component {
 
     // Placement.
     void SetBuildingMode(int _nr1, int _nr2);
-    void PlaceBuilding(HexCell* _cell);
+    // Whether the tap was taken: false while placing is blocked or when the chosen card has no
+    // tile, and then nothing has changed.
+    bool PlaceBuilding(HexCell* _cell);
     void PlaceBuilding2();
     void RotateBuilding(std::string_view _L_R);
     void UnlockRotation();
@@ -130,10 +135,16 @@ class HexTilesBuilder : public eng::Component {
     // type of the catalogue that has a node mesh.
     bool AttachedNodeKnown(int _pos, int _id);
 
+    // The board's questions about the placement in progress.
+    bool TileWaiting() const override;
+    bool PlacingAllowed() const override;
+    bool CardChosen() const override;
+    bool PlaceTileOn(HexCell* _cell) override;
+    void OfferTile(HexCell* _cell) override { ReplaceBuilding(_cell); }
+
   private:
     eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);
-    void AddAttachedNodeToTile(eng::GameObject* _tile, int _pos, int _id);
-    void SeatTileOnCell(eng::GameObject* obj, HexCell* cell, eng::Vec3 worldPos);
+    void AttachNode(TileSeating::Tile& _tile, int _pos, int _id);
     eng::GameObject* NewPossibleConnection();
     void LookUpReferences();
     bool CanFinishOrCancel(const char* what) const;
@@ -144,4 +155,5 @@ class HexTilesBuilder : public eng::Component {
     bool tileStanding_ = false;
     bool replaceMode_ = false;
     int acceptedTiles_ = 0;
+    eng::EventToken tokens_[4] = {};
 };

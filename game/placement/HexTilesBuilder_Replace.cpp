@@ -71,7 +71,7 @@ void HexTilesBuilder::AcceptReplaceBuilding() {
     cell->RemoveNodesGroups(true);
     hexNodeGroupsManager->RemoveGlobalNodes(cell->index);
     cell->ChangeNeighboursInNeighbours();
-    hexGrid->RemoveMeshController();
+    hexGrid->RemoveMeshController(cell);
 
     if (cell->CheckIfTileHaveNeighbour(cell->index)) {
         cell->hexState = HexCell::state::canBuild;

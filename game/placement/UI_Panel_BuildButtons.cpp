@@ -1,5 +1,6 @@
 #include "game/placement/UI_Panel_BuildButtons.h"
 
+#include "game/board/PlacementTiming.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
@@ -73,7 +74,7 @@ void UI_Panel_BuildButtons::ButtonBlock(std::string_view _button) {
 eng::Routine UI_Panel_BuildButtons::ButtonBlockCounter(eng::Button* _button) {
     eng::Weak<eng::Button> b(_button);
     eng::Weak<UI_Panel_BuildButtons> self(this);
-    co_await eng::Seconds{1.0f};
+    co_await eng::Seconds{PlacementTiming::kPlacingBlock};
     if (b) b->interactable = true;
     if (self) self->buttonBlock = false;
 }

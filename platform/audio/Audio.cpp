@@ -138,13 +138,13 @@ int Audio::playCount() { return S().plays; }
 
 void Audio::Resume() {
 #ifdef __EMSCRIPTEN__
-    // JavaScript, not C++: the formatter would split its === and !==.
+    // The body is JavaScript: keep the formatter, which reads it as C++, away from it.
     // clang-format off
     EM_ASM({
-        if (typeof AL !== 'undefined' && AL.contexts) {
+        if (typeof AL !== "undefined" && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
             }
         }
     });

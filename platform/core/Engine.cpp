@@ -37,6 +37,10 @@ void Engine::LoadScene(int index) {
     else DoLoadScene(index);
 }
 
+bool Engine::HasScene(int index) const {
+    return index >= 0 && size_t(index) < builders_.size() && builders_[size_t(index)];
+}
+
 void Engine::DoLoadScene(int index) {
     pendingScene_ = -1;
     if (scene_) scene_->DestroyAll();

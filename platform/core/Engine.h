@@ -57,6 +57,8 @@ class Engine {
     // (immediately if no frame is running).
     void RegisterScene(int index, std::function<void(Scene&)> builder);
     void LoadScene(int index);
+    // Whether a builder is registered for the index.
+    bool HasScene(int index) const;
     Event<int> sceneLoaded;
 
     // Runs one frame of dt seconds.

@@ -1,10 +1,12 @@
 #include "platform/render/SpriteAtlas.h"
 
-#include <fstream>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Log.h"
+#include "platform/services/StrictJson.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -60,6 +62,11 @@ const SpriteAtlas::Sprite* SpriteAtlas::FindNumber(int n) const {
     return s;
 }
 
+namespace {
+constexpr size_t kMaxTableBytes = 4 << 20;
+constexpr long long kMaxPixel = 1 << 16;
+}  // namespace
+
 bool SpriteAtlas::Load(const std::string& pngPath, const std::string& jsonPath) {
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(pngPath.c_str(), &w, &h, &n, 4);
@@ -70,35 +77,52 @@ bool SpriteAtlas::Load(const std::string& pngPath, const std::string& jsonPath) 
     SetImage(w, h, std::vector<uint8_t>(px, px + size_t(w) * size_t(h) * 4));
     stbi_image_free(px);
 
-    std::ifstream f(jsonPath);
-    nlohmann::json j = f.is_open() ? nlohmann::json::parse(f, nullptr, false) : nlohmann::json();
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Warning("render: sprite atlas table " + jsonPath + " is missing or not JSON");
+    std::string text, why;
+    std::optional<nlohmann::json> parsed;
+    if (ReadBoundedFile(jsonPath, kMaxTableBytes, text, &why)) parsed = ParseStrictJson(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        Log::Warning("render: sprite atlas table " + jsonPath + " is missing or not a JSON object" +
+                     (why.empty() ? "" : ": " + why));
         return false;
     }
+    const nlohmann::json& j = *parsed;
+    // Pixel numbers: whole numbers inside the atlas' possible size; anything else reads as 0, which
+    // drops the entry (a width or height of 0) or puts it at the edge.
+    auto pixel = [](const nlohmann::json& v) {
+        const bool ok = v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= kMaxPixel;
+        return ok ? int(v.get<long long>()) : 0;
+    };
+    auto field = [&](const nlohmann::json& r, const char* a, const char* b) {
+        if (r.contains(a)) return pixel(r[a]);
+        return b && r.contains(b) ? pixel(r[b]) : 0;
+    };
     auto addEntry = [&](const std::string& id, const nlohmann::json& e) {
         int x = 0, y = 0, ww = 0, hh = 0;
         float border[4] = {0, 0, 0, 0};
         if (e.is_array() && e.size() >= 4) {
-            x = e[0].get<int>();
-            y = e[1].get<int>();
-            ww = e[2].get<int>();
-            hh = e[3].get<int>();
+            x = pixel(e[0]);
+            y = pixel(e[1]);
+            ww = pixel(e[2]);
+            hh = pixel(e[3]);
         } else if (e.is_object()) {
             const nlohmann::json& r = e.contains("rect") ? e["rect"] : e;
             if (r.is_array() && r.size() >= 4) {
-                x = r[0].get<int>();
-                y = r[1].get<int>();
-                ww = r[2].get<int>();
-                hh = r[3].get<int>();
-            } else {
-                x = r.value("x", 0);
-                y = r.value("y", 0);
-                ww = r.contains("w") ? r.value("w", 0) : r.value("width", 0);
-                hh = r.contains("h") ? r.value("h", 0) : r.value("height", 0);
+                x = pixel(r[0]);
+                y = pixel(r[1]);
+                ww = pixel(r[2]);
+                hh = pixel(r[3]);
+            } else if (r.is_object()) {
+                x = field(r, "x", nullptr);
+                y = field(r, "y", nullptr);
+                ww = field(r, "w", "width");
+                hh = field(r, "h", "height");
             }
             if (e.contains("border") && e["border"].is_array() && e["border"].size() >= 4)
-                for (int i = 0; i < 4; ++i) border[i] = e["border"][size_t(i)].get<float>();
+                for (int i = 0; i < 4; ++i) {
+                    const nlohmann::json& b = e["border"][size_t(i)];
+                    border[i] =
+                        b.is_number() && b.get<double>() >= 0 && b.get<double>() <= kMaxPixel ? b.get<float>() : 0.0f;
+                }
         } else {
             return;
         }

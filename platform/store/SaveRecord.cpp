@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/services/Log.h"
+#include "platform/services/StrictJson.h"
 
 namespace eng {
 namespace {
@@ -224,16 +225,17 @@ std::vector<SaveRecord> SaveRecord::GetRecordList(std::string_view name, const s
 std::string SaveRecord::ToText() const { return json_.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::optional<SaveRecord> SaveRecord::FromText(std::string_view text, std::string* error) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
+    std::string why;
+    std::optional<Json> j = ParseStrictOrderedJson(text, &why);
+    if (!j) {
+        if (error) *error = "not valid JSON: " + why;
         return std::nullopt;
     }
-    if (!j.is_object()) {
+    if (!j->is_object()) {
         if (error) *error = "not a record (JSON object)";
         return std::nullopt;
     }
-    return SaveRecord(std::move(j));
+    return SaveRecord(std::move(*j));
 }
 
 }  // namespace eng

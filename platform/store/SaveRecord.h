@@ -55,7 +55,8 @@ class SaveRecord {
 
     // Compact JSON; never throws (invalid UTF-8 in strings is replaced).
     std::string ToText() const;
-    // The text must hold a JSON object. On failure: nullopt and, if asked, the reason.
+    // The text must hold a JSON object, read strictly (no key twice in one object, no NUL byte,
+    // nested no deeper than kJsonMaxDepth). On failure: nullopt and, if asked, the reason.
     static std::optional<SaveRecord> FromText(std::string_view text, std::string* error = nullptr);
 
     // Direct access for tools and tests.

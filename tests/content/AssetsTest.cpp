@@ -1,4 +1,4 @@
-// What the asset build leaves in the asset folder: the sprite atlas and the cut font.
+// What the asset build leaves in the asset folder: the data files, the sprite atlas and the cut font.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +50,20 @@ std::u32string Decode(const std::string& s) {
 
 const fs::path kAssets = ORVALE_ASSET_DIR;
 const fs::path kSource = ORVALE_SOURCE_DIR;
+
+// The game reads its data from the asset folder, natively and in the browser alike: every file of
+// content/data is there, as it stands in the tree (a file left out or a stale copy would ship).
+TEST(DataFiles, AreInTheAssetFolderAsInTheTree) {
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(kSource / "content/data")) {
+        if (e.path().extension() != ".json") continue;
+        ++files;
+        const fs::path copy = kAssets / "data" / e.path().filename();
+        ASSERT_TRUE(fs::exists(copy)) << copy << " is missing";
+        EXPECT_EQ(ReadAll(copy), ReadAll(e.path())) << copy << " differs from " << e.path();
+    }
+    EXPECT_GT(files, 0u) << "no data files found in the tree";
+}
 
 struct Atlas : ::testing::Test {
     nlohmann::json table;
@@ -106,7 +120,7 @@ TEST_F(Atlas, MatchesItsImageAndKeepsSpritesApart) {
 
 TEST_F(Atlas, HasEveryCurrencyAndTileTypeIconDrawn) {
     std::vector<int> ids = {6, 10, 14, 15};
-    nlohmann::json cat = nlohmann::json::parse(ReadAll(kSource / "content/data/catalogue.json"), nullptr, false);
+    nlohmann::json cat = nlohmann::json::parse(ReadAll(kAssets / "data/catalogue.json"), nullptr, false);
     ASSERT_TRUE(cat.contains("buildings"));
     EXPECT_EQ(cat["buildings"].size(), 27u);
     for (auto& b : cat["buildings"]) ids.push_back(b["icon_ID"].get<int>());
@@ -122,7 +136,7 @@ TEST_F(Atlas, HasEveryCurrencyAndTileTypeIconDrawn) {
 // The shop and the stack pick pictures by the catalogue's names: its button icon and one card
 // picture per tile shape.
 TEST_F(Atlas, HasThePicturesTheCatalogueNames) {
-    nlohmann::json cat = nlohmann::json::parse(ReadAll(kSource / "content/data/catalogue.json"), nullptr, false);
+    nlohmann::json cat = nlohmann::json::parse(ReadAll(kAssets / "data/catalogue.json"), nullptr, false);
     ASSERT_TRUE(cat.contains("buildings"));
     auto& s = table["sprites"];
     for (auto& b : cat["buildings"]) {

@@ -84,7 +84,8 @@ TEST_F(RunnerTest, AnswersCommandsAndErrorsLineByLine) {
         {"{\"cmd\":\"step\",\"frames\":3}", true, ""},
         {"{\"cmd\":\"advance\",\"seconds\":0.5}", true, ""},
         {"{\"cmd\":\"tap\",\"x\":10,\"y\":10}", true, ""},
-        {"{\"cmd\":\"tap\",\"x\":\"ten\",\"y\":10}", false, "missing number 'x'"},
+        {"{\"cmd\":\"tap\",\"x\":\"ten\",\"y\":10}", false, "'x' must be a number"},
+        {"{\"cmd\":\"tap\",\"y\":10}", false, "missing number 'x'"},
         {"{\"cmd\":\"step\",\"frames\":-1}", false, "frames"},
         {"{\"cmd\":\"fly\"}", false, "unknown command 'fly'"},
         {"{\"frames\":1}", false, "missing string 'cmd'"},
@@ -104,6 +105,61 @@ TEST_F(RunnerTest, AnswersCommandsAndErrorsLineByLine) {
         }
     }
     EXPECT_EQ(runner.HandleLine("   "), "");
+}
+
+// Nothing is converted or guessed: each of these used to be answered ok (true read as 1, 2.0 cut
+// to 2, 1e39 made infinite, a missing field defaulted, the second "cmd" obeyed, any scene index
+// loaded) or took the runner down (an id nested 5000 deep, copied into the answer).
+TEST_F(RunnerTest, RefusesRequestsItWouldHaveToGuess) {
+    const std::string deepId = std::string(5000, '[') + std::string(5000, ']');
+    struct Case {
+        std::string line;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"{\"cmd\":\"step\",\"frames\":true}", "'frames' must be a whole number from 0 to 10000000, not true"},
+        {"{\"cmd\":\"step\",\"frames\":2.0}", "'frames' must be a whole number from 0 to 10000000, not a fraction"},
+        {"{\"cmd\":\"step\",\"frames\":18446744073709551615}", "not 18446744073709551615"},
+        {"{\"cmd\":\"tap\",\"x\":1e39,\"y\":1}", "'x' must be a number from"},
+        {"{\"cmd\":\"tap\",\"x\":1}", "missing number 'y'"},
+        {"{\"cmd\":\"release\",\"y\":1}", "missing number 'x'"},
+        {"{\"cmd\":\"advance\"}", "missing number 'seconds'"},
+        {"{\"cmd\":\"advance\",\"seconds\":\"1\"}", "'seconds' must be a number from 0 to 1000000, not a string"},
+        {"{\"cmd\":\"tap_widget\",\"path\":[\"Canvas\"]}", "'path' must be a string, not a list"},
+        {"{\"cmd\":\"tree\",\"all\":1}", "'all' must be true or false"},
+        {"{\"cmd\":\"load\",\"scene\":999}", "there is no scene 999"},
+        {"{\"cmd\":\"load\",\"scene\":0.0}", "'scene' must be a whole number"},
+        {"{\"cmd\":\"screen\",\"width\":100.5,\"height\":100}", "'width' must be a whole number"},
+        {"{\"cmd\":\"step\",\"cmd\":\"fly\"}", "the key \"cmd\" appears twice"},
+        {"{\"cmd\":\"step\",\"id\":" + deepId + "}", "nested deeper than"},
+        {std::string("{\"cmd\":\"step\"}\0{\"cmd\":\"fly\"}", 29), "a NUL byte"},
+    };
+    const int scene = app.scene()->buildIndex();
+    const int frame = int(app.engine().clock().frameCount());
+    for (const Case& c : cases) {
+        const json a = Ask(c.line);
+        EXPECT_EQ(a["ok"], false) << c.line.substr(0, 60);
+        EXPECT_NE(a.value("error", "").find(c.errorPart), std::string::npos) << a.dump().substr(0, 300);
+    }
+    // None of them ran a frame or changed the scene.
+    EXPECT_EQ(app.scene()->buildIndex(), scene);
+    EXPECT_EQ(int(app.engine().clock().frameCount()), frame);
+    // What is valid still works.
+    EXPECT_EQ(Ask("{\"cmd\":\"load\",\"scene\":0}")["ok"], true);
+    EXPECT_EQ(Ask("{\"cmd\":\"release\"}")["ok"], true);
+    EXPECT_EQ(Ask("{\"cmd\":\"tree\",\"all\":true,\"id\":[[{\"n\":1}]]}")["id"], json::parse("[[{\"n\":1}]]"));
+}
+
+TEST_F(RunnerTest, AnOverlongLineIsAnsweredWithoutBeingKept) {
+    std::istringstream in(std::string(Runner::kMaxLineBytes + 10, ' ') + "\n{\"cmd\":\"step\",\"id\":2}\n");
+    std::ostringstream out;
+    runner.Run(in, out);
+    std::istringstream lines(out.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(json::parse(first)["error"], "a line holds more than 1048576 bytes");
+    EXPECT_EQ(json::parse(second)["id"], 2);
 }
 
 TEST_F(RunnerTest, ScriptTapsAWidgetAndReadsItBack) {

@@ -134,3 +134,20 @@ TEST_F(GameSceneTest, AHitBesideTheBoardIsIgnored) {
     EXPECT_EQ(grid().tempIndex, before);
     EXPECT_FALSE(builder().placedTileMode);
 }
+
+TEST_F(GameSceneTest, ATapThePlacementRefusesLeavesTheCellAsItWas) {
+    AddCards(0, 0, 1);
+    ASSERT_TRUE(TapCard(0));
+    // The chosen card's kind has lost its tile template: the controller refuses the tap.
+    data().buildingsList[0].tiles_prefabs[0] = eng::Template();
+    int target = CastleNeighbour(3);
+    ASSERT_EQ(cell(target).hexState, HexCell::canBuild);
+    ASSERT_TRUE(TapCell(target));
+    app.Advance(0.6);
+    EXPECT_FALSE(builder().placedTileMode);
+    EXPECT_TRUE(builder().canPlace);
+    EXPECT_EQ(cell(target).hexState, HexCell::canBuild);
+    ASSERT_NE(cell(target).tile_canBuild, nullptr);
+    EXPECT_TRUE(cell(target).tile_canBuild->activeSelf());
+    EXPECT_NEAR(cell(target).tile_canBuild->transform().localScale.x, 0.956f, 1e-3f);
+}

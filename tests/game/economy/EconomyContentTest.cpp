@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -317,6 +318,100 @@ TEST_F(BrokenContent, EachProblemIsNamed) {
         const ContentLoadResult r = LoadWritten();
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.what << "\n  got: " << r.message;
+    }
+}
+
+// Data that the loader used to take: an edge of 2^64 - 1 wrapped to the mark -1, a starting price
+// that overflows to infinity passed the price check, and multipliers and list lengths had no
+// upper bound.
+TEST_F(BrokenContent, AbsurdValuesAreNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(std::map<std::string, json>&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"edge that wraps to -1",
+         [](auto& d) { d["tiles.json"]["tiles"][0]["shapes"][1][4] = std::numeric_limits<uint64_t>::max(); },
+         "tiles.json: tiles[0] \"Houses\" shape 1: edge 4 has the value 18446744073709551615"},
+        {"price overflowing to infinity",
+         [](auto& d) {
+             d["catalogue.json"]["buildings"][0]["buyedPacks"] = 1000;
+             d["catalogue.json"]["buildings"][0]["actualPrice"] = 1e300;
+         },
+         "catalogue.json: buildings[0] \"Houses\": the price of pack 1001 from economy.json overflows"},
+        {"absurd price multiplier", [](auto& d) { d["economy.json"]["types"][2]["buildings_priceMultiplier"] = 1e30; },
+         "economy.json: types[2] \"Wheat Field\": \"buildings_priceMultiplier\" must be a number of at most 100"},
+        {"absurd production multiplier",
+         [](auto& d) { d["economy.json"]["types"][2]["buildings_prodMultiplier"] = 1e30; },
+         "\"buildings_prodMultiplier\" must be a number of at most 2147483647"},
+        {"resources per pack beyond 32 bits",
+         [](auto& d) {
+             d["catalogue.json"]["buildings"][1]["buyedPacks"] = 1000000;
+             d["catalogue.json"]["buildings"][1]["resNeededMultiplier"] = 1000000;
+         },
+         "catalogue.json: buildings[1] \"Forest\": \"buyedPacks\" x \"resNeededMultiplier\" is 1000000000000"},
+        {"endless resource targets",
+         [](auto& d) {
+             for (int i = 0; i < 100000; ++i) d["economy.json"]["resources_targets"].push_back(12);
+         },
+         "economy.json: (file): \"resources_targets\" must hold at most 64 values, holds 100014"},
+        {"endless shapes",
+         [](auto& d) {
+             json& tiles = d["tiles.json"]["tiles"][15]["shapes"];
+             json& imgs = d["catalogue.json"]["buildings"][15]["tiles_img"];
+             for (int i = 0; i < 1000; ++i) {
+                 tiles.push_back(tiles[0]);
+                 imgs.push_back(imgs[0]);
+             }
+         },
+         "\"tiles_img\" must hold at most 64 values, holds 1001"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.breakIt(docs);
+        const ContentLoadResult r = LoadWritten();
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.what << "\n  got: " << r.message;
+    }
+}
+
+// Text the JSON library reads without a word: a key twice (the last won), bytes after a NUL (never
+// read), and a wrong-typed value nested so deep that showing it in the message took the stack.
+TEST_F(BrokenContent, TextTheLibraryWouldAcceptIsRefused) {
+    struct Case {
+        const char* file;
+        std::function<std::string(const std::string& text)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"catalogue.json",
+         [](const std::string& t) {
+             const size_t at = t.find("\"name\": \"Forest\"");
+             return t.substr(0, at) + "\"name\": \"Wood\", " + t.substr(at);
+         },
+         "catalogue.json: (file): is not valid JSON: the key \"name\" appears twice in buildings[1]"},
+        {"tiles.json", [](const std::string& t) { return t + std::string("\0{\"castle\": 1}", 14); },
+         "tiles.json: (file): is not valid JSON: a NUL byte at offset"},
+        {"economy.json",
+         [](const std::string& t) {
+             const size_t at = t.find("\"buildings_basePrice\": 20");
+             return t.substr(0, at) + "\"buildings_basePrice\": " + std::string(20000, '[') + std::string(20000, ']') +
+                    t.substr(at + 25);
+         },
+         "economy.json: (file): is not valid JSON: nested deeper than 48 levels, in types[0].buildings_basePrice"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        LoadWritten();
+        std::ifstream in(dir / c.file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::ofstream(dir / c.file, std::ios::binary | std::ios::trunc) << c.breakIt(text.str());
+        const ContentLoadResult r = EconomyContent::Load(dir.string());
+        EXPECT_FALSE(r.ok) << c.file;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.file << "\n  got: " << r.message.substr(0, 300);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A small board with its registry and labels, driven in the calling orders the placement
-// controller uses: set a tile, turn it, accept or cancel it, take a built tile away.
+// controller uses: set a tile (the controller's own seating), turn it, accept or cancel it, take a
+// built tile away.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/placement/HexTilesBuilder.h"
+#include "game/placement/TileSeating.h"
 #include "game/rewards/SystemAchievements.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_ResourcesPopupController.h"
@@ -52,9 +54,15 @@ class BoardFixture {
         registry = s.CreateObject("Registry")->AddComponent<HexNodeGroupsManager>();
         labels = s.CreateObject("Labels")->AddComponent<HexNodeGroupsLabelsManager>();
         s.EndBuild();
+        // With no placement controller in the scene, the board's visit marks are cleared here
+        // when finishBuilding is raised, as the controller does.
+        finishToken = HexTilesBuilder::finishBuilding.Subscribe([g = grid] { g->ClearUpdatedMarks(); });
         engine.Step(0.016);
     }
-    ~BoardFixture() { eng::Log::SetStderrEnabled(true); }
+    ~BoardFixture() {
+        HexTilesBuilder::finishBuilding.Unsubscribe(finishToken);
+        eng::Log::SetStderrEnabled(true);
+    }
 
     void Advance(double seconds) {
         // Frames of at most 1/60 s so every delay fires in its own frame.
@@ -81,26 +89,20 @@ class BoardFixture {
         root.AddComponent<HexMeshController>();
     }
 
-    // Placing, as the controller does 0.41 s after the tap.
+    // Placing, as the controller does 0.41 s after the tap (which made the cell the current one).
     HexCell* Set(int32_t index, Values v, int32_t attachedPos = -1, int32_t attachedValue = -1) {
         HexCell* cell = Cell(index);
         grid->tempIndex = index;
         grid->coordinates = cell->coordinates;
-        eng::GameObject* tile =
-            engine.scene()->Instantiate([v](eng::GameObject& r) { TileTemplate(r, v); }, nullptr, "Tile");
-        auto* list = tile->GetComponent<HexMeshNodeList>();
-        if (attachedPos >= 0) list->AddAttachedNode(attachedPos, attachedValue);
-        grid->SetMeshController(tile);
-        tile->transform().SetPosition(cell->transform().position());
-        tile->SetParent(cell->gameObject(), true);
-        cell->InitHexMeshNodeList();
-        list->InitializationOnStart();
-        list->CreateNodeGroupsOnStart();
-        cell->MeshPositionOnStart_Anim();
-        cell->ChangeLocalNodeGroupsInNeighbour(false, false);
-        grid->ResetGlowObjects();
-        cell->ShowNodeToConnect();
-        registry->CheckIfNodesGroupsWrong();
+        TileSeating::Tile tile;
+        tile.object = engine.scene()->Instantiate([v](eng::GameObject& r) { TileTemplate(r, v); }, nullptr, "Tile");
+        tile.cell = cell;
+        tile.position = cell->transform().position();
+        if (attachedPos >= 0) {
+            tile.attachedPos = attachedPos;
+            tile.attachedValue = attachedValue;
+        }
+        TileSeating::Seat(TileSeating::Kind::placement, tile, *grid, *registry);
         pending = index;
         return cell;
     }
@@ -112,20 +114,7 @@ class BoardFixture {
         else cell->MoveBackwardNodes();
     }
 
-    void ManageLabelAt(int32_t g, bool loaded) {
-        if (g == -1) return;
-        int32_t r = registry->CheckAllNodesNeighbours(g);
-        if (r == 2) labels->HideUnusedGroupLabel(g);
-        else if (r == 1) labels->HideGroupLabelWhenClosed(g, loaded);
-    }
-    void ManageLabelsInCell(HexCell* cell, bool loaded) {
-        for (int i = 0; i < 6; ++i) {
-            if (cell->hexNodeList) ManageLabelAt(cell->hexNodeList->local_nodeGroup[size_t(i)], loaded);
-            HexCell* n = Cell(cell->indexes[size_t(HexMetrics::slotOfEdge[size_t(i)])]);
-            if (n && n->IsBuilded() && n->hexNodeList)
-                ManageLabelAt(n->hexNodeList->local_nodeGroup[size_t(HexMetrics::OppositeEdge(i))], loaded);
-        }
-    }
+    void ManageLabelsInCell(HexCell* cell, bool loaded) { labels->JudgeGroupLabelsInCell(cell, loaded); }
 
     void Accept() {
         HexCell* cell = Cell(pending);
@@ -219,4 +208,5 @@ class BoardFixture {
     HexNodeGroupsManager* registry = nullptr;
     HexNodeGroupsLabelsManager* labels = nullptr;
     int32_t pending = -1;
+    eng::EventToken finishToken = 0;
 };

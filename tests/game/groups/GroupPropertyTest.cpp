@@ -85,7 +85,9 @@ void CheckBoard(BoardFixture& b, uint64_t seed, int step) {
     for (auto [nr, c] : count) ASSERT_EQ(b.registry->nodes.GroupCount(nr), c);
 }
 
-Values RandomTile(eng::Random& r) {
+using TileMaker = Values (*)(eng::Random& r, int32_t& attachedPos, int32_t& attachedValue);
+
+Values RandomTile(eng::Random& r, int32_t& /*attachedPos*/, int32_t& /*attachedValue*/) {
     // Runs of a few types with now and then a side without production.
     Values v{};
     int32_t kinds = r.Range(1, 4);
@@ -97,6 +99,45 @@ Values RandomTile(eng::Random& r) {
     return v;
 }
 
+// Tiles whose separate runs of one type can be tied together through the board: the castle's
+// alternating edges, two opposite edges, the shipped shapes with an attached node of the tile's
+// own type beside or apart from its run, and whole tiles that tie many runs at once.
+Values RunsOfOneType(eng::Random& r, int32_t& attachedPos, int32_t& attachedValue) {
+    const int32_t p = r.Range(0, 4) == 0 ? 2 : 1;  // mostly one type, so runs tie up
+    Values v;
+    v.fill(-1);
+    switch (r.Range(0, 7)) {
+        case 0: v = {p, -1, p, -1, p, -1}; break;
+        case 1: v = {p, -1, -1, p, -1, -1}; break;
+        case 2: v = {p, -1, -1, -1, -1, -1}; break;
+        case 3: v = {p, p, p, -1, -1, -1}; break;
+        case 4: v = {p, p, -1, -1, -1, -1}; break;
+        case 5: v = {p, p, p, p, -1, -1}; break;
+        default: v.fill(p); break;
+    }
+    // The attached node goes where the shipped shapes leave room for one (edges 2 to 4).
+    if (r.Range(0, 2) == 0) {
+        int32_t e = 2 + r.Range(0, 3);
+        if (v[size_t(e)] == -1) {
+            attachedPos = e;
+            attachedValue = r.Range(0, 3) == 0 ? 3 - p : p;  // mostly the tile's own type
+        }
+    }
+    return v;
+}
+
+struct Mix {
+    const char* name;
+    int32_t size;   // board of size x size cells
+    Values castle;  // tile on the middle cell
+    TileMaker tile;
+    int32_t setWeight;   // of 10, with no tile waiting: set a tile (else take a built one away)
+    int32_t turnWeight;  // of 10, with a tile waiting: turn it; then accept, then cancel
+    int32_t acceptWeight;
+    uint64_t seeds;
+    int ops;
+};
+
 bool HasClosedRecord(BoardFixture& b, int32_t cell) {
     for (int e = 0; e < 6; ++e) {
         int32_t s = b.registry->nodes.SlotAt(cell, e);
@@ -105,29 +146,33 @@ bool HasClosedRecord(BoardFixture& b, int32_t cell) {
     return false;
 }
 
-void RunGame(uint64_t seed, int ops) {
-    BoardFixture b(9, 9, seed);
+void RunGame(const Mix& mix, uint64_t seed, int ops) {
+    BoardFixture b(mix.size, mix.size, seed);
     eng::Random r(seed * 7919 + 1);
-    const int32_t castle = b.IndexAt(4, 4);
-    b.Build(castle, {1, 1, 2, 2, 3, 3});
+    const int32_t castle = b.IndexAt(mix.size / 2, mix.size / 2);
+    b.Build(castle, mix.castle);
     b.Settle();
     for (int step = 0; step < ops; ++step) {
         int choice = r.Range(0, 10);
         if (b.pending < 0) {
-            if (choice < 7) {
+            if (choice < mix.setWeight) {
                 std::vector<int32_t> free;
                 for (int32_t i = 0; i < b.grid->cellCount(); ++i)
                     if (b.Cell(i)->hexState == HexCell::canBuild) free.push_back(i);
-                if (!free.empty()) b.Set(free[size_t(r.Range(0, int32_t(free.size())))], RandomTile(r));
+                if (!free.empty()) {
+                    int32_t pos = -1, value = -1;
+                    Values v = mix.tile(r, pos, value);
+                    b.Set(free[size_t(r.Range(0, int32_t(free.size())))], v, pos, value);
+                }
             } else {
                 std::vector<int32_t> built;
                 for (int32_t i = 0; i < b.grid->cellCount(); ++i)
                     if (i != castle && b.Cell(i)->IsBuilded() && !HasClosedRecord(b, i)) built.push_back(i);
                 if (!built.empty()) b.Remove(built[size_t(r.Range(0, int32_t(built.size())))]);
             }
-        } else if (choice < 4) {
-            b.Turn(choice < 2);
-        } else if (choice < 8) {
+        } else if (choice < mix.turnWeight) {
+            b.Turn(choice < mix.turnWeight / 2);
+        } else if (choice < mix.turnWeight + mix.acceptWeight) {
             b.Accept();
         } else {
             b.Cancel();
@@ -147,9 +192,17 @@ void RunGame(uint64_t seed, int ops) {
 }
 
 TEST(GroupProperty, RandomGamesMatchTheFloodFillOracle) {
-    for (uint64_t seed = 1; seed <= 150; ++seed) {
-        RunGame(seed, 70);
-        if (HasFatalFailure()) return;
+    const Mix mixes[] = {
+        {"runs of a few types", 9, {1, 1, 2, 2, 3, 3}, RandomTile, 7, 4, 4, 150, 70},
+        // Separate runs of one type tied through the board, then parted by turns and cancels.
+        {"runs of one type tied and parted", 11, {1, -1, 1, -1, 1, -1}, RunsOfOneType, 8, 4, 3, 60, 160},
+    };
+    for (const Mix& mix : mixes) {
+        SCOPED_TRACE(mix.name);
+        for (uint64_t seed = 1; seed <= mix.seeds; ++seed) {
+            RunGame(mix, seed, mix.ops);
+            if (HasFatalFailure()) return;
+        }
     }
 }
 

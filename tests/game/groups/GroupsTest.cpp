@@ -184,6 +184,26 @@ TEST(Splitting, TurningSplitsAtOnceAndJoinsAgainAfterATenthOfASecond) {
     EXPECT_EQ(b.Rec(west, 5).hasNeigbour, 1);
 }
 
+TEST(Splitting, ATurnPartsTheTilesOwnRunsThatTheBoardHadTied) {
+    // Two opposite houses edges of the tile in the middle both touch one arc of built tiles, so
+    // they are one group; turned one step, only one of them still touches the arc.
+    BoardFixture b(10, 10);
+    int32_t mid = b.IndexAt(4, 4);
+    for (int e : {0, 5, 4, 3}) b.Build(b.Across(mid, e), {1, 1, 1, 1, 1, 1});
+    b.Settle();
+    b.Set(mid, {1, -1, -1, 1, -1, -1});
+    b.Settle();
+    ASSERT_EQ(b.Nr(mid, 0), b.Nr(mid, 3));
+    b.Turn(true);  // the runs now stand on edges 1 (open) and 4 (the arc)
+    b.Settle();
+    const int32_t arc = b.Nr(b.Across(mid, 4), 1);
+    EXPECT_EQ(b.Nr(mid, 4), arc);
+    EXPECT_NE(b.Nr(mid, 1), arc);
+    EXPECT_EQ(b.registry->nodes.GroupCount(b.Nr(mid, 1)), 1);
+    ASSERT_NE(b.ShownLabel(b.Nr(mid, 1)), nullptr);
+    EXPECT_EQ(b.ShownLabel(b.Nr(mid, 1))->productionRate, 1);
+}
+
 TEST(Closing, AFullyMatchedGroupClosesOnTheAcceptThatCompletesIt) {
     BoardFixture b(10, 10);
     Data_Building houses;

@@ -145,5 +145,29 @@ TEST(SaveRecord, TextThatIsNotARecordIsRefusedWithAReason) {
     }
 }
 
+// Text that the library reads but that would later crash or lie: a field nested so deep that
+// copying or writing it overflows the stack, a field written twice (which one is the save?), and
+// a record followed by a NUL and more bytes (a torn or padded write).
+TEST(SaveRecord, HostileTextIsRefusedAtTheParse) {
+    const std::string deepField = "{\"coins\":1,\"a\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {deepField, "nested deeper than"},
+        {"{\"coins\":1,\"coins\":2}", "\"coins\" appears twice"},
+        {"{\"hexTiles\":[{\"groupNr\":1,\"groupNr\":2}]}", "appears twice in hexTiles[0]"},
+        {std::string("{\"coins\":1}\0{\"coins\":2}", 24), "a NUL byte at offset 11"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto r = SaveRecord::FromText(c.text, &why);
+        EXPECT_FALSE(r.has_value()) << c.text.substr(0, 40);
+        if (r) (void)r->ToText();  // where the deep field used to take the stack down
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,0 +1,17 @@
+# Placement drives the board and the edge groups; they report through queries and events and
+# include nothing of it. Run as a test: cmake -DSOURCE_DIR=<repo> -P CheckLayering.cmake
+file(GLOB_RECURSE lower ${SOURCE_DIR}/game/board/* ${SOURCE_DIR}/game/groups/*)
+set(found "")
+foreach(f ${lower})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/placement/")
+  foreach(l ${lines})
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+    string(STRIP "${l}" l)
+    list(APPEND found "${rel}: ${l}")
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "game/board and game/groups include game/placement:\n  ${text}")
+endif()
+message(STATUS "game/board and game/groups include nothing of game/placement")
