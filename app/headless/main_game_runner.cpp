@@ -11,6 +11,7 @@
 #include "app/headless/GameRunner.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     }
     // Log lines go to stderr; stdout carries only answers.
     if (seed >= 0) eng::Random::Default().Seed(uint64_t(seed));
+    // The runner drives the developer menu too, in every build.
+    SetDeveloperMenuEnabled(true);
     orvale::HeadlessApp app(width, height, frameTime);
     RegisterGameScenes(app.engine());
     app.LoadScene(0);

@@ -1,6 +1,6 @@
 // The game in a native window, or rendered offscreen into a PNG:
 //   orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE]
-//          [--script FILE] [--window] [--samples N] [--stats]
+//          [--script FILE] [--window] [--samples N] [--stats] [--developer]
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
@@ -8,9 +8,10 @@
 // FILE, one per line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
 // --stats prints the GL renderer, frame times and draw calls of the run.
-// In the window, F1 or D opens and closes the developer menu. A bad argument (a size beyond
-// 16384 or not two numbers, an empty file name, a script that cannot be read or is too large)
-// prints a message and exits with code 2 before anything opens.
+// --developer builds the developer menu into the game scene (debug builds always have it); in the
+// window, F1 or D then opens and closes it. A bad argument (a size beyond 16384 or not two numbers,
+// an empty file name, a script that cannot be read or is too large) prints a message and exits
+// with code 2 before anything opens.
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@
 
 #include "app/native/Frontend.h"
 #include "app/native/ScriptedShots.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "platform/core/AssetDir.h"
 #include "platform/render/GlfwWindow.h"
@@ -46,12 +48,13 @@ struct Options {
     orvale::StartScene scene = orvale::StartScene::Game;
     bool window = false;
     bool stats = false;
+    bool developer = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE] "
-                 "[--script FILE] [--window] [--samples N] [--stats]\n");
+                 "[--script FILE] [--window] [--samples N] [--stats] [--developer]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -102,6 +105,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.window = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else {
             std::fprintf(stderr, "orvale: unknown option %s\n", a.c_str());
             return false;
@@ -268,7 +273,9 @@ int RunWindow(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) {
+    const bool parsed = Parse(argc, argv, o);
+    if (parsed && o.developer) SetDeveloperMenuEnabled(true);
+    if (!parsed) {
         Usage();
         return 2;
     }

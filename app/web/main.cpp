@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/native/Frontend.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -47,6 +48,7 @@ EM_JS(void, js_scene_param, (char* buf, int len), {
     var s = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(s, buf, len);
 });
+EM_JS(int, js_dev_param, (), { return new URLSearchParams(location.search).get('dev') == '1' ? 1 : 0; });
 EM_JS(void, js_ready, (), {
     Module.orvaleTapCount = 0;
     if (Module.orvaleReady) Module.orvaleReady();
@@ -278,6 +280,8 @@ int main() {
         js_failed("The renderer could not start.");
         return 1;
     }
+    // The developer menu only behind ?dev=1: players never see it.
+    SetDeveloperMenuEnabled(js_dev_param() == 1);
     orvale::StartScene scene = orvale::StartScene::Game;
     std::string asked = SceneParam();
     if (!asked.empty() && !orvale::ParseStartScene(asked, scene))

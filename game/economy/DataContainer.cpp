@@ -277,7 +277,9 @@ void DataContainer::RecalculateTilesCost(int32_t _id) {
         float(buildings_basePrice[size_t(_id)]) * PowF(buildings_priceMultiplier[size_t(_id)], e.buyedPacks);
     // Levels past the cap take nothing more off, so a pack never becomes free or pays the buyer.
     const int32_t lvl = std::min(e.buildCostLvl, std::clamp(buildCost_maxLvl, 0, EconomyContent::kBuildCostLvlLimit));
-    e.actualPrice = double(p) + double(p) * lvl * kBuildCostStep;
+    // A price past the float range stays infinite ("TOO MUCH"); the discount would make it NaN.
+    e.actualPrice =
+        std::isfinite(p) ? double(p) + double(p) * lvl * kBuildCostStep : std::numeric_limits<double>::infinity();
 }
 
 void DataContainer::RecalculateUpgradeCost(int32_t _id) {
