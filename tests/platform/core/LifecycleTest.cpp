@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/store/MemoryStore.h"
 
 namespace eng {
 namespace {
@@ -273,6 +274,38 @@ TEST_F(Core, ApplicationPauseAndQuitReachActiveComponents) {
     engine.Quit();  // once only
     EXPECT_EQ(Take(), (Log{"on.Pause", "on.Resume", "on.Quit", "off.Quit"}));
     EXPECT_TRUE(engine.quitRequested());
+}
+
+// What the game writes on pause and quit is forced onto the device after the objects have saved.
+class SavesOnPause : public Component {
+  public:
+    MemoryStore* store = nullptr;
+    std::vector<size_t> flushesSeen;
+    void OnApplicationPause(bool paused) override {
+        if (!paused) return;
+        store->Set("Dt_", "paused");
+        flushesSeen.push_back(store->FlushCount());
+    }
+    void OnApplicationQuit() override {
+        store->Set("Dt_", "quit");
+        flushesSeen.push_back(store->FlushCount());
+    }
+};
+
+TEST_F(Core, PauseAndQuitFlushTheSaveStoreAfterTheObjectsSaved) {
+    MemoryStore store;
+    engine.app().saveStore = &store;
+    auto* saver = scene().CreateObject("saver")->AddComponent<SavesOnPause>();
+    saver->store = &store;
+    engine.Pause(true);
+    engine.Pause(true);  // already paused: no second notification, no second flush
+    EXPECT_EQ(store.FlushCount(), 1u);
+    engine.Pause(false);
+    EXPECT_EQ(store.FlushCount(), 1u);
+    engine.Quit();
+    EXPECT_EQ(saver->flushesSeen, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(store.FlushCount(), 2u);
+    engine.app().saveStore = nullptr;
 }
 
 TEST_F(Core, CreationOrderDecidesUpdateOrderAcrossObjects) {
