@@ -28,6 +28,8 @@ class Runner {
     int Run(std::istream& in, std::ostream& out);
 
     bool quitRequested() const { return quit_; }
+    // Ends Run after the current command (as "quit" does).
+    void RequestQuit() { quit_ = true; }
     TestDriver& driver() { return driver_; }
 
   private:
