@@ -138,14 +138,16 @@ int Audio::playCount() { return S().plays; }
 
 void Audio::Resume() {
 #ifdef __EMSCRIPTEN__
+    // clang-format off
     EM_ASM({
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
             }
         }
     });
+    // clang-format on
 #endif
 }
 
