@@ -308,6 +308,33 @@ TEST_F(Core, PauseAndQuitFlushTheSaveStoreAfterTheObjectsSaved) {
     engine.app().saveStore = nullptr;
 }
 
+// Components without an Update of their own leave the per-frame lists; the ones that update keep
+// their creation order however many still ones come and go around them.
+class Still : public Component {};
+
+TEST_F(Core, UpdatesKeepTheirOrderWhileStillComponentsComeAndGo) {
+    std::vector<GameObject*> still;
+    Add(scene().CreateObject("a"), "a");
+    for (int i = 0; i < 300; ++i) still.push_back(scene().CreateObject("s")), still.back()->AddComponent<Still>();
+    Add(scene().CreateObject("b"), "b");
+    for (int i = 0; i < 300; ++i) still.push_back(scene().CreateObject("s")), still.back()->AddComponent<Still>();
+    engine.Step(0.1);
+    Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < 100; ++i) scene().CreateObject("s")->AddComponent<Still>();
+        for (int i = 0; i < 100 && !still.empty(); ++i) {
+            Destroy(still.back());
+            still.pop_back();
+        }
+        engine.Step(0.1);
+        EXPECT_EQ(Take(), (Log{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"})) << frame;
+    }
+    Add(scene().CreateObject("c"), "c");
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"c.Awake", "c.OnEnable", "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                           "b.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(Core, CreationOrderDecidesUpdateOrderAcrossObjects) {
     GameObject* b = scene().CreateObject("b");
     GameObject* a = scene().CreateObject("a");
