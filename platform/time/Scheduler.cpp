@@ -218,6 +218,12 @@ RoutineHandle Scheduler::Start(const Object* owner, Routine routine) {
     st->top = st->leaf = routine.Release();
     st->top.promise().state = st.get();
     st->running = true;
+    st->startSeq = ++nextStartSeq_;
+    if (owner) {
+        auto& list = byOwner_[owner];
+        st->ownerSlot = list.size();
+        list.push_back(st.get());
+    }
     routines_.push_back(st);
     Resume(*st);  // synchronously up to its first wait
     if (iterating_ == 0) Compact();
@@ -273,6 +279,7 @@ void Scheduler::Finish(State& st) {
     }
     st.running = false;
     st.wait = WaitKind::None;
+    Unindex(st);
     detail::RoutineCoro top = st.top;
     st.top = st.leaf = {};
     st.ownerLife.reset();
@@ -287,10 +294,31 @@ void Scheduler::Compact() {
     std::erase_if(routines_, [](const std::shared_ptr<State>& s) { return !s->running; });
 }
 
+void Scheduler::Unindex(State& st) {
+    if (st.ownerSlot == SIZE_MAX) return;
+    const auto it = byOwner_.find(st.owner);
+    if (it != byOwner_.end()) {
+        auto& list = it->second;
+        State* last = list.back();
+        list[st.ownerSlot] = last;
+        last->ownerSlot = st.ownerSlot;
+        list.pop_back();
+        if (list.empty()) byOwner_.erase(it);
+    }
+    st.ownerSlot = SIZE_MAX;
+}
+
 void Scheduler::StopRoutines(const Object* owner) {
     if (!owner) return;
-    for (size_t r = 0; r < routines_.size(); ++r)
-        if (routines_[r]->owner == owner && routines_[r]->running) Finish(*routines_[r]);
+    const auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    // In start order; no state is released while they stop (Compact waits for iterating_).
+    std::vector<State*> mine = it->second;
+    std::sort(mine.begin(), mine.end(), [](const State* a, const State* b) { return a->startSeq < b->startSeq; });
+    ++iterating_;
+    for (State* st : mine)
+        if (st->running) Finish(*st);
+    --iterating_;
     Compact();
 }
 

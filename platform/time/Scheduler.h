@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/time/Routine.h"
@@ -94,6 +95,10 @@ class Scheduler {
     std::vector<Call> calls_;   // sorted by (due, seq)
     std::vector<Call> firing_;  // the calls of the current Tick
     std::vector<std::shared_ptr<State>> routines_;
+    // The running routines of each owner, so stopping one object's routines costs what it has.
+    std::unordered_map<const Object*, std::vector<State*>> byOwner_;
+    uint64_t nextStartSeq_ = 0;
+    void Unindex(State& st);
     uint64_t nextSeq_ = 0;
     uint64_t endOfFramePass_ = 0;
     int iterating_ = 0;

@@ -117,9 +117,11 @@ void TweenManager::Release(uint32_t index) {
     free_.push_back(index);
 }
 
-void TweenManager::Compact() {
+void TweenManager::Compact(bool full) {
     if (ticking_ > 0 || !dirty_) return;
+    if (!full && killedSinceCompact_ < 64 && killedSinceCompact_ * 4 < active_.size()) return;
     dirty_ = false;
+    killedSinceCompact_ = 0;
     size_t w = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         uint32_t idx = active_[i];
@@ -176,6 +178,7 @@ void TweenManager::TopsBoundTo(const GameObject* target, uint64_t after,
 void TweenManager::MarkKilled(Data& d) {
     d.killed = true;
     dirty_ = true;
+    ++killedSinceCompact_;
 }
 
 bool TweenManager::TargetAlive(const Data& d) const { return !d.life || *d.life; }
@@ -689,7 +692,7 @@ void TweenManager::Tick(float dt, float unscaledDt) {
         Advance(idx, d.unscaled ? unscaledDt : dt);
     }
     --ticking_;
-    Compact();
+    Compact(true);
 }
 
 void TweenManager::OnObjectDestroyed(const GameObject* obj) {

@@ -164,7 +164,9 @@ class TweenManager {
     bool TargetAlive(const Data& d) const;
     bool BoundTo(const Data& d, const GameObject* target) const;
 
-    void Compact();
+    // Releases killed tweens. Outside a tick only when they are many, so that killing one tween
+    // does not cost a pass over all of them; every tick ends with a full one.
+    void Compact(bool full = false);
     void IndexTarget(uint32_t index);
     void UnindexTarget(uint32_t index);
     // The running top-level tweens created after `after` that are bound to `target` or hold a
@@ -206,6 +208,7 @@ class TweenManager {
     uint64_t nextOrder_ = 0;
     int ticking_ = 0;
     bool dirty_ = false;
+    size_t killedSinceCompact_ = 0;
 };
 
 }  // namespace eng
