@@ -125,6 +125,15 @@ void AddSaveCommands(Runner& runner, HeadlessApp& app) {
             out = it->get<double>();
             return true;
         };
+        // Checked before anything changes: a refused command leaves the clock as it was.
+        std::optional<std::optional<eng::TimeSpan>> offset;
+        if (r.contains("utcOffsetMinutes")) {
+            const json& m = r["utcOffsetMinutes"];
+            if (m.is_null()) offset.emplace(std::nullopt);
+            else if (m.is_number_integer() && std::abs(m.get<long long>()) <= 18 * 60)
+                offset.emplace(eng::TimeSpan(m.get<int64_t>() * eng::TimeSpan::kTicksPerMinute));
+            else return Error("'utcOffsetMinutes' must be a whole number within 18 hours, or null");
+        }
         try {
             double v = 0;
             if (r.contains("utcTicks")) {
@@ -146,16 +155,7 @@ void AddSaveCommands(Runner& runner, HeadlessApp& app) {
             } else if (r.value("system", false)) {
                 eng::WallClock::UseSystem();
             }
-            if (r.contains("utcOffsetMinutes")) {
-                const json& m = r["utcOffsetMinutes"];
-                if (m.is_null()) {
-                    eng::WallClock::SetUtcOffset(std::nullopt);
-                } else if (m.is_number_integer() && std::abs(m.get<long long>()) <= 18 * 60) {
-                    eng::WallClock::SetUtcOffset(eng::TimeSpan(m.get<int64_t>() * eng::TimeSpan::kTicksPerMinute));
-                } else {
-                    return Error("'utcOffsetMinutes' must be a whole number within 18 hours, or null");
-                }
-            }
+            if (offset) eng::WallClock::SetUtcOffset(*offset);
         } catch (const std::string& e) {
             return Error(e);
         }
