@@ -198,14 +198,14 @@ TEST_F(SqliteRecovery, TheLogStaysSmallAndFlushPutsEverythingInTheFile) {
     SqliteStore s(path_);
     std::string island(60000, 'a');
     uintmax_t largestLog = 0;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 300; ++i) {
         island[size_t(i)] = 'b';
         ASSERT_TRUE(s.Set("Dt_", island));
         std::error_code ec;
         largestLog = std::max(largestLog, fs::file_size(path_ + "-wal", ec));
     }
-    // A checkpoint every 64 pages keeps the log near 256 KB instead of growing to megabytes.
-    EXPECT_LT(largestLog, 600u * 1024) << largestLog;
+    // A checkpoint every 64 pages keeps the log near 256 KB; the default lets it grow past it.
+    EXPECT_LT(largestLog, 400u * 1024) << largestLog;
 
     ASSERT_TRUE(s.Flush());
     EXPECT_EQ(fs::file_size(path_ + "-wal"), 0u);
