@@ -78,28 +78,28 @@ void Scheduler::Schedule(const Object* owner, std::string_view name, std::functi
 }
 
 void Scheduler::InsertSorted(Call&& c) {
-    auto it = std::upper_bound(calls_.begin(), calls_.end(), c, [](const Call& a, const Call& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
-    calls_.insert(it, std::move(c));
+    const CallKey key{c.due, c.seq};
+    calls_.emplace_hint(calls_.end(), key, std::move(c));
 }
 
 void Scheduler::CancelInvoke(const Object* owner, std::string_view name) {
     if (name.empty()) return;
-    std::erase_if(calls_, [&](const Call& c) { return c.owner == owner && c.name == name; });
+    for (auto it = calls_.begin(); it != calls_.end();)
+        it = it->second.owner == owner && it->second.name == name ? calls_.erase(it) : std::next(it);
     for (auto& c : firing_)
         if (c.owner == owner && c.name == name) c.cancelled = true;
 }
 
 void Scheduler::CancelInvoke(const Object* owner) {
-    std::erase_if(calls_, [&](const Call& c) { return c.owner == owner; });
+    for (auto it = calls_.begin(); it != calls_.end();)
+        it = it->second.owner == owner ? calls_.erase(it) : std::next(it);
     for (auto& c : firing_)
         if (c.owner == owner) c.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(const Object* owner, std::string_view name) const {
     if (name.empty()) return false;
-    for (auto& c : calls_)
+    for (auto& [key, c] : calls_)
         if (c.owner == owner && c.name == name && OwnerAlive(c)) return true;
     for (auto& c : firing_)
         if (c.owner == owner && c.name == name && !c.cancelled && (!c.fired || c.rate > 0) && OwnerAlive(c))
@@ -108,7 +108,7 @@ bool Scheduler::IsInvoking(const Object* owner, std::string_view name) const {
 }
 
 bool Scheduler::IsInvoking(const Object* owner) const {
-    for (auto& c : calls_)
+    for (auto& [key, c] : calls_)
         if (c.owner == owner && OwnerAlive(c)) return true;
     for (auto& c : firing_)
         if (c.owner == owner && !c.cancelled && (!c.fired || c.rate > 0) && OwnerAlive(c)) return true;
@@ -117,7 +117,7 @@ bool Scheduler::IsInvoking(const Object* owner) const {
 
 size_t Scheduler::PendingCallCount() const {
     size_t n = 0;
-    for (auto& c : calls_) n += OwnerAlive(c);
+    for (auto& [key, c] : calls_) n += OwnerAlive(c);
     return n;
 }
 
@@ -127,16 +127,13 @@ void Scheduler::Tick() {
 
     // Delayed calls: take what is due (not scheduled in this very frame), in (due, seq) order.
     firing_.clear();
-    size_t keep = 0;
-    size_t i = 0;
-    for (; i < calls_.size() && calls_[i].due <= now; ++i) {
-        if (calls_[i].frame < frame) firing_.push_back(std::move(calls_[i]));
-        else if (keep != i) calls_[keep++] = std::move(calls_[i]);
-        else ++keep;
-    }
-    if (keep != i) {
-        std::move(calls_.begin() + ptrdiff_t(i), calls_.end(), calls_.begin() + ptrdiff_t(keep));
-        calls_.resize(calls_.size() - (i - keep));
+    for (auto it = calls_.begin(); it != calls_.end() && it->first.due <= now;) {
+        if (it->second.frame < frame) {
+            firing_.push_back(std::move(it->second));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
     }
     for (size_t k = 0; k < firing_.size(); ++k) {
         Call& c = firing_[k];
