@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/headless/GameRunnerSave.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Request.h"
 #include "app/headless/Runner.h"
@@ -383,6 +384,7 @@ json GameRunner::State() {
                               {"priceText", TextOf(r->text_price)},
                               {"buttonActive", r->buttonActive}};
     }
+    st["save"] = SaveState();
     return st;
 }
 
@@ -661,6 +663,7 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         return Clock(app);
     });
     runner.AddCommand("state", [](const json&) { return State(); });
+    AddSaveCommands(runner, app);
 }
 
 }  // namespace orvale
