@@ -10,8 +10,10 @@
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
 #include "app/scene/GameScene.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/store/MemoryStore.h"
 
 int main(int argc, char** argv) {
     int width = 1080, height = 1920;
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     // Log lines go to stderr; stdout carries only answers.
     if (seed >= 0) eng::Random::Default().Seed(uint64_t(seed));
     orvale::HeadlessApp app(width, height, frameTime);
+    eng::MemoryStore store;  // the game's saves, for as long as the runner runs
+    SavingScript::SetStore(&store);
     RegisterGameScenes(app.engine());
     app.LoadScene(0);
     app.Step(2);  // the start scene opens the game scene, whose objects start

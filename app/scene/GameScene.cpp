@@ -8,6 +8,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/PersistenceScene.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
 #include "game/board/DragDetector.h"
@@ -391,6 +392,8 @@ void BuildGameScene(eng::Scene& scene) {
     GameObject* labels = boardCanvasObj->CreateChild("Labels");
     UiRect(labels, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {0, 0});
 
+    BuildPersistenceObjects(scene);
+
     // ---- edge groups ----
     GameObject* groupsObj = scene.CreateObject("HexNodeGroupsManager");
     auto* groups = groupsObj->AddComponent<HexNodeGroupsManager>();
@@ -578,6 +581,8 @@ void BuildGameScene(eng::Scene& scene) {
         });
     }
     dev->SetActive(false);
+
+    BuildWelcomePanel(canvasObj);
 
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
 }
