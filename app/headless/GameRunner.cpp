@@ -4,6 +4,7 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/headless/SaveRunnerState.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -170,6 +171,7 @@ json GameRunner::State() {
         if (b->uiPanelBuildButtons) c["buildButtonsShown"] = b->uiPanelBuildButtons->IsShown();
         st["controller"] = std::move(c);
     }
+    AddSaveState(st);
     return st;
 }
 
@@ -238,6 +240,7 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         return json{{"open", m->IsOpen()}};
     });
     runner.AddCommand("state", [](const json&) { return State(); });
+    AddSaveCommands(runner, app);
 }
 
 }  // namespace orvale
