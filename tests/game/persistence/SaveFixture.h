@@ -33,6 +33,7 @@ class SaveTest : public PlacementTest {
     // A save now, past the one-second limit of the last one.
     void SaveNow() {
         app.Advance(1.1);
+        if (saver().saving) app.Advance(1.1);  // an autosave came in between
         saver().Save();
         ASSERT_EQ(saver().lastSaveResult, "saved");
     }
