@@ -2,6 +2,7 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "game/economy/DataContainer.h"
 #include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
@@ -80,6 +81,22 @@ void AddSaveState(json& st) {
 }
 
 void AddSaveCommands(Runner& runner, HeadlessApp& app) {
+    // Developer command: opens the welcome-back panel as a load does after `seconds` away, with
+    // the income per minute given (or the board's own).
+    runner.AddCommand("show_welcome", [&app](const json& r) {
+        SavingScript* s = SavingScript::Instance();
+        DataContainer* d = DataContainer::Instance();
+        if (!s || !d || !UI_Panel_Welcome::Instance()) return json{{"ok", false}, {"error", "no game scene"}};
+        const double seconds = r.value("seconds", 600.0);
+        const double perMin = r.value("coinsPerMin", d->coinsPerMin);
+        if (!(seconds >= 0 && seconds <= 1e9) || !(perMin >= 0 && perMin <= 1e15))
+            return json{{"ok", false}, {"error", "'seconds' must be 0..1e9 and 'coinsPerMin' 0..1e15"}};
+        s->secondsDifference = int32_t(seconds);
+        d->coinsPerMin = perMin;
+        standin::UI_Windows::Welcome_Panel_Show();
+        app.Step(1);
+        return json{{"open", standin::UI_Windows::WelcomeShown()}};
+    });
     runner.AddCommand("save", [&app](const json&) {
         SavingScript* s = SavingScript::Instance();
         if (!s) return json{{"ok", false}, {"error", "no game scene"}};

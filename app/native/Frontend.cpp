@@ -63,7 +63,8 @@ bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error) {
 Frontend::Frontend() = default;
 
 Frontend::~Frontend() {
-    // The scene goes before the systems it may still reach.
+    // Quitting saves the game; the scene goes before the systems it may still reach.
+    engine_.Quit();
     engine_.LoadScene(-1);
     camera_.reset();
     events_.reset();
@@ -103,6 +104,12 @@ void Frontend::Frame(double dt, int width, int height) {
     auto t2 = Clock::now();
     stepMs_ = ms(t1 - t0);
     renderMs_ = ms(t2 - t1);
+}
+
+void Frontend::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine_.Pause(paused);
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {

@@ -45,6 +45,9 @@ class Frontend {
     // Input for this frame is already in engine().input(). Steps the game by dt and draws it
     // into the bound framebuffer of the given size.
     void Frame(double dt, int width, int height);
+    // The application goes to the background (true) or comes back (false); the game saves on the
+    // way out. Repeated calls with the same state do nothing.
+    void SetPaused(bool paused);
 
     eng::Engine& engine() { return engine_; }
     eng::Renderer& renderer() { return renderer_; }
@@ -62,6 +65,7 @@ class Frontend {
     std::unique_ptr<eng::CameraController> camera_;
     int taps_ = 0;
     double stepMs_ = 0, renderMs_ = 0;
+    bool paused_ = false;
 };
 
 // Parses "WxH"; false when it is not two positive integers.

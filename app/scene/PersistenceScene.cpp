@@ -22,7 +22,7 @@ using eng::Vec2;
 constexpr uint32_t kInk = 0x2D3A4A;
 constexpr uint32_t kInkSoft = 0x5B6B7D;
 constexpr uint32_t kGreen = 0x3FBF5F;
-constexpr uint32_t kOrange = 0xF4A52C;
+constexpr uint32_t kOffer = 0x2F5F8F;  // dark, so the offer's grey amount reads on it
 constexpr uint32_t kCream = 0xFFF7E8;
 
 GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size) {
@@ -74,7 +74,7 @@ void BuildWelcomePanel(GameObject* canvas) {
 
     // The reward offer: three times the amount.
     GameObject* offer = Child(card, "Offer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -140}, {760, 170});
-    Panel(offer, eng::Color::FromHex(kOrange));
+    Panel(offer, eng::Color::FromHex(kOffer));
     auto* offerButton = offer->AddComponent<eng::Button>();
     offerButton->onClick.Subscribe([panel] { panel->ButtonAD(); });
     panel->button_ad = offerButton;

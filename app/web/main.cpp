@@ -51,6 +51,13 @@ EM_JS(void, js_scene_param, (char* buf, int len), {
     var s = new URLSearchParams(location.search).get('scene') || '';
     stringToUTF8(s, buf, len);
 });
+// Phones may end a hidden tab without any unload event: the game saves when the page is hidden
+// and when it is put away.
+EM_JS(void, js_watch_pagehide, (), {
+    window.addEventListener(
+        'pagehide', function() { Module._orvale_page_hidden(); });
+});
+
 EM_JS(void, js_ready, (), {
     Module.orvaleTapCount = 0;
     if (Module.orvaleReady) Module.orvaleReady();
@@ -198,6 +205,10 @@ const char* PointJson(eng::Vec2 p) {
 
 extern "C" {
 
+EMSCRIPTEN_KEEPALIVE void orvale_page_hidden() {
+    if (g.fe) g.fe->SetPaused(true);
+}
+
 EMSCRIPTEN_KEEPALIVE int orvale_tap_count() { return g.fe ? g.fe->tapCount() : 0; }
 
 // Where the main camera shows the centre of board cell `index` now; "null" when there is no
@@ -282,6 +293,13 @@ int main() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
     emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, OnWheel);
+
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void*) -> EM_BOOL {
+                                                 if (g.fe) g.fe->SetPaused(e->hidden != 0);
+                                                 return EM_FALSE;
+                                             });
+    js_watch_pagehide();
 
     js_ready();
     emscripten_set_main_loop(Frame, 0, 0);

@@ -189,13 +189,9 @@ eng::Routine SavingScript::SplashCoroutine() {
 
 // ---- loading ----
 
-std::optional<Dt> SavingScript::ReadGame(std::string_view _key, std::string* _text, std::string* _why,
-                                         bool* _unreadable) {
-    Stored s = ReadStored(_key);
-    *_unreadable = s.state == StoredState::unreadable;
-    if (s.state != StoredState::found) return std::nullopt;
-    *_text = std::move(s.text);
-    return ReadDtText(*_text, Limits(), _why);
+std::optional<Dt> SavingScript::ReadGame(const Stored& _stored, std::string* _why) {
+    if (_stored.state != StoredState::found) return std::nullopt;
+    return ReadDtText(_stored.text, Limits(), _why);
 }
 
 bool SavingScript::KeepAside(const std::string& _text) {
@@ -223,32 +219,32 @@ void SavingScript::TellPlayer(std::string _line) {
 }
 
 void SavingScript::Load() {
-    std::string text, why;
-    bool unreadable = false;
-    const bool primaryThere = ReadStored(kKeyData).state != StoredState::missing;
+    Stored primary = ReadStored(kKeyData);
+    const bool primaryThere = primary.state != StoredState::missing;
     if (primaryThere) {
-        if (auto d = ReadGame(kKeyData, &text, &why, &unreadable)) {
+        std::string why;
+        if (auto d = ReadGame(primary, &why)) {
             data = std::move(*d);
-            lastGoodText_ = std::move(text);
+            lastGoodText_ = std::move(primary.text);
             loadedFrom = LoadSource::stored;
             loadAllDataEvent_New.Raise();
             return;
         }
-        if (unreadable) {
+        if (primary.state == StoredState::unreadable) {
             eng::Log::Error("save: the stored game could not be read; nothing will be saved over it");
             storeBlocked = true;
         } else {
             eng::Log::Error("save: the stored game is refused: " + why);
-            if (!KeepAside(text)) storeBlocked = true;
+            if (!KeepAside(primary.text)) storeBlocked = true;
         }
     }
 
     // The previous generation.
-    std::string prevText, prevWhy;
-    bool prevUnreadable = false;
-    if (auto d = ReadGame(kKeyPrevious, &prevText, &prevWhy, &prevUnreadable)) {
+    Stored previous = ReadStored(kKeyPrevious);
+    std::string prevWhy;
+    if (auto d = ReadGame(previous, &prevWhy)) {
         data = std::move(*d);
-        lastGoodText_ = std::move(prevText);
+        lastGoodText_ = std::move(previous.text);
         loadedFrom = LoadSource::previous;
         std::string line = primaryThere ? "Your last save was damaged; your island is back as it was one save earlier."
                                         : "Your island is back from its backup save.";
@@ -257,9 +253,9 @@ void SavingScript::Load() {
         loadAllDataEvent_New.Raise();
         return;
     }
-    if (!prevText.empty()) {
+    if (previous.state == StoredState::found) {
         eng::Log::Error("save: the previous generation is refused too: " + prevWhy);
-        KeepAside(prevText);
+        KeepAside(previous.text);
     }
 
     loadedFrom = LoadSource::newGame;

@@ -103,7 +103,7 @@ class SavingScript : public eng::Component {
     bool SaveNow(bool _ignoreRateLimit);
     // Reads the time record under `key` into `out` when it is sound, then the seconds since it.
     int32_t OfflineSeconds(std::string_view _key, std::string& _stamp, bool _pause);
-    std::optional<Dt> ReadGame(std::string_view _key, std::string* _text, std::string* _why, bool* _unreadable);
+    std::optional<Dt> ReadGame(const Stored& _stored, std::string* _why);
     bool KeepAside(const std::string& _text);
     void TellPlayer(std::string _line);
 
