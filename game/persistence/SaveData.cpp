@@ -4,9 +4,7 @@
 #include <limits>
 
 #include "game/board/HexCoordinates.h"
-#include "game/board/HexGrid.h"
 #include "game/board/HexMetrics.h"
-#include "game/economy/DataContainer.h"
 
 namespace {
 
@@ -176,50 +174,6 @@ bool IsAttachedNode(const SaveLimits& L, int32_t pos, int32_t id) {
 }
 
 }  // namespace
-
-// ---- new game ----
-
-Dt Dt::NewGame() {
-    Dt d;
-    d.resources.assign(size_t(SaveLimits::kResourceSlots), 0.0);
-    d.resources_targets_lvls.assign(size_t(SaveLimits::kResourceSlots), 0);
-    d.coins = DataContainer::kNewGameCoins;
-    d.crowns = 0;
-    d.buildingsUnlocked = DataContainer::NewGameBuildingsUnlocked();
-    d.maxGroupsSizeCreated.assign(size_t(SaveLimits::kResourceSlots), 0);
-    d.nrOfGroupsOfTypeCreated.assign(size_t(SaveLimits::kResourceSlots), 0);
-    d.buyedPacks.assign(size_t(SaveLimits::kCatalogueSlots), 0);
-    d.firstTimeBuild = 1;
-    d.gems = DataContainer::kNewGameGems;
-    d.archPoints = DataContainer::kNewGameArchPoints;
-    d.tiles_lvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
-    d.tiles_buildCostLvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
-    d.tiles_pack_lvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
-    d.quest_buildGroupOfSize_lvl.assign(size_t(SaveLimits::kQuestSlots), 0);
-    d.quest_achieveRes_lvl.assign(size_t(SaveLimits::kQuestSlots), 0);
-    d.quest_buildNrOfGroups_lvl.assign(size_t(SaveLimits::kQuestSlots), 0);
-    return d;
-}
-
-SaveLimits SaveLimits::FromGame(const DataContainer* _data, const HexGrid* _grid) {
-    SaveLimits L;
-    if (_data && !_data->buildingsList.empty()) {
-        L.catalogueSize = int32_t(_data->buildingsList.size());
-        L.shapesPerEntry.clear();
-        for (const Data_Building& b : _data->buildingsList)
-            L.shapesPerEntry.push_back(int32_t(std::max(b.tiles_prefabs.size(), b.tiles_edges.size())));
-        size_t nodes = 0;
-        while (nodes < _data->aloneNodes_slot.size() && nodes < _data->buildingsList.size() &&
-               _data->aloneNodes_slot[nodes])
-            ++nodes;
-        if (nodes > 0) L.attachedNodeTypes = int32_t(nodes);
-    }
-    if (_grid && _grid->width > 0 && _grid->height > 0) {
-        L.boardWidth = _grid->width;
-        L.boardHeight = _grid->height;
-    }
-    return L;
-}
 
 // ---- record form ----
 
