@@ -585,6 +585,7 @@ void BuildGameScene(eng::Scene& scene) {
     BuildWelcomePanel(canvasObj);
 
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
+    BuildSplashPanel(canvasObj);
 }
 
 void BuildStartScene(eng::Scene& scene) {

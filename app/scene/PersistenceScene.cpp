@@ -55,6 +55,16 @@ void BuildPersistenceObjects(eng::Scene& scene) {
     scene.CreateObject("SaveStandIns")->AddComponent<standin::SaveStandIns>();
 }
 
+void BuildSplashPanel(GameObject* canvas) {
+    // Until the splash panel has its look, a clear cover over the whole screen: while a stored
+    // game is rebuilt under it, the board and the cards take no taps.
+    GameObject* root = Child(canvas, "Splash", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    root->AddComponent<eng::Image>()->color = {1, 1, 1, 0};
+    auto* group = root->AddComponent<eng::CanvasGroup>();
+    if (GameObject* holder = canvas->scene()->Find("SaveStandIns"))
+        if (auto* s = holder->GetComponent<standin::SaveStandIns>()) s->splash = group;
+}
+
 void BuildWelcomePanel(GameObject* canvas) {
     // A dimmed screen that takes every touch, and a card in the middle.
     GameObject* root = Child(canvas, "WelcomePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -2,7 +2,7 @@
 // The save driver, the stand-ins of later objects it talks to, and the welcome-back panel, as
 // objects of the game scene.
 //
-// Object paths: Canvas/WelcomePanel (shown by the load when income is due),
+// Object paths: Canvas/Splash (until the game has loaded), Canvas/WelcomePanel (shown by the load when income is due),
 //   Canvas/WelcomePanel/Card/Collect, Canvas/WelcomePanel/Card/Offer
 namespace eng {
 class GameObject;
@@ -14,3 +14,6 @@ void BuildPersistenceObjects(eng::Scene& scene);
 
 // The welcome-back panel on the screen canvas (hidden until it is due).
 void BuildWelcomePanel(eng::GameObject* canvas);
+
+// The splash over the whole screen while a game loads (build it last: it covers everything).
+void BuildSplashPanel(eng::GameObject* canvas);

@@ -108,7 +108,18 @@ bool UI_Windows::WelcomeShown() {
 void UI_Windows::Welcome_Panel_Hide_Instant() { Welcome_Panel_Hide(); }
 
 void UI_Windows::Splash_Panel_Hide() {
-    if (SaveStandIns::instance) ++SaveStandIns::instance->splashHides;
+    SaveStandIns* s = SaveStandIns::instance;
+    if (!s) return;
+    ++s->splashHides;
+    if (s->splash) {
+        s->splash->interactable = false;
+        s->splash->blocksRaycasts = false;
+    }
+}
+
+bool UI_Windows::SplashShown() {
+    SaveStandIns* s = SaveStandIns::instance;
+    return s && s->splash && s->splash->blocksRaycasts;
 }
 
 // ---- reward offers ----

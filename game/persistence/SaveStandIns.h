@@ -13,6 +13,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
+namespace eng {
+class CanvasGroup;
+}
+
 namespace standin {
 
 // One object of the game scene that holds the stored state of the later objects and the calls
@@ -34,6 +38,9 @@ class SaveStandIns : public eng::Component {
     int32_t timer_rev_x2_ad = 0;
     int32_t revX2Lvl = 0;
     int32_t offlineTimeWithx2Bonus = 0;
+
+    // The splash panel over the screen while the game loads, hidden by Splash_Panel_Hide.
+    eng::CanvasGroup* splash = nullptr;
 
     // Recorded calls.
     std::vector<std::string> instantRewards;  // placements given to InstantReward
@@ -62,6 +69,7 @@ struct UI_Windows {
     static void Welcome_Panel_Hide();
     static void Welcome_Panel_Hide_Instant();
     static void Splash_Panel_Hide();
+    static bool SplashShown();
     // Whether the welcome panel shows now.
     static bool WelcomeShown();
 };

@@ -2,6 +2,7 @@
 // back, the corrections made while loading, and what becomes of damaged records and failed writes.
 #include <limits>
 
+#include "game/board/HexCoordinates.h"
 #include "tests/game/persistence/SaveFixture.h"
 
 TEST_F(SaveTest, NothingIsStoredDuringTheFirstTutorialAndTheNextStartIsANewGame) {
@@ -332,4 +333,31 @@ TEST_F(SaveTest, ResumingRestartsTheGameOnlyAfterMoreThanThirtySecondsAwayAndThi
         EXPECT_EQ(fresh.scene()->Find("Marker") == nullptr, c.restarts);
         EXPECT_NE(fresh.scene()->Find("SavingScript"), nullptr);  // back in the game
     }
+}
+
+TEST_F(SaveTest, WhileAStoredBoardIsRebuiltTheCoverTakesEveryTap) {
+    // Forty tiles in rows below the castle, and a card in the stack.
+    Dt d = Dt::NewGame();
+    d.initTutorialDone = 1;
+    for (int i = 0; i < 40; ++i) {
+        const eng::Vec3 c = HexCoordinates::CellCentre(5 + i % 20, 10 + i / 20);
+        d.hexTiles.push_back(HexTile{{c.x, c.z}, 0, 0, -1, -1, 0});
+    }
+    d.aCards_groupNr = {1};
+    d.aCards_tileNr = {0};
+    d.aCards_r = {-1};
+    d.aCards_aid = {-1};
+    d.aCards_nrOfCards = {2};
+    Store(d);
+    app.LoadScene(1);
+    app.Advance(0.3);  // the card is back, the board is half rebuilt
+    ASSERT_EQ(stack().cards.size(), 1u);
+    EXPECT_TRUE(standin::UI_Windows::SplashShown());
+    TapCard(0);
+    EXPECT_FALSE(builder().buildingMode);
+    app.Advance(1.0);
+    EXPECT_FALSE(standin::UI_Windows::SplashShown());
+    ASSERT_TRUE(TapCard(0));
+    EXPECT_TRUE(builder().buildingMode);
+    EXPECT_EQ(data().hexTiles.size(), 40u);
 }
