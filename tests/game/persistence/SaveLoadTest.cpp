@@ -316,6 +316,7 @@ TEST_F(SaveTest, ResumingRestartsTheGameOnlyAfterMoreThanThirtySecondsAwayAndThi
         {60, 31, true},
         {10, 100, false},  // within the first 30 s after the start: never
         {60, 30, false},
+        {60, -3600, false},  // the clock set back while paused
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.playedBefore << " s played, " << c.away << " s away");
@@ -332,6 +333,7 @@ TEST_F(SaveTest, ResumingRestartsTheGameOnlyAfterMoreThanThirtySecondsAwayAndThi
         fresh.Advance(0.1);
         EXPECT_EQ(fresh.scene()->Find("Marker") == nullptr, c.restarts);
         EXPECT_NE(fresh.scene()->Find("SavingScript"), nullptr);  // back in the game
+        EXPECT_GE(SavingScript::Instance()->secondsDifference, 0);
     }
 }
 
