@@ -73,7 +73,7 @@ class RoundTripTest : public SaveTest {
 
 TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
     const char* turns[] = {"L", "R"};
-    for (uint64_t seed = 1; seed <= 6; ++seed) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         eng::Random rng(seed);
         store = eng::MemoryStore();
@@ -83,10 +83,11 @@ TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
         // Tiles of random kinds, shapes, turns and attached nodes on random buildable cells.
         const int tiles = rng.Range(3, 9);
         for (int t = 0; t < tiles; ++t) {
-            const int g = rng.Range(0, 12);
+            // Mostly normal types; now and then a tax collector, bank, tower or bonus tile.
+            const int g = rng.Value() < 0.8f ? rng.Range(0, 12) : rng.Range(12, 27);
             const int shapes = int(data().buildingsList[size_t(g)].tiles_prefabs.size());
             const int shape = rng.Range(0, shapes);
-            const bool node = rng.Value() < 0.3f;
+            const bool node = g < 12 && rng.Value() < 0.3f;
             std::vector<const char*> steps;
             for (int k = rng.Range(0, 4); k > 0; --k) steps.push_back(turns[rng.Range(0, 2)]);
             const int target = RandomBuildable(rng);
