@@ -58,6 +58,7 @@ void AddSaveState(json& st) {
                             {"revX2Lvl", si->revX2Lvl},
                             {"offlineTimeWithx2Bonus", si->offlineTimeWithx2Bonus},
                             {"instantRewards", si->instantRewards},
+                            {"notifications", si->notifications},
                             {"splashShown", standin::UI_Windows::SplashShown()},
                             {"splashHides", si->splashHides},
                             {"welcomeShows", si->welcomeShows},

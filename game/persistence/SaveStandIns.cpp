@@ -134,6 +134,12 @@ int32_t Ads_Controller::offlineTimeWithx2Bonus() {
     return SaveStandIns::instance ? SaveStandIns::instance->offlineTimeWithx2Bonus : 0;
 }
 
+// ---- notifications ----
+
+void UI_Panel_Notifications::ShowNotificationSmall(const std::string& _text) {
+    if (SaveStandIns::instance) SaveStandIns::instance->notifications.push_back(_text);
+}
+
 // ---- fly-to-counter ----
 
 void PopupsEffectCoroutine(int32_t _restype, double _amount, eng::Vec2 _spawnpos, const std::string& _type) {

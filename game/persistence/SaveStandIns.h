@@ -44,6 +44,7 @@ class SaveStandIns : public eng::Component {
 
     // Recorded calls.
     std::vector<std::string> instantRewards;  // placements given to InstantReward
+    std::vector<std::string> notifications;   // lines given to ShowNotificationSmall
     int splashHides = 0;
     int welcomeShows = 0;
     int welcomeHides = 0;
@@ -79,6 +80,11 @@ struct Ads_Controller {
     // Records the placement; for "offline" it hides the welcome panel at once, as the offer does.
     static void InstantReward(const std::string& _reward);
     static int32_t offlineTimeWithx2Bonus();
+};
+
+// Notifications (UI_Panel_Notifications): one short line to the player.
+struct UI_Panel_Notifications {
+    static void ShowNotificationSmall(const std::string& _text);
 };
 
 // Fly-to-counter effects: coins fly to their counter and are added on arrival. Until the effect

@@ -259,6 +259,7 @@ bool SavingScript::KeepAside(const std::string& _text) {
 
 void SavingScript::TellPlayer(std::string _line) {
     eng::Log::Warning("save, to the player: " + _line);
+    standin::UI_Panel_Notifications::ShowNotificationSmall(_line);
     playerNotice = std::move(_line);
 }
 

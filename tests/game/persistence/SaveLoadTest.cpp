@@ -243,6 +243,7 @@ TEST_F(SaveTest, AFailedWriteKeepsThePreviousSaveAndTellsThePlayerOnce) {
     saver().Save();
     EXPECT_EQ(log.Count("to the player"), 1u);
     EXPECT_FALSE(saver().playerNotice.empty());
+    EXPECT_EQ(later().notifications, std::vector<std::string>{saver().playerNotice});
     EXPECT_EQ(Stored(SavingScript::kKeyData), saved);
     EXPECT_EQ(Stored(SavingScript::kKeyDate), stamp);
     // Space comes back: the next save goes through; a later failure is told again.
@@ -312,11 +313,8 @@ TEST_F(SaveTest, ResumingRestartsTheGameOnlyAfterMoreThanThirtySecondsAwayAndThi
         bool restarts;
     };
     const Case cases[] = {
-        {60, 20, false},
-        {60, 31, true},
-        {10, 100, false},  // within the first 30 s after the start: never
-        {60, 30, false},
-        {60, -3600, false},  // the clock set back while paused
+        {60, 20, false}, {60, 31, true},     {10, 100, false},  // within the first 30 s after the start: never
+        {60, 30, false}, {60, -3600, false},                    // the clock set back while paused
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.playedBefore << " s played, " << c.away << " s away");
