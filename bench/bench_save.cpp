@@ -33,7 +33,7 @@ void BM_SaveRecord(benchmark::State& state) {
     const SaveLimits limits;
     size_t bytes = 0;
     for (auto _ : state) {
-        std::string text = ToRecord(d).ToText();
+        std::string text = ToRecordText(d);
         std::string fault = ValidateDt(d, limits);
         bytes = text.size();
         benchmark::DoNotOptimize(fault);
@@ -41,6 +41,14 @@ void BM_SaveRecord(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_SaveRecord)->Arg(250)->Arg(1250)->Arg(2499)->Unit(benchmark::kMillisecond);
+
+// The checks alone (a part of both the save and the load).
+void BM_CheckRecord(benchmark::State& state) {
+    const Dt d = GameOf(int(state.range(0)));
+    const SaveLimits limits;
+    for (auto _ : state) benchmark::DoNotOptimize(ValidateDt(d, limits));
+}
+BENCHMARK(BM_CheckRecord)->Arg(2499)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRecord(benchmark::State& state) {
     const std::string text = ToRecord(GameOf(int(state.range(0)))).ToText();

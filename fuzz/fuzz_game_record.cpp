@@ -23,5 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto again = ReadDtText(ToRecord(*d).ToText(), limits);
     if (!again || !(*again == *d)) __builtin_trap();
+    const auto direct = ReadDtText(ToRecordText(*d), limits);
+    if (!direct || !(*direct == *d)) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "game/persistence/SaveData.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "game/board/HexCoordinates.h"
@@ -239,6 +241,144 @@ eng::SaveRecord ToRecord(const Dt2p& d) {
     eng::SaveRecord r;
     r.SetString("dateString_pause", d.dateString_pause);
     return r;
+}
+
+// ---- record text, written directly ----
+
+namespace {
+
+class TextWriter {
+  public:
+    explicit TextWriter(size_t reserve) { out_.reserve(reserve); }
+    std::string Take() {
+        out_ += '}';
+        return std::move(out_);
+    }
+    void Key(std::string_view name) {
+        out_ += first_ ? '{' : ',';
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+    void Int(int64_t v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+    void Double(double v) {
+        if (!std::isfinite(v)) {
+            out_ += std::isnan(v) ? "\"nan\"" : v > 0 ? "\"inf\"" : "\"-inf\"";
+            return;
+        }
+        char buf[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        const std::string_view t(buf, size_t(r.ptr - buf));
+#else
+        // Standard libraries without floating-point to_chars: 17 digits read back exactly.
+        const int n = std::snprintf(buf, sizeof buf, "%.17g", v);
+        const std::string_view t(buf, size_t(n > 0 ? n : 0));
+#endif
+        out_ += t;
+        if (t.find_first_of(".e") == std::string_view::npos) out_ += ".0";  // stays a floating number
+    }
+    void Field(std::string_view name, int32_t v) {
+        Key(name);
+        Int(v);
+    }
+    void Field(std::string_view name, double v) {
+        Key(name);
+        Double(v);
+    }
+    void Field(std::string_view name, const std::vector<int32_t>& v) {
+        Key(name);
+        out_ += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out_ += ',';
+            Int(v[i]);
+        }
+        out_ += ']';
+    }
+    void Field(std::string_view name, const std::vector<double>& v) {
+        Key(name);
+        out_ += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) out_ += ',';
+            Double(v[i]);
+        }
+        out_ += ']';
+    }
+    void Tiles(std::string_view name, const std::vector<HexTile>& tiles) {
+        Key(name);
+        out_ += '[';
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const HexTile& t = tiles[i];
+            if (i) out_ += ',';
+            out_ += "{\"hexPos\":{\"x\":";
+            Double(double(t.hexPos.x));
+            out_ += ",\"y\":";
+            Double(double(t.hexPos.y));
+            out_ += "},\"groupNr\":";
+            Int(t.groupNr);
+            out_ += ",\"tileNr\":";
+            Int(t.tileNr);
+            out_ += ",\"attachedNodePos\":";
+            Int(t.attachedNodePos);
+            out_ += ",\"attachedNodeID\":";
+            Int(t.attachedNodeID);
+            out_ += ",\"rotation\":";
+            Int(t.rotation);
+            out_ += '}';
+        }
+        out_ += ']';
+    }
+
+  private:
+    std::string out_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+std::string ToRecordText(const Dt& d) {
+    TextWriter w(2048 + d.hexTiles.size() * 128);
+    w.Field("resources", d.resources);
+    w.Field("resources_targets_lvls", d.resources_targets_lvls);
+    w.Field("coins", d.coins);
+    w.Field("crowns", d.crowns);
+    w.Field("buildingsUnlocked", d.buildingsUnlocked);
+    w.Field("buildingsUnlocked_count", d.buildingsUnlocked_count);
+    w.Field("builded_banks", d.builded_banks);
+    w.Field("builded_tax_collectors", d.builded_tax_collectors);
+    w.Field("buyed_tax_collectors", d.buyed_tax_collectors);
+    w.Field("builded_archTowers", d.builded_archTowers);
+    w.Field("maxGroupsSizeCreated", d.maxGroupsSizeCreated);
+    w.Field("nrOfGroupsOfTypeCreated", d.nrOfGroupsOfTypeCreated);
+    w.Field("buyedPacks", d.buyedPacks);
+    w.Tiles("hexTiles", d.hexTiles);
+    w.Field("firstTimeBuild", d.firstTimeBuild);
+    w.Field("gems", d.gems);
+    w.Field("archPoints", d.archPoints);
+    w.Field("aCards_groupNr", d.aCards_groupNr);
+    w.Field("aCards_tileNr", d.aCards_tileNr);
+    w.Field("aCards_r", d.aCards_r);
+    w.Field("aCards_aid", d.aCards_aid);
+    w.Field("aCards_nrOfCards", d.aCards_nrOfCards);
+    if (d.hasTilesLvl) {
+        w.Field("tiles_lvl", d.tiles_lvl);
+        w.Field("tiles_buildCostLvl", d.tiles_buildCostLvl);
+        w.Field("tiles_pack_lvl", d.tiles_pack_lvl);
+    }
+    w.Field("initTutorialDone", d.initTutorialDone);
+    w.Field("bankTutorialDone", d.bankTutorialDone);
+    w.Field("quest_buildGroupOfSize_lvl", d.quest_buildGroupOfSize_lvl);
+    w.Field("quest_achieveRes_lvl", d.quest_achieveRes_lvl);
+    w.Field("quest_buildNrOfGroups_lvl", d.quest_buildNrOfGroups_lvl);
+    w.Field("quest_unlockTile", d.quest_unlockTile);
+    w.Field("timer_rev_x2_ad", d.timer_rev_x2_ad);
+    w.Field("revX2Lvl", d.revX2Lvl);
+    return w.Take();
 }
 
 // ---- reading ----

@@ -106,6 +106,9 @@ struct SaveLimits {
 
 // Record form of the three records.
 eng::SaveRecord ToRecord(const Dt& _dt);
+// The text of ToRecord(_dt), written directly (the save's hot path: a full board in well under a
+// millisecond); it reads back as the same record.
+std::string ToRecordText(const Dt& _dt);
 eng::SaveRecord ToRecord(const Dt2& _dt2);
 eng::SaveRecord ToRecord(const Dt2p& _dt2p);
 

@@ -176,7 +176,7 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
     SaveDateTime_New();
     SaveDateTime_New_Pause();
 
-    const std::string text = ToRecord(data).ToText();
+    const std::string text = ToRecordText(data);
     const std::string fault = ValidateDt(data, Limits());
     if (!fault.empty())
         eng::Log::Error("save: the game being saved fails its own check (" + fault +

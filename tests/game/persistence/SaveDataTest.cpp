@@ -101,11 +101,23 @@ TEST(SaveFormat, TheNewGameRecordHasEveryStoredFieldWithItsTypeAndLength) {
     EXPECT_EQ(t["rotation"], -2);
 }
 
-TEST(SaveFormat, AStoredRecordReadsBackEqual) {
-    const Dt d = Sample();
+TEST(SaveFormat, AStoredRecordReadsBackEqualAndTheDirectTextIsTheSameRecord) {
+    Dt d = Sample();
+    d.coins = 1.0 / 3.0;
+    d.gems = 1e21;
+    d.crowns = 12;
+    d.resources[2] = 0.1;
+    d.hexTiles[0].hexPos.x += 1e-4f;  // every bit of a float position survives
     auto back = ReadDtText(ToRecord(d).ToText(), SaveLimits{});
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, d);
+    EXPECT_EQ(Json::parse(ToRecordText(d)), ToRecord(d).json());
+    auto direct = ReadDtText(ToRecordText(d), SaveLimits{});
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(*direct, d);
+    EXPECT_TRUE(Json::parse(ToRecordText(d))["crowns"].is_number_float());
+    d.hasTilesLvl = false;
+    EXPECT_EQ(Json::parse(ToRecordText(d)), ToRecord(d).json());
 }
 
 TEST(SaveFormat, RecordsWithoutTheLevelListsLoadWithoutThem) {
