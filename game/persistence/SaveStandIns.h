@@ -2,7 +2,7 @@
 // Stand-ins for the operations of objects that are not in the game yet, which the save driver and
 // the welcome-back panel call: the panel manager's show and hide of the welcome and splash panels,
 // the reward offers' instant reward and bonus time, the fly-to-counter effects, and the stored
-// state of the tutorial, the quests and the doubled-income bonus. Each keeps the specified
+// state of the tutorial, the quests and the doubled-income bonus. Each keeps the stored
 // fields (so the save record is complete) and records the calls it is given; the real objects
 // replace them one by one.
 #include <cstdint>

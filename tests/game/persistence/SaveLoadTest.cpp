@@ -94,7 +94,7 @@ TEST_F(SaveTest, LoadingSetsTheDisplayPolicy) {
     EXPECT_EQ(app.engine().app().targetFrameRate, 60);
 }
 
-TEST_F(SaveTest, StoredFlagsAndCountersComeBackWithTheSpecifiedCorrections) {
+TEST_F(SaveTest, StoredFlagsAndCountersComeBackWithTheLoadCorrections) {
     struct Case {
         int32_t storedBankTutorial, loadedBankTutorial;
         int32_t builtTax, boughtTax, loadedBoughtTax;
