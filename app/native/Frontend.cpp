@@ -7,10 +7,12 @@
 #include "app/scene/GalleryScene.h"
 #include "app/scene/GameScene.h"
 #include "game/economy/EconomyContent.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/render/model/CameraController.h"
 #include "platform/services/Log.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/ui/EventSystem.h"
 
 namespace orvale {
@@ -66,6 +68,7 @@ Frontend::~Frontend() {
     // Quitting saves the game; the scene goes before the systems it may still reach.
     engine_.Quit();
     engine_.LoadScene(-1);
+    if (store_) SavingScript::SetStore(nullptr);
     camera_.reset();
     events_.reset();
     eng::Audio::Shutdown();
@@ -78,6 +81,10 @@ bool Frontend::Init(const std::string& assetDir, int width, int height) {
     engine_.app().screenHeight = height;
     engine_.app().safeArea = {0, 0, float(width), float(height)};
     events_ = std::make_unique<eng::EventSystem>(engine_);
+    if (!SavingScript::HasStore()) {
+        store_ = std::make_unique<eng::MemoryStore>();
+        SavingScript::SetStore(store_.get());
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 
 namespace eng {
+class SaveStore;
 class EventSystem;
 class CameraController;
 }  // namespace eng
@@ -66,6 +67,9 @@ class Frontend {
     int taps_ = 0;
     double stepMs_ = 0, renderMs_ = 0;
     bool paused_ = false;
+    // Where the game saves until a lasting store is handed to the save driver: memory that lives
+    // as long as the front end, so a restart after a long pause finds the island.
+    std::unique_ptr<eng::SaveStore> store_;
 };
 
 // Parses "WxH"; false when it is not two positive integers.

@@ -37,6 +37,8 @@ eng::SaveStore& SceneStore() {
 
 void SavingScript::SetStore(eng::SaveStore* _store) { g_store = _store; }
 
+bool SavingScript::HasStore() { return g_store != nullptr; }
+
 eng::SaveStore& SavingScript::Store() { return g_store ? *g_store : SceneStore(); }
 
 SavingScript::Stored SavingScript::ReadStored(std::string_view _key) {

@@ -45,6 +45,7 @@ class SavingScript : public eng::Component {
     // The store the game saves in; the front end sets it before the game scene loads (and keeps
     // it as long as the game runs). Without one, each game scene saves into memory of its own.
     static void SetStore(eng::SaveStore* _store);
+    static bool HasStore();
     static eng::SaveStore& Store();
 
     Dt data = Dt::NewGame();
