@@ -8,6 +8,7 @@
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Request.h"
 #include "app/headless/Runner.h"
+#include "app/headless/SaveRunnerState.h"
 #include "app/scene/CameraFraming.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCell.h"
@@ -385,6 +386,7 @@ json GameRunner::State() {
                               {"buttonActive", r->buttonActive}};
     }
     st["save"] = SaveState();
+    AddSaveState(st);  // the save driver: merged into "save"
     return st;
 }
 
@@ -664,6 +666,7 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
     });
     runner.AddCommand("state", [](const json&) { return State(); });
     AddSaveCommands(runner, app);
+    AddSaveDriverCommands(runner, app);
 }
 
 }  // namespace orvale

@@ -17,6 +17,7 @@
 #include "app/headless/Runner.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/DataDir.h"
@@ -102,12 +103,14 @@ int main(int argc, char** argv) {
     else store = std::make_unique<eng::SqliteStore>(dataDir + "/save.db");
     app.engine().app().saveStore = store.get();
     app.engine().app().persistentDataPath = dataDir;
+    SavingScript::SetStore(store.get());
     RegisterGameScenes(app.engine());
     app.LoadScene(0);
     app.Step(2);  // the start scene opens the game scene, whose objects start
     orvale::Runner runner(app);
     orvale::GameRunner::AddCommands(runner, app);
     const int rc = runner.Run(std::cin, std::cout);
+    SavingScript::SetStore(nullptr);
     app.engine().app().saveStore = nullptr;
     return rc;
 }

@@ -9,6 +9,7 @@
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/HudScene.h"
+#include "app/scene/PersistenceScene.h"
 #include "app/scene/RewardViews.h"
 #include "app/scene/SpendingPanels.h"
 #include "app/scene/StartSceneLoader.h"
@@ -393,6 +394,8 @@ void BuildGameScene(eng::Scene& scene) {
     GameObject* labels = boardCanvasObj->CreateChild("Labels");
     UiRect(labels, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {0, 0});
 
+    BuildPersistenceObjects(scene);
+
     // ---- edge groups ----
     GameObject* groupsObj = scene.CreateObject("HexNodeGroupsManager");
     auto* groups = groupsObj->AddComponent<HexNodeGroupsManager>();
@@ -531,9 +534,12 @@ void BuildGameScene(eng::Scene& scene) {
     // notifications and flying rewards over them.
     BuildHudScene(scene);
     BuildSpendingPanels(scene, canvasObj, addObj);
+    BuildWelcomePanel(canvasObj);
     BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
 
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
+    // The cover while a stored game is rebuilt: over everything but the developer menu.
+    BuildSplashPanel(canvasObj);
 
     // Developer menu: free tiles and a card of any kind. Debug builds, the headless runner and the
     // explicit developer options only; players never see it.

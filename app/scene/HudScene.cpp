@@ -461,7 +461,6 @@ void BuildHudScene(eng::Scene& scene) {
     MakePanel<UI_Panel_AD>(windowsObj, {"AD", "Arch points", 15, kPurple}, Op(&UI_Windows::AD_Panel_Hide));
     MakePanel<UI_Panel_X2_AD>(windowsObj, {"X2", "Double income", 6, kOrange}, Op(&UI_Windows::X2_Ads_Panel_Hide));
     MakePanel<UI_Panel_LevelUp>(windowsObj, {"LevelUp", "Level up", 10, kGold}, Op(&UI_Windows::LevelUp_Panel_Hide));
-    MakePanel<UI_Panel_Welcome>(windowsObj, {"Welcome", "Welcome back", 6, kBlue}, Op(&UI_Windows::Welcome_Panel_Hide));
     MakePanel<UI_Panel_Reward>(windowsObj, {"Reward", "Reward", 5, kGold}, Op(&UI_Windows::Reward_Panel_Hide));
     // The splash waits for the loading of a stored island, which hides it; until loading exists
     // it starts hidden.

@@ -260,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE double orvale_coins() {
 // background tabs without any unload event, so a hidden page is a paused application: the game
 // saves and the store is flushed.
 EMSCRIPTEN_KEEPALIVE void orvale_app_pause(int paused) {
-    if (g.fe) g.fe->engine().Pause(paused != 0);
+    if (g.fe) g.fe->SetPaused(paused != 0);
 }
 
 // What the store says to the player ("" when nothing): open elsewhere, no storage.

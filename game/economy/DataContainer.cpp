@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/economy/World_CoinPopup.h"
+#include "game/persistence/SaveEvents.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "platform/core/Engine.h"
@@ -63,12 +64,14 @@ void DataContainer::Awake() {
 void DataContainer::OnEnable() {
     if (eng::Engine* e = eng::Engine::current())
         sceneLoadedToken_ = e->sceneLoaded.Subscribe([this](int index) { OnSceneLoaded(index); });
+    SubscribeSaveEvents(saveToken_, loadToken_, this);
 }
 
 void DataContainer::OnDisable() {
     if (eng::Engine* e = eng::Engine::current(); e && sceneLoadedToken_ != 0)
         e->sceneLoaded.Unsubscribe(sceneLoadedToken_);
     sceneLoadedToken_ = 0;
+    UnsubscribeSaveEvents(saveToken_, loadToken_);
 }
 
 void DataContainer::OnSceneLoaded(int /*_sceneIndex*/) {
