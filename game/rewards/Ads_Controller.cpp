@@ -5,6 +5,7 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/UI_Panel_LevelUp.h"
+#include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
@@ -26,20 +27,21 @@ constexpr size_t kGrantsKept = 32;
 // The reward of each ladder step: hours of doubled income for steps 0, 2 and 4, gems for 1 and 3.
 constexpr double kLadderValue[Ads_Controller::kLadderSteps] = {1, 15, 2, 30, 3};
 
-// MERGE: the welcome panel's offer amount (until the welcome panel lands here).
-template <typename P>
-double WelcomeOffer(P* _p) {
-    if constexpr (requires { _p->reward_ad; }) return double(_p->reward_ad);
-    else return 0;
-}
-
 }  // namespace
 
 void Ads_Controller::Awake() { instance = this; }
 
+void Ads_Controller::OnEnable() {
+    saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this] { SaveNew(); });
+    loadToken_ = SavingScript::loadAllDataEvent_New.Subscribe([this] { LoadNew(); });
+}
+
 void Ads_Controller::Start() { LookUp(); }
 
 void Ads_Controller::OnDisable() {
+    SavingScript::saveAllDataEvent_New.Unsubscribe(saveToken_);
+    SavingScript::loadAllDataEvent_New.Unsubscribe(loadToken_);
+    saveToken_ = loadToken_ = 0;
     // The countdown routine stops with its owner; it starts again with the next claim or load.
     timer_.Stop();
     x2coroutineStarted = false;
@@ -50,6 +52,7 @@ void Ads_Controller::OnDestroy() {
 }
 
 void Ads_Controller::LookUp() {
+    if (!savingScript) savingScript = SavingScript::Instance();
     if (!dataC) dataC = DataContainer::Instance();
     if (!windows) windows = UI_Windows::Instance();
     if (!panel_reward) panel_reward = UI_Panel_Reward::Instance();
@@ -75,7 +78,7 @@ void Ads_Controller::InstantReward(std::string_view _reward) {
     if (_reward == "offline") {
         if (!panel_welcome) return;
         r.reward_type = UI_Panel_Reward::kOfflineKind;
-        r.reward_value = WelcomeOffer(panel_welcome);
+        r.reward_value = panel_welcome->reward_ad;
         windows->Welcome_Panel_Hide_Instant();
     } else if (_reward == "archPoints") {
         if (!panel_ad) return;
@@ -152,6 +155,19 @@ Ads_Controller::Loaded Ads_Controller::AfterAbsence(int32_t _storedSeconds, int3
     l.timer = int32_t(std::max<int64_t>(stored - away, 0));
     l.lvl = l.timer > 0 ? std::clamp(_storedLvl, 0, kLadderSteps) : 0;
     return l;
+}
+
+void Ads_Controller::SaveNew() {
+    LookUp();
+    if (!savingScript) return;
+    savingScript->data.timer_rev_x2_ad = timer_rev_x2_ad;
+    savingScript->data.revX2Lvl = revX2Lvl;
+}
+
+void Ads_Controller::LoadNew() {
+    LookUp();
+    if (!savingScript) return;
+    ApplyLoaded(savingScript->data.timer_rev_x2_ad, savingScript->data.revX2Lvl, savingScript->secondsDifference);
 }
 
 void Ads_Controller::ApplyLoaded(int32_t _storedSeconds, int32_t _storedLvl, int32_t _secondsAway) {

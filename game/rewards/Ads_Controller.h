@@ -23,6 +23,7 @@ class Text;
 }  // namespace eng
 
 class DataContainer;
+class SavingScript;
 class UI_Windows;
 class UI_Panel_Reward;
 class UI_Panel_Welcome;
@@ -40,6 +41,7 @@ class Ads_Controller : public eng::Component {
     static constexpr int32_t kMaxBonusSeconds = 6 * 3600;
 
     // Taken from their instances when the controller first becomes active (unless already set).
+    SavingScript* savingScript = nullptr;
     DataContainer* dataC = nullptr;
     UI_Windows* windows = nullptr;
     UI_Panel_Reward* panel_reward = nullptr;
@@ -59,9 +61,10 @@ class Ads_Controller : public eng::Component {
 
     // What happened, for the game runner and the tests.
     std::vector<std::string> instantRewards;  // the last placements granted, oldest first
-    int32_t unknownPlacements = 0;               // placements outside the table (nothing granted)
+    int32_t unknownPlacements = 0;            // placements outside the table (nothing granted)
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -71,6 +74,11 @@ class Ads_Controller : public eng::Component {
     void InstantReward(std::string_view _reward);
     // Starts the countdown when it is not running and there is bonus time.
     void StartCoroutineTimer();
+
+    // The save driver's events: the remaining time and the ladder step go into the save record;
+    // a load takes them back, less the time away.
+    void SaveNew();
+    void LoadNew();
 
     // The bonus after an absence of `_secondsAway` with `_storedSeconds` and `_storedLvl` saved:
     // the time away is taken off the stored time (an absence below zero, a clock set back, counts
@@ -98,4 +106,5 @@ class Ads_Controller : public eng::Component {
     void Granted(std::string_view _placement);
 
     eng::RoutineHandle timer_;
+    eng::EventToken saveToken_ = 0, loadToken_ = 0;
 };
