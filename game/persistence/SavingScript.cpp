@@ -131,6 +131,9 @@ void SavingScript::OnDestroy() {
 void SavingScript::OnSceneLoaded(int /*_sceneIndex*/) {
     OfflineTime_New();
     Load();
+    // What the store itself has to say (recovered from damage, read only, open in another tab).
+    if (playerNotice.empty())
+        if (std::string notice = Store().Notice(); !notice.empty()) TellPlayer(std::move(notice));
     if (eng::Engine* e = eng::Engine::current()) {
         e->app().sleepTimeout = -1;  // the screen never dims while the game runs
         e->app().targetFrameRate = 60;

@@ -389,3 +389,20 @@ TEST_F(SaveTest, AnIslandTheStoreCannotReadIsNeverSavedOver) {
     EXPECT_EQ(data().coins, 777);
     EXPECT_EQ(data().hexTiles.size(), 1u);
 }
+
+namespace {
+// A store that opened with something to tell (a salvaged file, read-only storage).
+class TellingStore : public eng::MemoryStore {
+  public:
+    std::string Notice() const override { return "Your progress cannot be saved: the save folder is read only."; }
+};
+}  // namespace
+
+TEST_F(SaveTest, WhatTheStoreHasToTellReachesThePlayerOnceAtLoad) {
+    TellingStore telling;
+    SavingScript::SetStore(&telling);
+    Restart();
+    EXPECT_EQ(saver().playerNotice, telling.Notice());
+    EXPECT_EQ(later().notifications, std::vector<std::string>{telling.Notice()});
+    SavingScript::SetStore(&store);
+}
