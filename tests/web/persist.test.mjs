@@ -77,3 +77,51 @@ test('on a phone: a placed tile is still there after the page was hidden and rel
     await context.close();
   }
 });
+
+test('on a phone: with the storage full, the last good save stays and loads', async () => {
+  const context = await env.browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  try {
+    await page.goto(`${env.base}/orvale.html`);
+    await ready(page);
+    const finger = await Finger.on(page);
+    const place = async (cellIndex) => {
+      await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
+      await frames(page, 10);
+      await finger.tap(await where(page, 'orvale_cell_screen_pos', cellIndex));
+      await page.waitForTimeout(700);
+      await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
+      await page.waitForTimeout(1500);
+    };
+    const hide = async () => {
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await frames(page, 2);
+    };
+    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+    await page.waitForTimeout(1200);
+    await place(1226);
+    await hide();  // saved: one tile
+    await page.waitForTimeout(1100);
+
+    // The quota is used up: every write to the storage fails from now on.
+    await page.evaluate(() => {
+      Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await place(1227);
+    assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), 2);
+    await hide();  // this save fails
+    await page.reload();
+    await ready(page);
+    await page.waitForFunction(() => Module._orvale_recorded_tile_count() === 1, null, { timeout: 20000 });
+  } finally {
+    await context.close();
+  }
+});
