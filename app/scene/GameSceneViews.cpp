@@ -30,7 +30,8 @@ eng::Color EdgeValueColour(int value) {
 // ---------------------------------------------------------------- group label pill
 
 void GroupLabelPill::LateUpdate() {
-    auto* label = gameObject()->GetComponent<UI_NodeGroupLabel>();
+    if (!label_) label_ = gameObject()->GetComponent<UI_NodeGroupLabel>();
+    UI_NodeGroupLabel* label = label_;
     if (!label || !label->text_res || !label->background) return;
     eng::Text* text = label->text_res;
     if (!fittedOnce_ || text->text != fitted_) {
@@ -40,8 +41,10 @@ void GroupLabelPill::LateUpdate() {
         label->background->sizeDelta = {width_, height};
     }
     const bool wrong = label->crossShown();
-    if (plate) plate->color = wrong ? wrongPlateColour : plateColour;
-    text->color = wrong ? wrongTextColour : textColour;
+    const eng::Color& plateWanted = wrong ? wrongPlateColour : plateColour;
+    const eng::Color& textWanted = wrong ? wrongTextColour : textColour;
+    if (plate && !(plate->color == plateWanted)) plate->color = plateWanted;
+    if (!(text->color == textWanted)) text->color = textWanted;
 }
 
 // ---------------------------------------------------------------- card face

@@ -38,6 +38,7 @@ class GroupLabelPill : public eng::Component {
     float width() const { return width_; }
 
   private:
+    UI_NodeGroupLabel* label_ = nullptr;  // on the same object, found once
     std::string fitted_;
     bool fittedOnce_ = false;
     float width_ = 0;

@@ -42,10 +42,17 @@ bool SavingScript::HasStore() { return g_store != nullptr; }
 eng::SaveStore& SavingScript::Store() { return g_store ? *g_store : SceneStore(); }
 
 SavingScript::Stored SavingScript::ReadStored(std::string_view _key) {
+    // Three answers: a key the store could not read right now (busy, an I/O error) is never taken for
+    // a missing one, so a new game is never written over an island that is still there.
     Stored s;
-    if (auto text = Store().Find(_key)) {
-        s.state = StoredState::found;
-        s.text = std::move(*text);
+    eng::StoreRead r = Store().Read(_key);
+    switch (r.status) {
+        case eng::ReadStatus::Found:
+            s.state = StoredState::found;
+            s.text = std::move(r.value);
+            break;
+        case eng::ReadStatus::Missing: s.state = StoredState::missing; break;
+        default: s.state = StoredState::unreadable; break;
     }
     return s;
 }
@@ -124,6 +131,9 @@ void SavingScript::OnDestroy() {
 void SavingScript::OnSceneLoaded(int /*_sceneIndex*/) {
     OfflineTime_New();
     Load();
+    // What the store itself has to say (recovered from damage, read only, open in another tab).
+    if (playerNotice.empty())
+        if (std::string notice = Store().Notice(); !notice.empty()) TellPlayer(std::move(notice));
     if (eng::Engine* e = eng::Engine::current()) {
         e->app().sleepTimeout = -1;  // the screen never dims while the game runs
         e->app().targetFrameRate = 60;

@@ -361,3 +361,48 @@ TEST_F(SaveTest, WhileAStoredBoardIsRebuiltTheCoverTakesEveryTap) {
     EXPECT_TRUE(builder().buildingMode);
     EXPECT_EQ(data().hexTiles.size(), 40u);
 }
+
+TEST_F(SaveTest, AnIslandTheStoreCannotReadIsNeverSavedOver) {
+    Dt d = Dt::NewGame();
+    d.initTutorialDone = 1;
+    d.coins = 777;
+    const eng::Vec3 p = cell(CastleNeighbour(0)).transform().position();
+    d.hexTiles.push_back(HexTile{{p.x, p.z}, 0, 0, -1, -1, 0});
+    Store(d);
+    const std::string stored = Stored(SavingScript::kKeyData);
+
+    // A busy or failing device: the island is there but cannot be read this run.
+    store.SetReadsFail(true);
+    Restart();
+    EXPECT_TRUE(saver().storeBlocked);
+    EXPECT_TRUE(data().hexTiles.empty());  // played as a new game meanwhile
+    store.SetReadsFail(false);
+    app.Advance(1.1);
+    saver().Save();
+    EXPECT_NE(saver().lastSaveResult, "saved");
+    app.Advance(31);  // an autosave would come now
+    EXPECT_EQ(Stored(SavingScript::kKeyData), stored);
+
+    // Readable again on the next start: the island comes back.
+    Restart();
+    EXPECT_FALSE(saver().storeBlocked);
+    EXPECT_EQ(data().coins, 777);
+    EXPECT_EQ(data().hexTiles.size(), 1u);
+}
+
+namespace {
+// A store that opened with something to tell (a salvaged file, read-only storage).
+class TellingStore : public eng::MemoryStore {
+  public:
+    std::string Notice() const override { return "Your progress cannot be saved: the save folder is read only."; }
+};
+}  // namespace
+
+TEST_F(SaveTest, WhatTheStoreHasToTellReachesThePlayerOnceAtLoad) {
+    TellingStore telling;
+    SavingScript::SetStore(&telling);
+    Restart();
+    EXPECT_EQ(saver().playerNotice, telling.Notice());
+    EXPECT_EQ(later().notifications, std::vector<std::string>{telling.Notice()});
+    SavingScript::SetStore(&store);
+}
