@@ -30,7 +30,13 @@
 #include "game/placement/UI_Panel_BuildButtons.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/placement/UI_Tutorial.h"
+#include "game/rewards/Ads_Controller.h"
+#include "game/rewards/UI_Panel_AD.h"
+#include "game/rewards/UI_Panel_Reward.h"
+#include "game/rewards/UI_Panel_Shop.h"
+#include "game/rewards/UI_Panel_X2_AD.h"
 #include "game/ui/UI_Label_Resource.h"
+#include "game/ui/UI_LoadingAnimDots.h"
 #include "game/ui/UI_PanelShell.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_Panel_Notifications.h"
@@ -377,6 +383,7 @@ json GameRunner::State() {
         st["controller"] = std::move(c);
     }
     AddRewardState(st);
+    AddOfferState(st);
     if (UI_Panel_AddCards::Instance()) st["shop"] = ShopState();
     if (UI_Panel_ReplaceTile* r = UI_Panel_ReplaceTile::Instance()) {
         st["replacePanel"] = {{"open", r->panelOpened},
@@ -388,6 +395,71 @@ json GameRunner::State() {
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
+}
+
+namespace {
+
+json Plain(const eng::Text* t) { return t ? json(t->plainText()) : json(nullptr); }
+bool Ready(const eng::Button* b) { return b && b->interactable; }
+bool Active(const eng::Component* c) { return c && c->gameObject()->activeSelf(); }
+
+}  // namespace
+
+// The doubled-income bonus, the offers granted and the offer panels' contents.
+void GameRunner::AddOfferState(json& st) {
+    json o = json::object();
+    if (Ads_Controller* a = Ads_Controller::Instance()) {
+        std::string hudTimer;
+        if (UI_Panel_HUD* h = UI_Panel_HUD::Instance(); h && h->timer_revenue_x2)
+            if (auto* t = h->timer_revenue_x2->GetComponent<eng::Text>()) hudTimer = t->plainText();
+        o["bonus"] = {{"level", a->revX2Lvl},
+                      {"secondsLeft", a->timer_rev_x2_ad},
+                      {"multiplier", a->actualrevX2Value},
+                      {"running", a->x2coroutineStarted},
+                      {"offlineTimeWithx2Bonus", a->offlineTimeWithx2Bonus},
+                      {"hudTimer", hudTimer}};
+        o["placements"] = {{"granted", a->instantRewards}, {"unknown", a->unknownPlacements}};
+    }
+    if (UI_Panel_Reward* r = UI_Panel_Reward::Instance())
+        o["reward"] = {{"reward_type", r->reward_type},
+                       {"reward_value", r->reward_value},
+                       {"popupType", r->popupType},
+                       {"text_reward", Plain(r->text_reward)},
+                       {"text_description", Plain(r->text_description)},
+                       {"canClick", r->canClick},
+                       {"claims", r->claims},
+                       {"lastClaimKind", r->lastClaimKind},
+                       {"lastClaimValue", r->lastClaimValue}};
+    if (UI_Panel_AD* p = UI_Panel_AD::Instance())
+        o["ad"] = {{"reward", p->reward},
+                   {"text_reward", Plain(p->text_reward)},
+                   {"ready", Ready(p->button_ad)},
+                   {"freeShown", Active(p->text_free)},
+                   {"pending", p->buttonCoroutineStarted}};
+    if (UI_Panel_X2_AD* p = UI_Panel_X2_AD::Instance()) {
+        json steps = json::array();
+        for (int i = 0; i < UI_Panel_X2_AD::kSteps; ++i) {
+            const size_t s = size_t(i);
+            const char* look = p->icons_claimed[s] && p->icons_claimed[s]->activeSelf() ? "taken"
+                               : Ready(p->buttons_AD[s])                                ? "ready"
+                               : Active(p->animsDots[s])                                ? "waiting"
+                                                                                        : "later";
+            steps.push_back({{"look", look}, {"freeShown", Active(p->texts_free[s])}});
+        }
+        o["x2"] = {{"steps", std::move(steps)}, {"checkRunning", p->adcoroutineStarted}};
+    }
+    if (UI_Panel_Shop* p = UI_Panel_Shop::Instance()) {
+        json packs = json::array();
+        for (int i = 0; i < UI_Panel_Shop::kPacks; ++i) {
+            const size_t s = size_t(i);
+            packs.push_back({{"value", p->packValues[s]},
+                             {"text_value", Plain(p->text_coinsPack_value[s])},
+                             {"price", p->coinsPack_prices[s]},
+                             {"text_price", Plain(p->text_coinsPack_price[s])}});
+        }
+        o["shop"] = {{"coinsPerMin", p->coinsPerMinShown}, {"packs", std::move(packs)}};
+    }
+    st["offers"] = std::move(o);
 }
 
 bool GameRunner::CoinPopupScreenPoint(int index, eng::Vec2& out) {
@@ -457,7 +529,7 @@ void GameRunner::AddRewardState(json& st) {
                           {"calls", t->calls}};
     eng::SoundMixer& m = eng::SoundMixer::Default();
     json sounds = json::object();
-    for (const char* n : {"coin_tap", "coin_tick", "refuse", "bank_built"})
+    for (const char* n : {"coin_tap", "coin_tick", "refuse", "bank_built", "reward_claim", "offer_take"})
         if (m.Has(n)) sounds[n] = {{"plays", m.PlayCount(n)}, {"skipped", m.SkippedCount(n)}};
     st["sounds"] = std::move(sounds);
 }
@@ -619,6 +691,13 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance();
         if (!c) return Error("no game scene");
         c->LandAllPieces();
+        app.Step(1);
+        return Clock(app);
+    });
+    runner.AddCommand("dev_show_buttons", [&app](const json&) {
+        UI_Panel_HUD* h = UI_Panel_HUD::Instance();
+        if (!h) return Error("no game scene");
+        h->ShowAllButtons2();  // what reaching level 2 of a resource does
         app.Step(1);
         return Clock(app);
     });

@@ -54,17 +54,11 @@ void AddSaveState(json& st) {
         st["save"].update(driver);
     }
     if (standin::SaveStandIns* si = standin::SaveStandIns::instance) {
-        st["laterParts"] = {{"initTutorialDone", si->initTutorialDone},
-                            {"bankTutorialDone", si->bankTutorialDone},
-                            {"timer_rev_x2_ad", si->timer_rev_x2_ad},
-                            {"revX2Lvl", si->revX2Lvl},
-                            {"offlineTimeWithx2Bonus", si->offlineTimeWithx2Bonus},
-                            {"instantRewards", si->instantRewards},
-                            {"notifications", si->notifications},
-                            {"splashShown", standin::UI_Windows::SplashShown()},
-                            {"splashHides", si->splashHides},
-                            {"welcomeShows", si->welcomeShows},
-                            {"flyingLandings", si->flyingLandings}};
+        st["laterParts"] = {
+            {"initTutorialDone", si->initTutorialDone}, {"bankTutorialDone", si->bankTutorialDone},
+            {"notifications", si->notifications},       {"splashShown", standin::UI_Windows::SplashShown()},
+            {"splashHides", si->splashHides},           {"welcomeShows", si->welcomeShows},
+            {"flyingLandings", si->flyingLandings}};
     }
     if (UI_Panel_Welcome* w = UI_Panel_Welcome::Instance()) {
         st["welcome"] = {{"open", standin::UI_Windows::WelcomeShown()},

@@ -9,6 +9,7 @@
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/HudScene.h"
+#include "app/scene/OfferViews.h"
 #include "app/scene/PersistenceScene.h"
 #include "app/scene/RewardViews.h"
 #include "app/scene/SpendingPanels.h"
@@ -536,6 +537,7 @@ void BuildGameScene(eng::Scene& scene) {
     BuildSpendingPanels(scene, canvasObj, addObj);
     BuildWelcomePanel(canvasObj);
     BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
+    BuildOfferViews(scene);
 
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
     // The cover while a stored game is rebuilt: over everything but the developer menu.

@@ -256,6 +256,19 @@ EMSCRIPTEN_KEEPALIVE double orvale_coins() {
     return d ? d->coins : -1;
 }
 
+// A currency held now, by name ("coins", "crowns", "gems", "archPoints"); -1 without a game scene
+// or for another name.
+EMSCRIPTEN_KEEPALIVE double orvale_currency(const char* name) {
+    DataContainer* d = DataContainer::Instance();
+    const std::string n = name ? name : "";
+    if (!d) return -1;
+    if (n == "coins") return d->coins;
+    if (n == "crowns") return d->crowns;
+    if (n == "gems") return d->gems;
+    if (n == "archPoints") return d->archPoints;
+    return -1;
+}
+
 // The page was hidden (1: visibilitychange to hidden, pagehide) or shown again (0). Phones end
 // background tabs without any unload event, so a hidden page is a paused application: the game
 // saves and the store is flushed.

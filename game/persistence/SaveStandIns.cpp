@@ -44,8 +44,6 @@ void SaveStandIns::SaveNew() {
     d.quest_achieveRes_lvl = quest_achieveRes_lvl;
     d.quest_buildNrOfGroups_lvl = quest_buildNrOfGroups_lvl;
     d.quest_unlockTile = quest_unlockTile;
-    d.timer_rev_x2_ad = timer_rev_x2_ad;
-    d.revX2Lvl = revX2Lvl;
 }
 
 void SaveStandIns::LoadNew() {
@@ -59,13 +57,6 @@ void SaveStandIns::LoadNew() {
     quest_achieveRes_lvl = d.quest_achieveRes_lvl;
     quest_buildNrOfGroups_lvl = d.quest_buildNrOfGroups_lvl;
     quest_unlockTile = d.quest_unlockTile;
-    // Bonus: the time away is taken off the stored bonus time.
-    const int64_t T = d.timer_rev_x2_ad;
-    const int64_t away = std::max<int32_t>(s->secondsDifference, 0);
-    offlineTimeWithx2Bonus = int32_t(std::min(away, T));
-    timer_rev_x2_ad = int32_t(std::max<int64_t>(T - away, 0));
-    revX2Lvl = d.revX2Lvl;
-    if (T - away <= 0) revX2Lvl = 0;
 }
 
 int32_t InitTutorialDone() { return SaveStandIns::instance ? SaveStandIns::instance->initTutorialDone : 1; }
@@ -131,18 +122,6 @@ void UI_Windows::Splash_Panel_Hide() {
 bool UI_Windows::SplashShown() {
     SaveStandIns* s = SaveStandIns::instance;
     return s && s->splash && s->splash->blocksRaycasts;
-}
-
-// ---- reward offers ----
-
-void Ads_Controller::InstantReward(const std::string& _reward) {
-    eng::Log::Info("reward offer \"" + _reward + "\" asked for");
-    if (SaveStandIns::instance) SaveStandIns::instance->instantRewards.push_back(_reward);
-    if (_reward == "offline") UI_Windows::Welcome_Panel_Hide_Instant();
-}
-
-int32_t Ads_Controller::offlineTimeWithx2Bonus() {
-    return SaveStandIns::instance ? SaveStandIns::instance->offlineTimeWithx2Bonus : 0;
 }
 
 // ---- notifications ----

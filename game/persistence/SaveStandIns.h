@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for the operations of objects that are not in the game yet, which the save driver and
 // the welcome-back panel call: the panel manager's show and hide of the welcome and splash panels,
-// the reward offers' instant reward and bonus time, the fly-to-counter effects, and the stored
-// state of the tutorial, the quests and the doubled-income bonus. Each keeps the stored
+// the fly-to-counter effects, and the stored state of the tutorial and the quests. Each keeps the stored
 // fields (so the save record is complete) and records the calls it is given, and hands them on to
 // the real object where the scene has one (panel manager, notifications, flying rewards, HUD); the
 // real objects replace them one by one.
@@ -35,17 +34,12 @@ class SaveStandIns : public eng::Component {
     std::vector<int32_t> quest_achieveRes_lvl = std::vector<int32_t>(15, 0);
     std::vector<int32_t> quest_buildNrOfGroups_lvl = std::vector<int32_t>(15, 0);
     int32_t quest_unlockTile = 0;
-    // Doubled-income bonus.
-    int32_t timer_rev_x2_ad = 0;
-    int32_t revX2Lvl = 0;
-    int32_t offlineTimeWithx2Bonus = 0;
 
     // The splash panel over the screen while the game loads, hidden by Splash_Panel_Hide.
     eng::CanvasGroup* splash = nullptr;
 
     // Recorded calls.
-    std::vector<std::string> instantRewards;  // placements given to InstantReward
-    std::vector<std::string> notifications;   // lines given to ShowNotificationSmall
+    std::vector<std::string> notifications;  // lines given to ShowNotificationSmall
     int splashHides = 0;
     int welcomeShows = 0;
     int welcomeHides = 0;
@@ -74,13 +68,6 @@ struct UI_Windows {
     static bool SplashShown();
     // Whether the welcome panel shows now.
     static bool WelcomeShown();
-};
-
-// Reward offers (Ads_Controller).
-struct Ads_Controller {
-    // Records the placement; for "offline" it hides the welcome panel at once, as the offer does.
-    static void InstantReward(const std::string& _reward);
-    static int32_t offlineTimeWithx2Bonus();
 };
 
 // Notifications (UI_Panel_Notifications): one short line to the player.

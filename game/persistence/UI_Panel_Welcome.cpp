@@ -6,6 +6,7 @@
 #include "game/economy/IntegerSystem.h"
 #include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
+#include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_ResourcesPopupController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -69,7 +70,8 @@ void UI_Panel_Welcome::SetWindow() {
     const double coinsMax = dataC ? dataC->coins_max : 0;
     const int32_t mult = dataC ? dataC->welcomeBonusAdMultiplier : 3;
     const int32_t d = savingScript ? savingScript->secondsDifference : 0;
-    const double a = OfflineIncome(c, d, standin::Ads_Controller::offlineTimeWithx2Bonus());
+    const double a =
+        OfflineIncome(c, d, Ads_Controller::Instance() ? Ads_Controller::Instance()->offlineTimeWithx2Bonus : 0);
 
     reward = reward_all = a;
     const bool over = a + coins > coinsMax;
@@ -147,7 +149,7 @@ void UI_Panel_Welcome::ButtonCollect() {
 
 void UI_Panel_Welcome::ButtonAD() {
     if (!canClick) return;
-    standin::Ads_Controller::InstantReward("offline");
+    if (Ads_Controller* ads = Ads_Controller::Instance()) ads->InstantReward("offline");
     BlockButtons();
     Play(feedback_button_ad_active);
 }

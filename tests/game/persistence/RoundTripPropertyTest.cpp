@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/rewards/Ads_Controller.h"
 #include "tests/game/persistence/SaveFixture.h"
 
 namespace {
@@ -67,8 +68,10 @@ class RoundTripTest : public SaveTest {
         for (auto* q : {&s.quest_buildGroupOfSize_lvl, &s.quest_achieveRes_lvl, &s.quest_buildNrOfGroups_lvl})
             for (auto& v : *q) v = rng.Range(0, 6);
         s.quest_unlockTile = rng.Range(0, 12);
-        s.timer_rev_x2_ad = rng.Value() < 0.5f ? 0 : rng.Range(1, 6 * 3600);
-        s.revX2Lvl = s.timer_rev_x2_ad > 0 ? rng.Range(0, 6) : 0;  // a used-up bonus resets its ladder
+        // Bonus time long enough not to run out while the game loads again.
+        Ads_Controller& a = *Ads_Controller::Instance();
+        a.timer_rev_x2_ad = rng.Value() < 0.5f ? 0 : rng.Range(60, 6 * 3600);
+        a.revX2Lvl = a.timer_rev_x2_ad > 0 ? rng.Range(0, 6) : 0;  // a used-up bonus resets its ladder
     }
 };
 
@@ -117,12 +120,18 @@ TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
         for (const World_CoinPopup* p : DataContainer::Instance()->coinPopups) EXPECT_FALSE(p->firstTime);
         // Every field as the loaded objects hold it, collected the way a save does.
         SavingScript::saveAllDataEvent_New.Raise();
-        const Dt& back = saver().data;
+        Dt back = saver().data;
+        // The bonus counts down while the game runs: it started at the load and ran since.
+        if (saved.timer_rev_x2_ad > 0) {
+            EXPECT_LT(back.timer_rev_x2_ad, saved.timer_rev_x2_ad);
+            EXPECT_GE(back.timer_rev_x2_ad, saved.timer_rev_x2_ad - 3);
+            back.timer_rev_x2_ad = saved.timer_rev_x2_ad;
+        }
         EXPECT_EQ(back.resources, saved.resources);
         EXPECT_EQ(back.hexTiles, saved.hexTiles);
         EXPECT_EQ(back.aCards_nrOfCards, saved.aCards_nrOfCards);
         EXPECT_EQ(back.tiles_lvl, saved.tiles_lvl);
-        EXPECT_EQ(back.timer_rev_x2_ad, saved.timer_rev_x2_ad);
+        EXPECT_EQ(back.revX2Lvl, saved.revX2Lvl);
         EXPECT_TRUE(back == saved);  // and all the others
     }
 }

@@ -1,6 +1,8 @@
 // The welcome-back panel: the income of the time away, the room below the cap, its texts, the two
 // buttons, and its opening at the end of loading a stored game.
 #include "game/economy/IntegerSystem.h"
+#include "game/rewards/Ads_Controller.h"
+#include "game/rewards/UI_Panel_Reward.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/game/persistence/SaveFixture.h"
@@ -19,7 +21,7 @@ class WelcomeTest : public SaveTest {
         data().coins = coins;
         data().coins_max = cap;
         saver().secondsDifference = away;
-        later().offlineTimeWithx2Bonus = bonus;
+        Ads_Controller::Instance()->offlineTimeWithx2Bonus = bonus;
         standin::UI_Windows::Welcome_Panel_Show();
     }
     bool Tap(const std::string& button) { return drv.TapWidget("Canvas/WelcomePanel/Card/" + button); }
@@ -104,14 +106,22 @@ TEST_F(WelcomeTest, CollectPaysOnceAndClosesAndTheOfferAsksForTheRewardOnceItIsR
     app.Step(1);
     EXPECT_FALSE(welcome().button_ad->interactable);
     Tap("Offer");
-    EXPECT_TRUE(later().instantRewards.empty());
+    EXPECT_TRUE(Ads_Controller::Instance()->instantRewards.empty());
     app.Advance(1.0);
     EXPECT_TRUE(welcome().button_ad->interactable);
     EXPECT_FALSE(welcome().buttonCoroutineStarted);
     ASSERT_TRUE(Tap("Offer"));
-    EXPECT_EQ(later().instantRewards, std::vector<std::string>{"offline"});
+    EXPECT_EQ(Ads_Controller::Instance()->instantRewards, std::vector<std::string>{"offline"});
     EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
     EXPECT_EQ(data().coins, 0);  // the reward panel pays it
+    // Three times the room: the reward panel shows it and its claim pays exactly that.
+    EXPECT_EQ(UI_Panel_Reward::Instance()->reward_value, welcome().reward_ad);
+    EXPECT_EQ(drv.State("Canvas/Windows/Reward/Card/Description").plainText, "Offline income");
+    const double offer = welcome().reward_ad;
+    ASSERT_GT(offer, 0);
+    ASSERT_TRUE(drv.TapWidget("Canvas/Windows/Reward/Card/Claim"));
+    app.Advance(3.0);
+    EXPECT_EQ(data().coins, offer);
 }
 
 TEST_F(WelcomeTest, LoadingAStoredGameThatEarnsOpensThePanelWithTheIncomeOfTheTimeAway) {
