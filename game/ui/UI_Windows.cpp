@@ -102,13 +102,21 @@ void UI_Windows::CloseAnyPanel(eng::CanvasGroup* _cg) {
 
 void UI_Windows::CloseAnyPanelInstant(eng::CanvasGroup* _cg) {
     SetGroup(_cg, false);
-    if (windowBackground) windowBackground->blocksRaycasts = false;
+    // A panel opened over another (a reward over the shop) leaves the background blocking the board
+    // while the one below is still showing.
+    if (windowBackground) windowBackground->blocksRaycasts = OtherPanelShown(_cg);
     anyFullscreenPanelOpened = false;
     RaiseIfListened(closeAnyPanelEvent);
 }
 
+bool UI_Windows::OtherPanelShown(const eng::CanvasGroup* _except) const {
+    for (const PanelEntry& p : Panels())
+        if (p.cg && p.cg != _except && Shown(p.cg) && !IsHiding(p.cg)) return true;
+    return false;
+}
+
 eng::Routine UI_Windows::HideAnyPanelCoroutine(eng::CanvasGroup* _cg) {
-    PlayEffect(feedback_background_hide);
+    if (!OtherPanelShown(_cg)) PlayEffect(feedback_background_hide);
     co_await eng::Seconds{1.0f};
     // This hide is over: forget it before the event, whose listeners may start another.
     auto it = std::find_if(hiding_.begin(), hiding_.end(), [&](const Hiding& h) { return h.cg == _cg; });

@@ -141,6 +141,8 @@ class UI_Windows : public eng::Component {
     eng::Routine HideAnyPanelCoroutine(eng::CanvasGroup* _cg);
     static void SetGroup(eng::CanvasGroup* _cg, bool _on);
     void Record(std::string _call);
+    // Another panel than `_except` shows and is not on its way out.
+    bool OtherPanelShown(const eng::CanvasGroup* _except) const;
     void RaiseIfListened(eng::Event<>& _event);
 
     struct Hiding {

@@ -209,9 +209,9 @@ TEST_F(WindowsTest, OneFlagNotACount) {
     EXPECT_TRUE(Shown(Group(settings)));
     w->AD_Panel_Show();
     w->AD_Panel_Hide_Instant();
-    // Two panels still show, yet the flag and the background's blocking are off.
+    // Two panels still show, yet the flag is off; the background keeps the board out of reach.
     EXPECT_FALSE(w->anyFullscreenPanelOpened);
-    EXPECT_FALSE(background->blocksRaycasts);
+    EXPECT_TRUE(background->blocksRaycasts);
     EXPECT_TRUE(Shown(Group(shop)));
     EXPECT_TRUE(Shown(Group(settings)));
 }
@@ -284,4 +284,20 @@ TEST_F(WindowsTest, EventsAreRaisedOnlyWhenSomebodyListens) {
     Advance(1.05);
     EXPECT_TRUE(Hidden(Group(shop)));
     EXPECT_EQ(opened + closed, 0);
+}
+
+TEST_F(WindowsTest, APanelClosedOverAnotherLeavesTheBoardBlockedAndTheShadeShown) {
+    w->Quests_Panel_Show();
+    w->Reward_Panel_Show();
+    const int bgHides = Plays(w->feedback_background_hide);
+    w->Reward_Panel_Hide();
+    Advance(1.05);
+    EXPECT_TRUE(Hidden(Group(reward)));
+    EXPECT_TRUE(Shown(Group(quests)));
+    EXPECT_TRUE(background->blocksRaycasts);  // the quests still show: the board stays out of reach
+    EXPECT_EQ(Plays(w->feedback_background_hide), bgHides);
+    w->Quests_Panel_Hide();
+    Advance(1.05);
+    EXPECT_FALSE(background->blocksRaycasts);
+    EXPECT_EQ(Plays(w->feedback_background_hide), bgHides + 1);
 }
