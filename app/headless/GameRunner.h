@@ -35,6 +35,7 @@ class GameRunner {
 
   private:
     static void AddRewardState(nlohmann::json& st);
+    static void AddGuidanceState(nlohmann::json& st);
 };
 
 }  // namespace orvale

@@ -8,6 +8,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/GuidanceScene.h"
 #include "app/scene/HudScene.h"
 #include "app/scene/RewardViews.h"
 #include "app/scene/StartSceneLoader.h"
@@ -577,6 +578,7 @@ void BuildGameScene(eng::Scene& scene) {
 
     BuildHudScene(scene);
     BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
+    BuildGuidanceScene(scene);
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
 }
 

@@ -17,6 +17,8 @@ class BoardPlacement {
     virtual bool CardChosen() const = 0;
     // Starts placing the chosen card's tile on the cell; whether the tap was taken.
     virtual bool PlaceTileOn(HexCell* _cell) = 0;
+    // The guided first run's current step, or -1 when it is not running.
+    virtual int TutorialStep() const { return -1; }
 
   protected:
     ~BoardPlacement() = default;

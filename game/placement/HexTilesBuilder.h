@@ -132,6 +132,7 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     bool PlacingAllowed() const override;
     bool CardChosen() const override;
     bool PlaceTileOn(HexCell* _cell) override;
+    int TutorialStep() const override;
 
   private:
     eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);

@@ -2,6 +2,8 @@
 // The reward offers' controller. For now it only holds the revenue multiplier the coin popups read:
 // 1, since the doubled-income bonus cannot be taken yet.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -18,4 +20,11 @@ class Ads_Controller : public eng::Component {
 
     // The multiplier in force: the instance's, or 1 when there is no controller in the scene.
     static int32_t RevenueMultiplier();
+
+    // A reward offer taken at once, by its placement ("lvlUp", ...). Until the offers and their
+    // reward panel exist it only keeps the placements it was asked for, and for "lvlUp" closes the
+    // level-up panel and lets the offered crowns (the level's reward times the offer multiplier)
+    // fly to their counter.
+    std::vector<std::string> instantRewards;
+    void InstantReward(const std::string& _placement);
 };
