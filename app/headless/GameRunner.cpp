@@ -1,11 +1,14 @@
 #include "app/headless/GameRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "app/headless/GameRunnerSave.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Request.h"
 #include "app/headless/Runner.h"
+#include "app/headless/SaveRunnerState.h"
 #include "app/scene/CameraFraming.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCell.h"
@@ -14,17 +17,21 @@
 #include "game/board/UI_Indicator_circle.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/QuestsSystem.h"
+#include "game/economy/UI_Card_Upgrade.h"
 #include "game/economy/UI_Panel_LevelUp.h"
 #include "game/economy/UI_Panel_Quest.h"
+#include "game/economy/UI_Panel_UpgradeTiles.h"
 #include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/placement/HexTilesBuilder.h"
+#include "game/placement/UI_Button_AddCards.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
+#include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/placement/UI_Tutorial.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_Label_Resource.h"
@@ -42,6 +49,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace orvale {
@@ -66,6 +75,90 @@ const char* StateName(int s) {
 
 // Indexes a request may name; what lies outside the board or the lists answers its own error.
 constexpr long long kMaxIndex = 1000000;
+
+std::string TextOf(const eng::Text* t) { return t ? t->text : std::string(); }
+bool ShownText(const eng::Text* t) { return t && t->gameObject()->activeInHierarchy(); }
+
+json ShopButtonState(UI_Button_AddCards_Base* b, const std::string& buyPath, const std::string& sidePath) {
+    json j = {{"id", b->id},
+              {"path", buyPath},
+              {"title", TextOf(b->text_title)},
+              {"price", TextOf(b->text_price)},
+              {"nrOfTiles", TextOf(b->text_nrOfTiles)},
+              {"unlocked", b->unlocked},
+              {"locked", b->img_lock && b->img_lock->activeSelf()},
+              {"description", ShownText(b->text_description)}};
+    if (ShownText(b->text_unlock_price)) j["unlockPrice"] = TextOf(b->text_unlock_price);
+    j["unlockShown"] = b->label_unlock && b->label_unlock->activeSelf();
+    j["upgradeShown"] = b->label_upgrade && b->label_upgrade->activeSelf();
+    if (!sidePath.empty()) j["sidePath"] = sidePath;
+    return j;
+}
+
+json ShopState() {
+    json j = json::object();
+    UI_Panel_AddCards* shop = UI_Panel_AddCards::Instance();
+    if (!shop) return j;
+    j["open"] = shop->panelOpened;
+    j["shown"] = UI_Windows::Shown(shop->cg);
+    j["tab"] = shop->panelBasicOpened ? "basic" : "special";
+    j["upgradeView"] = shop->UpgradeViewShown();
+    j["exMark"] = shop->label_exMark_addButton && shop->label_exMark_addButton->activeSelf();
+    j["canClick"] = shop->canClick;
+    j["firstTimeBuild"] = shop->dataC ? shop->dataC->firstTimeBuild : 1;
+    json basic = json::array(), special = json::array();
+    for (UI_Button_AddCards_normal* b : shop->buttons_normal) {
+        const std::string p = b->gameObject()->Path();
+        basic.push_back(ShopButtonState(b, p + "/Main", p + "/Side"));
+    }
+    for (UI_Button_AddCards* b : shop->buttons_special) {
+        const std::string p = b->gameObject()->Path();
+        json e = ShopButtonState(b, p + "/Main", b->button_lock ? b->button_lock->gameObject()->Path() : "");
+        e["profit"] = ShownText(b->text_profit);
+        special.push_back(std::move(e));
+    }
+    j["basic"] = std::move(basic);
+    j["special"] = std::move(special);
+    if (UI_Panel_UpgradeTiles* u = UI_Panel_UpgradeTiles::Instance()) {
+        json cards = json::array();
+        for (UI_Card_Upgrade* c : {u->card_0, u->card_1, u->card_2}) {
+            if (!c) continue;
+            cards.push_back({{"type", c->type},
+                             {"path", c->gameObject()->Path() + "/Buy"},
+                             {"title", TextOf(c->text_title)},
+                             {"lvl", TextOf(c->text_lvl)},
+                             {"value", TextOf(c->text_value)},
+                             {"change", TextOf(c->text_value_change)},
+                             {"price", TextOf(c->text_price)}});
+        }
+        j["upgrades"] = {{"id", u->id}, {"subtitle", TextOf(u->text_subtitle)}, {"cards", std::move(cards)}};
+    }
+    return j;
+}
+
+// Scrolls the shop's tab page so the button of catalogue entry `id` stands in the middle of its view.
+bool ScrollShopTo(int id) {
+    UI_Panel_AddCards* shop = UI_Panel_AddCards::Instance();
+    if (!shop) return false;
+    eng::GameObject* button = nullptr;
+    eng::RectTransform* content = nullptr;
+    for (auto* b : shop->buttons_normal)
+        if (b->id == id) button = b->gameObject(), content = shop->scrollRect_content_basic;
+    for (auto* b : shop->buttons_special)
+        if (b->id == id) button = b->gameObject(), content = shop->scrollRect_content_special;
+    if (!button || !content) return false;
+    auto* rect = button->GetComponent<eng::RectTransform>();
+    eng::GameObject* page = content->gameObject()->parent();
+    auto* view = page ? page->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect || !view) return false;
+    if (auto* scroll = page->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
+    const float viewH = view->rect().height;
+    const float centreFromTop = -rect->anchoredPosition.y;
+    const float maxScroll = std::max(0.0f, content->sizeDelta.y - viewH);
+    const float scroll = std::clamp(centreFromTop - viewH * 0.5f, 0.0f, maxScroll);
+    content->anchoredPosition = {content->anchoredPosition.x, -0.5f * content->sizeDelta.y + scroll};
+    return true;
+}
 
 }  // namespace
 
@@ -246,10 +339,29 @@ json GameRunner::State() {
                              {"attachedNodePos", t.attachedNodePos},
                              {"attachedNodeID", t.attachedNodeID},
                              {"rotation", t.rotation}});
+        json types = json::array();
+        for (size_t i = 0; i < d->buildingsList.size(); ++i) {
+            const Data_Building& e = d->buildingsList[i];
+            types.push_back({{"id", int(i)},
+                             {"unlocked", i < d->buildingsUnlocked.size() ? d->buildingsUnlocked[i] : 0},
+                             {"buyedPacks", e.buyedPacks},
+                             {"actualPrice", e.actualPrice},
+                             {"lvl", e.lvl},
+                             {"actualProd", e.actualProd},
+                             {"buildCostLvl", e.buildCostLvl},
+                             {"tilesPackLvl", e.tilesPackLvl}});
+        }
         st["economy"] = {{"coins", d->coins},
+                         {"coins_max", d->coins_max},
                          {"crowns", d->crowns},
                          {"gems", d->gems},
                          {"archPoints", d->archPoints},
+                         {"builded_banks", d->builded_banks},
+                         {"builded_tax_collectors", d->builded_tax_collectors},
+                         {"buyed_tax_collectors", d->buyed_tax_collectors},
+                         {"builded_archTowers", d->builded_archTowers},
+                         {"buildingsUnlocked_count", d->buildingsUnlocked_count},
+                         {"types", std::move(types)},
                          {"hexTiles", std::move(tiles)}};
     }
     if (HexTilesBuilder* b = HexTilesBuilder::Instance()) {
@@ -265,9 +377,20 @@ json GameRunner::State() {
                   {"possibleConnections", b->ActivePossibleConnections()},
                   {"possibleConnectionsPool", int(b->list_possibleConnections.size())}};
         if (b->uiPanelBuildButtons) c["buildButtonsShown"] = b->uiPanelBuildButtons->IsShown();
+        c["replaceMode"] = b->replaceMode();
         st["controller"] = std::move(c);
     }
     AddRewardState(st);
+    if (UI_Panel_AddCards::Instance()) st["shop"] = ShopState();
+    if (UI_Panel_ReplaceTile* r = UI_Panel_ReplaceTile::Instance()) {
+        st["replacePanel"] = {{"open", r->panelOpened},
+                              {"shown", UI_Windows::Shown(r->gameObject()->GetComponent<eng::CanvasGroup>())},
+                              {"price", r->price},
+                              {"priceText", TextOf(r->text_price)},
+                              {"buttonActive", r->buttonActive}};
+    }
+    st["save"] = SaveState();
+    AddSaveState(st);  // the save driver: merged into "save"
     return st;
 }
 
@@ -429,6 +552,22 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         a["y"] = p.y;
         return a;
     });
+    runner.AddCommand("long_press_cell", [&runner, &app](const json& j) {
+        Request r(j);
+        int index = 0;
+        double seconds = 0.3;
+        if (!r.Int("index", -kMaxIndex, kMaxIndex, index) || !r.OptionalNumber("seconds", 0, 10, seconds))
+            return r.Answer();
+        eng::Vec2 p;
+        if (!CellScreenPoint(index, p)) return Error("cell " + std::to_string(index) + " is not on screen");
+        runner.driver().Press(p);
+        app.Advance(seconds);
+        runner.driver().Release();
+        json a = Clock(app);
+        a["x"] = p.x;
+        a["y"] = p.y;
+        return a;
+    });
     runner.AddCommand("cell_point", [](const json& j) {
         Request r(j);
         int index = 0;
@@ -476,7 +615,7 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         bool open = false;
         if (!r.OptionalBool("open", open)) return r.Answer();
         DeveloperMenu* m = DeveloperMenu::Instance();
-        if (!m) return Error("no game scene");
+        if (!m) return Error("no developer menu in this scene");
         if (r.Has("open")) m->Show(open);
         else m->Toggle();
         app.Step(1);
@@ -557,7 +696,51 @@ void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
         app.Step(1);
         return Clock(app);
     });
+    runner.AddCommand("shop_scroll_to", [&app](const json& j) {
+        Request r(j);
+        int id = 0;
+        if (!r.Int("id", -kMaxIndex, kMaxIndex, id)) return r.Answer();
+        if (!ScrollShopTo(id)) return Error("the shop shows no button for entry " + std::to_string(id));
+        app.Step(1);
+        return Clock(app);
+    });
+    runner.AddCommand("dock_scroll", [&app](const json& j) {
+        Request r(j);
+        int card = -1;
+        if (!r.OptionalInt("card", -1, kMaxIndex, card)) return r.Answer();
+        UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
+        if (!stack || !stack->scrollRectcontent || !stack->button_addTiles) return Error("no game scene");
+        eng::RectTransform* content = stack->scrollRectcontent;
+        eng::GameObject* dock = content->gameObject()->parent();
+        auto* view = dock ? dock->GetComponent<eng::RectTransform>() : nullptr;
+        if (!view) return Error("the dock has no view");
+        if (auto* scroll = dock->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
+        // Where the card or the shop button is going (they glide after each change of the dock).
+        if (card >= int(stack->cards.size())) return Error("no card " + std::to_string(card));
+        const float w = view->rect().width;
+        const float x = card >= 0 ? 360.0f * float(card) + 220.0f : 360.0f * float(stack->cards.size()) + 197.0f;
+        content->anchoredPosition.x = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
+        app.Step(1);
+        return Clock(app);
+    });
+    runner.AddCommand("set_economy", [&app](const json& j) {
+        Request r(j);
+        DataContainer* d = DataContainer::Instance();
+        if (!d) return Error("no game scene");
+        double coins = d->coins, crowns = d->crowns, gems = d->gems, arch = d->archPoints;
+        if (!r.OptionalNumber("coins", 0, 1e30, coins) || !r.OptionalNumber("crowns", 0, 1e30, crowns) ||
+            !r.OptionalNumber("gems", 0, 1e30, gems) || !r.OptionalNumber("archPoints", 0, 1e30, arch))
+            return r.Answer();
+        if (r.Has("coins")) d->AddCoins(coins - d->coins);
+        if (r.Has("crowns")) d->AddCrowns(crowns - d->crowns);
+        if (r.Has("gems")) d->AddGems(gems - d->gems);
+        if (r.Has("archPoints")) d->AddArchPoints(arch - d->archPoints);
+        app.Step(1);
+        return Clock(app);
+    });
     runner.AddCommand("state", [](const json&) { return State(); });
+    AddSaveCommands(runner, app);
+    AddSaveDriverCommands(runner, app);
 }
 
 }  // namespace orvale

@@ -32,6 +32,8 @@ class Runner {
     static constexpr size_t kMaxLineBytes = 1 << 20;
 
     bool quitRequested() const { return quit_; }
+    // Ends Run after the current command (as "quit" does).
+    void RequestQuit() { quit_ = true; }
     TestDriver& driver() { return driver_; }
 
   private:

@@ -9,11 +9,13 @@
 #include "app/scene/GalleryScene.h"
 #include "app/scene/GameScene.h"
 #include "game/economy/EconomyContent.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/feedback/SoundMixer.h"
 #include "platform/input/Input.h"
 #include "platform/render/model/CameraController.h"
 #include "platform/services/Log.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/ui/EventSystem.h"
 
 namespace orvale {
@@ -66,8 +68,10 @@ bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error) {
 Frontend::Frontend() = default;
 
 Frontend::~Frontend() {
-    // The scene goes before the systems it may still reach.
+    // Quitting saves the game; the scene goes before the systems it may still reach.
+    engine_.Quit();
     engine_.LoadScene(-1);
+    if (storeBound_) SavingScript::SetStore(nullptr);
     camera_.reset();
     events_.reset();
     eng::Audio::DetachMixer(eng::SoundMixer::Default());
@@ -82,6 +86,16 @@ bool Frontend::Init(const std::string& assetDir, int width, int height) {
     engine_.app().screenHeight = height;
     engine_.app().safeArea = {0, 0, float(width), float(height)};
     events_ = std::make_unique<eng::EventSystem>(engine_);
+    // The game saves into the store the front end was given (SQLite natively, the browser's storage
+    // on the web); without one, into a store in memory that lasts as long as the front end.
+    if (!SavingScript::HasStore()) {
+        if (!engine_.app().saveStore) {
+            store_ = std::make_unique<eng::MemoryStore>();
+            engine_.app().saveStore = store_.get();
+        }
+        SavingScript::SetStore(engine_.app().saveStore);
+        storeBound_ = true;
+    }
     return true;
 }
 
@@ -108,6 +122,12 @@ void Frontend::Frame(double dt, int width, int height) {
     auto t2 = Clock::now();
     stepMs_ = ms(t1 - t0);
     renderMs_ = ms(t2 - t1);
+}
+
+void Frontend::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine_.Pause(paused);
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {

@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 
 namespace eng {
+class SaveStore;
 class EventSystem;
 class CameraController;
 }  // namespace eng
@@ -45,6 +46,9 @@ class Frontend {
     // Input for this frame is already in engine().input(). Steps the game by dt and draws it
     // into the bound framebuffer of the given size.
     void Frame(double dt, int width, int height);
+    // The application goes to the background (true) or comes back (false); the game saves on the
+    // way out. Repeated calls with the same state do nothing.
+    void SetPaused(bool paused);
 
     eng::Engine& engine() { return engine_; }
     eng::Renderer& renderer() { return renderer_; }
@@ -62,6 +66,11 @@ class Frontend {
     std::unique_ptr<eng::CameraController> camera_;
     int taps_ = 0;
     double stepMs_ = 0, renderMs_ = 0;
+    bool paused_ = false;
+    // Where the game saves until a lasting store is handed to the save driver: memory that lives
+    // as long as the front end, so a restart after a long pause finds the island.
+    std::unique_ptr<eng::SaveStore> store_;
+    bool storeBound_ = false;  // the save driver writes into the store this front end handed it
 };
 
 // Parses "WxH"; false when it is not two positive integers.

@@ -32,6 +32,7 @@ bool ScriptedShots::Start(const std::string& assetDir, StartScene scene, std::st
         return false;
     }
     app_ = std::make_unique<HeadlessApp>(width_, height_, 1.0 / 60.0);
+    app_->engine().app().saveStore = store_;
     if (!OpenStartScene(app_->engine(), scene, error)) return false;
     app_->Step(2);  // the start scene opens the game scene, whose objects start
     runner_ = std::make_unique<Runner>(*app_);

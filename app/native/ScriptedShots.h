@@ -12,6 +12,10 @@
 #include "app/native/Frontend.h"
 #include "platform/render/RenderTarget.h"
 
+namespace eng {
+class SaveStore;
+}  // namespace eng
+
 namespace orvale {
 
 class HeadlessApp;
@@ -25,6 +29,8 @@ class ScriptedShots {
     // Starts the renderer and opens `scene` (the game runs its first two frames, as in the
     // runner). False with the reason in `error`.
     bool Start(const std::string& assetDir, StartScene scene, std::string& error);
+    // The store the game saves into (before Start; none by default).
+    void SetStore(eng::SaveStore* store) { store_ = store; }
 
     // Answers one command line ("" for blank lines and '#' comment lines).
     std::string Run(const std::string& line);
@@ -43,6 +49,7 @@ class ScriptedShots {
     eng::RenderTarget target_;
     std::unique_ptr<HeadlessApp> app_;
     std::unique_ptr<Runner> runner_;
+    eng::SaveStore* store_ = nullptr;
 };
 
 }  // namespace orvale

@@ -1,6 +1,6 @@
 // The game in a native window, or rendered offscreen into a PNG:
 //   orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE]
-//          [--script FILE] [--window] [--samples N] [--stats]
+//          [--script FILE] [--window] [--samples N] [--stats] [--developer] [--data-dir DIR]
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
@@ -8,9 +8,13 @@
 // FILE, one per line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
 // --stats prints the GL renderer, frame times and draw calls of the run.
-// In the window, F1 or D opens and closes the developer menu. A bad argument (a size beyond
-// 16384 or not two numbers, an empty file name, a script that cannot be read or is too large)
-// prints a message and exits with code 2 before anything opens.
+// --developer builds the developer menu into the game scene (debug builds always have it); in the
+// window, F1 or D then opens and closes it. A bad argument (a size beyond 16384 or not two numbers,
+// an empty file name, a script that cannot be read or is too large) prints a message and exits
+// with code 2 before anything opens.
+// --data-dir DIR: the folder of the save store (DIR/save.db). The window saves into the user's
+// data directory by default ($XDG_DATA_HOME/orvale or ~/.local/share/orvale); offscreen runs save
+// nowhere unless given a folder. A folder that cannot be used is refused with exit code 2.
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -18,11 +22,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/native/Frontend.h"
 #include "app/native/ScriptedShots.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "platform/core/AssetDir.h"
 #include "platform/render/GlfwWindow.h"
@@ -31,6 +37,8 @@
 #include "platform/services/Links.h"
 #include "platform/services/Log.h"
 #include "platform/services/StrictJson.h"
+#include "platform/store/DataDir.h"
+#include "platform/store/SqliteStore.h"
 
 namespace {
 
@@ -43,15 +51,17 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string scriptText;  // the script's contents, read by Parse
+    std::string dataDir;
     orvale::StartScene scene = orvale::StartScene::Game;
     bool window = false;
     bool stats = false;
+    bool developer = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE] "
-                 "[--script FILE] [--window] [--samples N] [--stats]\n");
+                 "[--script FILE] [--window] [--samples N] [--stats] [--developer] [--data-dir DIR]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -98,10 +108,17 @@ bool Parse(int argc, char** argv, Options& o) {
                 return false;
             }
             o.samples = v[0] - '0';
+        } else if (a == "--data-dir") {
+            if (!next(o.dataDir) || o.dataDir.empty()) {
+                std::fprintf(stderr, "orvale: --data-dir wants a folder\n");
+                return false;
+            }
         } else if (a == "--window") {
             o.window = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else {
             std::fprintf(stderr, "orvale: unknown option %s\n", a.c_str());
             return false;
@@ -121,6 +138,19 @@ bool Parse(int argc, char** argv, Options& o) {
         }
     }
     return true;
+}
+
+// The save store in `dir` (made when missing); null with the reason on stderr when the folder
+// cannot be used.
+std::unique_ptr<eng::SqliteStore> OpenStore(const std::string& dir) {
+    std::string error;
+    if (!eng::PrepareDataDir(dir, error)) {
+        std::fprintf(stderr, "orvale: %s\n", error.c_str());
+        return nullptr;
+    }
+    auto store = std::make_unique<eng::SqliteStore>(dir + "/save.db");
+    if (!store->Notice().empty()) eng::Log::Warning("save store: " + store->Notice());
+    return store;
 }
 
 // Opens the chosen scene; when it cannot start, says why on stderr.
@@ -167,8 +197,11 @@ int RunOffscreen(const Options& o) {
     eng::RenderTarget target;
     if (!target.Create(o.width, o.height, o.samples)) return 1;
     int rc = 0;
+    std::unique_ptr<eng::SqliteStore> store;
+    if (!o.dataDir.empty() && !(store = OpenStore(o.dataDir))) return 2;
     {
         orvale::Frontend fe;
+        fe.engine().app().saveStore = store.get();
         if (!fe.Init(eng::AssetDir(), o.width, o.height)) return 1;
         if (!OpenScene(fe, o.scene)) return 1;
         FrameTimes times;
@@ -187,6 +220,8 @@ int RunOffscreen(const Options& o) {
             times.Print(fe.renderer());
         }
         if (eng::gl::CheckErrors("offscreen frames") != 0) rc = 1;
+        fe.engine().Quit();
+        fe.engine().app().saveStore = nullptr;
     }
     return rc;
 }
@@ -199,7 +234,10 @@ int RunScripted(const Options& o) {
         return 1;
     }
     std::istringstream script(o.scriptText);
+    std::unique_ptr<eng::SqliteStore> store;
+    if (!o.dataDir.empty() && !(store = OpenStore(o.dataDir))) return 2;
     orvale::ScriptedShots shots(o.width, o.height, o.samples);
+    shots.SetStore(store.get());
     std::string error;
     if (!shots.Start(eng::AssetDir(), o.scene, error)) {
         std::fprintf(stderr, "orvale: the %s cannot start: %s\n", orvale::StartSceneName(o.scene), error.c_str());
@@ -229,8 +267,12 @@ int RunWindow(const Options& o) {
         return 1;
     }
     int rc = 0;
+    const std::string dataDir = o.dataDir.empty() ? eng::DefaultDataDir("orvale") : o.dataDir;
+    std::unique_ptr<eng::SqliteStore> store = OpenStore(dataDir);
+    if (!store) return 2;
     {
         orvale::Frontend fe;
+        fe.engine().app().saveStore = store.get();
         int fw = o.width, fh = o.height;
         win->FramebufferSize(fw, fh);
         if (!fe.Init(eng::AssetDir(), fw, fh)) return 1;
@@ -241,6 +283,8 @@ int RunWindow(const Options& o) {
         double last = win->Time();
         for (int frame = 0; !win->ShouldClose(); ++frame) {
             win->PollEvents(fe.engine().input());
+            // A minimised window is an application sent to the background: it pauses (and saves).
+            fe.engine().Pause(glfwGetWindowAttrib(win->handle(), GLFW_ICONIFIED) != 0);
             double now = win->Time();
             double dt = now - last;
             last = now;
@@ -258,6 +302,8 @@ int RunWindow(const Options& o) {
             win->SwapBuffers();
             if (fe.engine().quitRequested() || last_frame) win->RequestClose();
         }
+        fe.engine().Quit();  // the game saves on quit
+        fe.engine().app().saveStore = nullptr;
         if (o.stats) times.Print(fe.renderer());
         if (eng::gl::CheckErrors("window frames") != 0) rc = 1;
     }
@@ -268,7 +314,9 @@ int RunWindow(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) {
+    const bool parsed = Parse(argc, argv, o);
+    if (parsed && o.developer) SetDeveloperMenuEnabled(true);
+    if (!parsed) {
         Usage();
         return 2;
     }

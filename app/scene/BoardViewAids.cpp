@@ -95,7 +95,10 @@ void ScrollEdgeHints::ScrollBy(float _direction) {
 }
 
 void ScrollEdgeHints::LateUpdate() {
-    const bool left = BeyondLeft() > slack, right = BeyondRight() > slack;
+    float l, r;
+    Reach(scroll, l, r);
+    const float ppu = PixelsPerUnit(scroll);
+    const bool left = l / ppu > slack, right = r / ppu > slack;
     if (leftHint && leftHint->activeSelf() != left) leftHint->SetActive(left);
     if (rightHint && rightHint->activeSelf() != right) rightHint->SetActive(right);
 }

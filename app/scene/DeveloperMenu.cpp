@@ -10,6 +10,17 @@
 
 DeveloperMenu* DeveloperMenu::instance = nullptr;
 
+namespace {
+#ifdef NDEBUG
+bool developerMenuEnabled = false;
+#else
+bool developerMenuEnabled = true;
+#endif
+}  // namespace
+
+bool DeveloperMenuEnabled() { return developerMenuEnabled; }
+void SetDeveloperMenuEnabled(bool _on) { developerMenuEnabled = _on; }
+
 void DeveloperMenu::Awake() { instance = this; }
 
 void DeveloperMenu::OnDestroy() {

@@ -1,8 +1,12 @@
 #pragma once
-// A hidden menu for building the island by hand until the tile-pack shop exists: free tiles and
-// one card of any kind. Opened by holding the top-left corner of the screen for a second (or by
-// the native window's F1 / D keys).
+// A hidden menu for building the island by hand: free tiles and one card of any kind. Opened by
+// holding the top-left corner of the screen for a second (or by the native window's F1 / D keys).
+// The game scene builds it only where it is enabled: debug builds, the headless runner, the
+// native binary's --developer option and the web page's ?dev=1.
 #include "platform/core/Component.h"
+
+bool DeveloperMenuEnabled();
+void SetDeveloperMenuEnabled(bool _on);
 
 namespace eng {
 class GameObject;

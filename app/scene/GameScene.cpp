@@ -10,7 +10,9 @@
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/GuidanceScene.h"
 #include "app/scene/HudScene.h"
+#include "app/scene/PersistenceScene.h"
 #include "app/scene/RewardViews.h"
+#include "app/scene/SpendingPanels.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
 #include "game/board/DragDetector.h"
@@ -393,6 +395,8 @@ void BuildGameScene(eng::Scene& scene) {
     GameObject* labels = boardCanvasObj->CreateChild("Labels");
     UiRect(labels, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {0, 0});
 
+    BuildPersistenceObjects(scene);
+
     // ---- edge groups ----
     GameObject* groupsObj = scene.CreateObject("HexNodeGroupsManager");
     auto* groups = groupsObj->AddComponent<HexNodeGroupsManager>();
@@ -527,11 +531,21 @@ void BuildGameScene(eng::Scene& scene) {
     circle->img_circle_top->raycastTarget = false;
     grid->ind_circle = circle;
 
-    // The tile-pack shop (its opening comes with the shop itself).
-    GameObject* shopObj = UiChild(canvasObj, "AddCardsPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    shopObj->AddComponent<UI_Panel_AddCards>();
+    // The HUD and the panel manager, the shop's panels among the manager's, the coin popups,
+    // notifications and flying rewards over them.
+    BuildHudScene(scene);
+    BuildSpendingPanels(scene, canvasObj, addObj);
+    BuildWelcomePanel(canvasObj);
+    BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
+    BuildGuidanceScene(scene);
 
-    // Developer menu: free tiles and a card of any kind, until the shop sells them.
+    scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
+    // The cover while a stored game is rebuilt: over everything but the developer menu.
+    BuildSplashPanel(canvasObj);
+
+    // Developer menu: free tiles and a card of any kind. Debug builds, the headless runner and the
+    // explicit developer options only; players never see it.
+    if (!DeveloperMenuEnabled()) return;
     GameObject* corner = UiChild(canvasObj, "DevCorner", {0, 1}, {0, 1}, {0, 0}, {160, 160}, {0, 1});
     safe->Add(corner->GetComponent<RectTransform>());
     const int kinds = int(data->buildingsList.size());
@@ -575,11 +589,6 @@ void BuildGameScene(eng::Scene& scene) {
         });
     }
     dev->SetActive(false);
-
-    BuildHudScene(scene);
-    BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
-    BuildGuidanceScene(scene);
-    scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
 }
 
 void BuildStartScene(eng::Scene& scene) {

@@ -31,6 +31,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -229,7 +230,7 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     tut->text_tutorial->wordWrap = true;
     tut->text_tutorial->alignment = eng::TextAlignment::Left;
     tut->rect_textArea = box->GetComponent<RectTransform>();
-    tut->textArea_pos = {{0, -240}, {0, -470}};
+    tut->textArea_pos = {{0, -240}, {0, -470}, {0, -1480}};
     eng::Button* ok = WideButton(box, "OK", {300, -80}, {260, 100}, kGreen, "好的");
     ok->gameObject()->GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {320, -72}, {240, 96});
     tut->button_ok = ok->gameObject();
@@ -238,22 +239,20 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
 
     // Where the hands point, step by step.
     GameObject* anchors = Child(obj, "Anchors", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto shopButton = [&scene] { return scene.Find("Canvas/Dock/Content/AddTiles"); };
     auto card = [](size_t i) -> GameObject* {
         UI_HexTiles_Stack_New* s = UI_HexTiles_Stack_New::Instance();
         if (!s || s->cards.empty()) return nullptr;
         return s->cards[std::min(i, s->cards.size() - 1)]->gameObject();
     };
-    auto packButton = [&scene](const char* path) { return scene.Find(path); };
-    (void)packButton;
     tut->hand_pos.assign(UI_Tutorial::kMainSteps, nullptr);
     eng::Scene* sc = &scene;
     tut->hand_pos[1] = &Anchor(anchors, layer, "Shop", [sc](Vec2& p) {
                             return TopOf(sc->Find("Canvas/Dock/Content/AddTiles"), p);
                         })->transform();
-    tut->hand_pos[2] = &Anchor(anchors, layer, "Pack", [sc](Vec2& p) {
-                            return TopOf(sc->Find("Canvas/Windows/AddCards/Card/Buttons/Pack0"), p, 0.3f);
-                        })->transform();
+    tut->hand_pos[2] =
+        &Anchor(anchors, layer, "Pack", [sc](Vec2& p) {
+             return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main"), p, 0.3f);
+         })->transform();
     tut->hand_pos[3] = &Anchor(anchors, layer, "Card", [card](Vec2& p) { return TopOf(card(0), p); })->transform();
     tut->hand_pos[6] = &Anchor(anchors, layer, "Card2", [card](Vec2& p) { return TopOf(card(0), p); })->transform();
     tut->hand_pos[5] = &Anchor(anchors, layer, "Accept", [sc](Vec2& p) {
@@ -279,16 +278,18 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
         };
         tut->hand_pos[11] = &popup->transform();
     }
-    (void)shopButton;
     tut->hand_pos_bank = {
         &Anchor(anchors, layer, "BankShop",
                 [sc](Vec2& p) { return TopOf(sc->Find("Canvas/Dock/Content/AddTiles"), p); })
              ->transform(),
         &Anchor(anchors, layer, "BankTab",
-                [sc](Vec2& p) { return TopOf(sc->Find("Canvas/Windows/AddCards/Card/Tabs/Special"), p, 0.3f); })
+                [sc](Vec2& p) { return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/TabSpecial"), p, 0.3f); })
              ->transform(),
         &Anchor(anchors, layer, "BankPack",
-                [sc](Vec2& p) { return TopOf(sc->Find("Canvas/Windows/AddCards/Card/Buttons/Pack13"), p, 0.3f); })
+                [sc](Vec2& p) {
+                    return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/PageSpecial/Content/Special13/Main"), p,
+                                 0.3f);
+                })
              ->transform(),
     };
     tut->hand_pos_lvlUp = &Anchor(anchors, layer, "LevelUp", [sc](Vec2& p) {
@@ -306,6 +307,24 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     view->layer = layer;
     view->hand = worldHandUi->GetComponent<RectTransform>();
 
+    // The bank tutorial starts at the dock's shop button, which stands after the last card: the
+    // dock glides to it.
+    tut->bankTutorialOpened.Subscribe([] {
+        UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
+        if (!stack || !stack->scrollRectcontent) return;
+        RectTransform* content = stack->scrollRectcontent;
+        GameObject* dock = content->gameObject()->parent();
+        auto* view = dock ? dock->GetComponent<RectTransform>() : nullptr;
+        if (!view) return;
+        if (auto* scroll = dock->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
+        const float w = view->rect().width;
+        const float x = 360.0f * float(stack->cards.size()) + 197.0f;
+        const float to = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
+        eng::Tween::AnchorPos(content, {to, content->anchoredPosition.y}, 0.4f)
+            .SetEase(eng::Ease::OutQuad)
+            .SetTarget(content->gameObject());
+    });
+
     // The gates of the tutorial-aware buttons.
     using Gate = UI_Tutorial_ButtonBlock;
     if (GameObject* add = Find(scene, "Canvas/Dock/Content/AddTiles"))
@@ -313,9 +332,14 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     for (auto [name, s1, s2] : {std::tuple{"Accept", 5, 9}, {"Left", 8, -1}, {"Right", 8, -1}, {"Cancel", -1, -1}})
         if (GameObject* g = Find(scene, (std::string("Canvas/BuildButtons/") + name).c_str()))
             if (auto* b = g->GetComponent<eng::Button>()) Gate::TakeOver(b, s1, s2);
-    // The shop cannot be left without its pack while the tutorial waits for it.
-    if (GameObject* g = Find(scene, "Canvas/Windows/AddCards/Card/Close"))
+    // The shop cannot be left while a tutorial waits for a pack; the special tab is the bank
+    // tutorial's second step (its packs, the third: see the shop's templates).
+    if (GameObject* g = Find(scene, "Canvas/AddCardsPanel/Sheet/Close"))
         if (auto* b = g->GetComponent<eng::Button>()) Gate::TakeOver(b);
+    // On step 2 the tab may be changed (the basic tab leads back); as its shop-button number is
+    // none, the tutorial stays on the step.
+    if (GameObject* g = Find(scene, "Canvas/AddCardsPanel/Sheet/List/TabSpecial"))
+        if (auto* b = g->GetComponent<eng::Button>()) Gate::TakeOver(b, 2, -1, -1, 1);
 }
 
 // ---- the level-up panel ----

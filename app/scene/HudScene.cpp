@@ -461,20 +461,10 @@ void BuildHudScene(eng::Scene& scene) {
     MakePanel<UI_Panel_AD>(windowsObj, {"AD", "Arch points", 15, kPurple}, Op(&UI_Windows::AD_Panel_Hide));
     MakePanel<UI_Panel_X2_AD>(windowsObj, {"X2", "Double income", 6, kOrange}, Op(&UI_Windows::X2_Ads_Panel_Hide));
     MakePanel<UI_Panel_LevelUp>(windowsObj, {"LevelUp", "Level up", 10, kGold}, Op(&UI_Windows::LevelUp_Panel_Hide));
-    MakePanel<UI_Panel_Welcome>(windowsObj, {"Welcome", "Welcome back", 6, kBlue}, Op(&UI_Windows::Welcome_Panel_Hide));
     MakePanel<UI_Panel_Reward>(windowsObj, {"Reward", "Reward", 5, kGold}, Op(&UI_Windows::Reward_Panel_Hide));
-    MakePanel<UI_Panel_ReplaceTile>(windowsObj, {"ReplaceTile", "Replace tile", 2, kBlue}, [] {
-        if (UI_Windows* w = UI_Windows::Instance()) w->ReplaceTile_Panel_Hide(true);
-    });
     // The splash waits for the loading of a stored island, which hides it; until loading exists
     // it starts hidden.
     MakePanel<UI_Panel_Splash>(windowsObj, {"Splash", "Orvale", 2, kBlue}, Op(&UI_Windows::Splash_Panel_Hide));
-
-    // The tile-pack shop: the scene's shop object becomes a panel of the manager.
-    MakePanel<UI_Panel_AddCards>(windowsObj, {"AddCards", "Tiles", 2, kOrange}, Op(&UI_Windows::AddCards_Panel_Hide),
-                                 canvasObj->Find("AddCardsPanel"));
-    if (GameObject* add = canvasObj->Find("Dock/Content/AddTiles"))
-        if (auto* b = add->GetComponent<eng::Button>()) b->onClick.Subscribe(Op(&UI_Windows::AddCards_Panel_Show));
 
     // The HUD's buttons open their panels.
     settings->onClick.Subscribe(Op(&UI_Windows::Settings_Panel_Show));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/native/Frontend.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -32,6 +33,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/model/Camera.h"
 #include "platform/services/Log.h"
+#include "platform/store/LocalStorageStore.h"
 #include "platform/ui/RectTransform.h"
 
 // Page-side hooks. Their bodies are JavaScript: the formatter, which reads them as C++, keeps away.
@@ -51,6 +53,7 @@ EM_JS(void, js_scene_param, (char* buf, int len), {
 EM_JS(int, js_tutorial_done_param, (), {
     return new URLSearchParams(location.search).get("tutorial") === "done" ? 1 : 0;
 });
+EM_JS(int, js_dev_param, (), { return new URLSearchParams(location.search).get('dev') == '1' ? 1 : 0; });
 EM_JS(void, js_ready, (), {
     Module.orvaleTapCount = 0;
     if (Module.orvaleReady) Module.orvaleReady();
@@ -63,6 +66,7 @@ EM_JS(void, js_failed, (const char* why), {
 namespace {
 
 struct Web {
+    std::unique_ptr<eng::LocalStorageStore> store;
     std::unique_ptr<orvale::Frontend> fe;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     int width = 0, height = 0;  // drawing buffer pixels
@@ -256,6 +260,20 @@ EMSCRIPTEN_KEEPALIVE double orvale_coins() {
     return d ? d->coins : -1;
 }
 
+// The page was hidden (1: visibilitychange to hidden, pagehide) or shown again (0). Phones end
+// background tabs without any unload event, so a hidden page is a paused application: the game
+// saves and the store is flushed.
+EMSCRIPTEN_KEEPALIVE void orvale_app_pause(int paused) {
+    if (g.fe) g.fe->SetPaused(paused != 0);
+}
+
+// What the store says to the player ("" when nothing): open elsewhere, no storage.
+EMSCRIPTEN_KEEPALIVE const char* orvale_store_notice() {
+    static std::string notice;
+    notice = g.store ? g.store->Notice() : std::string();
+    return notice.c_str();
+}
+
 }  // extern "C"
 
 int main() {
@@ -277,11 +295,16 @@ int main() {
     emscripten_webgl_make_context_current(g.gl);
     Resize();
 
+    g.store = std::make_unique<eng::LocalStorageStore>();
+    if (!g.store->Notice().empty()) eng::Log::Warning("save store: " + g.store->Notice());
     g.fe = std::make_unique<orvale::Frontend>();
+    g.fe->engine().app().saveStore = g.store.get();
     if (!g.fe->Init(eng::AssetDir(), g.width, g.height)) {
         js_failed("The renderer could not start.");
         return 1;
     }
+    // The developer menu only behind ?dev=1: players never see it.
+    SetDeveloperMenuEnabled(js_dev_param() == 1);
     orvale::StartScene scene = orvale::StartScene::Game;
     std::string asked = SceneParam();
     if (!asked.empty() && !orvale::ParseStartScene(asked, scene))

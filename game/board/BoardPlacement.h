@@ -9,7 +9,8 @@ class BoardPlacement {
     // The placement that taps on the board go to, or null.
     static BoardPlacement* current;
 
-    // A tile stands on a cell waiting for accept or cancel.
+    // A tile stands on a cell waiting for accept or cancel, or a built tile is lifted for
+    // replacement.
     virtual bool TileWaiting() const = 0;
     // Placing is allowed (false in the second after an accept or cancel and while a tile waits).
     virtual bool PlacingAllowed() const = 0;
@@ -17,6 +18,8 @@ class BoardPlacement {
     virtual bool CardChosen() const = 0;
     // Starts placing the chosen card's tile on the cell; whether the tap was taken.
     virtual bool PlaceTileOn(HexCell* _cell) = 0;
+    // A long press on a built tile: offers it for replacement.
+    virtual void OfferTile(HexCell* _cell) = 0;
     // The guided first run's current step, or -1 when it is not running.
     virtual int TutorialStep() const { return -1; }
 

@@ -149,9 +149,10 @@ eng::Routine HexGridInput::StartCount() {
 }
 
 void HexGridInput::StopCount() {
-    // Offering the tile for replacement belongs to the replacement panel, which the game does not
-    // have yet; the long press is counted so the board's input can be followed.
     ++longPressesCompleted;
     lastLongPressIndex = hexGrid ? hexGrid->tempIndex : -1;
     eng::Log::Info("long press on cell " + std::to_string(lastLongPressIndex));
+    // The placement offers the tile for replacement.
+    if (BoardPlacement* placement = BoardPlacement::current; placement && hexGrid)
+        placement->OfferTile(hexGrid->GetCell(hexGrid->tempIndex));
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/economy/World_CoinPopup.h"
+#include "game/persistence/SaveEvents.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "platform/core/Engine.h"
@@ -63,12 +64,14 @@ void DataContainer::Awake() {
 void DataContainer::OnEnable() {
     if (eng::Engine* e = eng::Engine::current())
         sceneLoadedToken_ = e->sceneLoaded.Subscribe([this](int index) { OnSceneLoaded(index); });
+    SubscribeSaveEvents(saveToken_, loadToken_, this);
 }
 
 void DataContainer::OnDisable() {
     if (eng::Engine* e = eng::Engine::current(); e && sceneLoadedToken_ != 0)
         e->sceneLoaded.Unsubscribe(sceneLoadedToken_);
     sceneLoadedToken_ = 0;
+    UnsubscribeSaveEvents(saveToken_, loadToken_);
 }
 
 void DataContainer::OnSceneLoaded(int /*_sceneIndex*/) {
@@ -277,7 +280,9 @@ void DataContainer::RecalculateTilesCost(int32_t _id) {
         float(buildings_basePrice[size_t(_id)]) * PowF(buildings_priceMultiplier[size_t(_id)], e.buyedPacks);
     // Levels past the cap take nothing more off, so a pack never becomes free or pays the buyer.
     const int32_t lvl = std::min(e.buildCostLvl, std::clamp(buildCost_maxLvl, 0, EconomyContent::kBuildCostLvlLimit));
-    e.actualPrice = double(p) + double(p) * lvl * kBuildCostStep;
+    // A price past the float range stays infinite ("TOO MUCH"); the discount would make it NaN.
+    e.actualPrice =
+        std::isfinite(p) ? double(p) + double(p) * lvl * kBuildCostStep : std::numeric_limits<double>::infinity();
 }
 
 void DataContainer::RecalculateUpgradeCost(int32_t _id) {

@@ -16,6 +16,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "platform/time/Routine.h"
 
 class UI_Panel_HUD;
 class UI_Panel_AddCards;
@@ -124,6 +125,12 @@ class DataContainer : public eng::Component {
     void OnDestroy() override;
     void OnSceneLoaded(int _sceneIndex);
 
+    // The save record (DataContainerSave.cpp): copy the stored fields into / out of the save
+    // driver's record; loading then rebuilds the board tile by tile.
+    void SaveNew();
+    void LoadNew();
+    eng::Routine LoadHexTiles();
+
     // Currencies. None of them checks anything: callers test affordability first.
     void AddCoins(int32_t _amount);
     void AddCoins(double _amount);
@@ -185,6 +192,7 @@ class DataContainer : public eng::Component {
     void CurrencyChanged(void (UI_Panel_HUD::*_update)());
 
     eng::EventToken sceneLoadedToken_ = 0;
+    eng::EventToken saveToken_ = 0, loadToken_ = 0;
 };
 
 template <typename NodeList>

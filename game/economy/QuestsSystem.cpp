@@ -5,6 +5,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/EconomyContent.h"
 #include "game/economy/UI_Panel_Quest.h"
+#include "game/persistence/SavingScript.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "platform/services/Random.h"
 
@@ -16,6 +17,40 @@ constexpr int32_t kLastNormalType = 11;
 }  // namespace
 
 void QuestsSystem::Awake() { instance = this; }
+
+void QuestsSystem::OnEnable() {
+    saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this] { SaveNew(); });
+    loadToken_ = SavingScript::loadAllDataEvent_New.Subscribe([this] { LoadNew(); });
+}
+
+void QuestsSystem::OnDisable() {
+    SavingScript::saveAllDataEvent_New.Unsubscribe(saveToken_);
+    SavingScript::loadAllDataEvent_New.Unsubscribe(loadToken_);
+    saveToken_ = loadToken_ = 0;
+}
+
+void QuestsSystem::SaveNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    s->data.quest_buildGroupOfSize_lvl = quest_buildGroupOfSize_lvl;
+    s->data.quest_achieveRes_lvl = quest_achieveRes_lvl;
+    s->data.quest_buildNrOfGroups_lvl = quest_buildNrOfGroups_lvl;
+    s->data.quest_unlockTile = quest_unlockTile;
+}
+
+void QuestsSystem::LoadNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    // Levels only rise from 0; a list of the wrong length keeps what fits.
+    auto take = [](std::vector<int32_t>& _to, const std::vector<int32_t>& _from) {
+        _to.assign(kLevelSlots, 0);
+        for (size_t i = 0; i < _from.size() && i < _to.size(); ++i) _to[i] = std::max(_from[i], 0);
+    };
+    take(quest_buildGroupOfSize_lvl, s->data.quest_buildGroupOfSize_lvl);
+    take(quest_achieveRes_lvl, s->data.quest_achieveRes_lvl);
+    take(quest_buildNrOfGroups_lvl, s->data.quest_buildNrOfGroups_lvl);
+    quest_unlockTile = std::max(s->data.quest_unlockTile, 0);
+}
 
 void QuestsSystem::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class DataContainer;
 class UI_Panel_HUD;
@@ -31,8 +32,14 @@ class QuestsSystem : public eng::Component {
     int32_t quest_unlockTile = 0;
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+    // The levels, into and out of the save record.
+    void SaveNew();
+    void LoadNew();
 
     // Draws a new active quest of another kind than the current one and shows it.
     void PickRandomQuest();
@@ -52,4 +59,7 @@ class QuestsSystem : public eng::Component {
 
     // Takes the references it has not been given.
     void Bind();
+
+  private:
+    eng::EventToken saveToken_ = 0, loadToken_ = 0;
 };

@@ -1,7 +1,83 @@
 #pragma once
-// The welcome-back panel. For now an empty panel.
+// The welcome-back panel: after time away it offers the coins the island earned meanwhile (the
+// per-minute income of the types the tax collectors collect, times the whole minutes away,
+// limited by the free room below the coin cap). The player collects them, or takes the reward
+// offer that pays three times the amount.
+#include <cstdint>
+#include <string>
+
 #include "game/ui/UI_PanelShell.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class ParticleSystem;
+class Text;
+}  // namespace eng
+
+class DataContainer;
+class SavingScript;
+class UI_ResourcesPopupController;
 
 class UI_Panel_Welcome : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_Welcome, "welcome")
+  public:
+    static UI_Panel_Welcome* instance;
+    static UI_Panel_Welcome* Instance() { return instance; }
+
+    // Texts of the panel, exactly as shown.
+    static constexpr std::string_view kNoRoomText = "但你的银行无法承受更多        ";
+    static constexpr std::string_view kRoomText = "但你的银行只能容纳       ";
+    static constexpr std::string_view kCollectOnly = "Collect only ";
+    static constexpr std::string_view kCollect = "Collect ";
+    static const std::string kOk;  // " OK" and two NUL characters
+
+    DataContainer* dataC = nullptr;
+    SavingScript* savingScript = nullptr;
+    UI_ResourcesPopupController* ui_popupController = nullptr;
+
+    double reward = 0;
+    double reward_all = 0;
+    double reward_ad = 0;
+    bool canClick = true;
+    bool buttonCoroutineStarted = false;
+
+    eng::Text* text_reward_all = nullptr;
+    eng::Text* text_reward = nullptr;
+    eng::Text* text_collect_only = nullptr;
+    eng::Text* text_button_ad = nullptr;
+    eng::Text* text_free = nullptr;
+    eng::Button* button_ad = nullptr;
+    eng::GameObject* animDots = nullptr;
+    eng::GameObject* icon_watch = nullptr;
+    eng::ParticleSystem* particle_collect = nullptr;
+
+    std::string feedback_openWindow = "welcome_open";
+    std::string feedback_closeWindow = "welcome_close";
+    std::string feedback_button_collect_active = "welcome_collect";
+    std::string feedback_button_ad_active = "welcome_ad";
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void OpenPanel();
+    const char* PanelName() const override { return "welcome"; }
+    void SetWindow();
+    void ButtonCollect();
+    void ButtonAD();
+    void ClosePanel();
+    void FeedbackShowWindow();
+    void FeedbackCloseWindow();
+
+    // The coins of an absence of `_seconds` at `_coinsPerMin`, of which `_bonusSeconds` ran under
+    // the doubled-income bonus (each part cut to whole minutes; a short absence earns one minute).
+    static double OfflineIncome(double _coinsPerMin, int32_t _seconds, int32_t _bonusSeconds);
+
+  private:
+    eng::Routine ButtonSetUp();
+    void BlockButtons();
+    void LookUpReferences();
+
+    eng::RoutineHandle buttonSetUp_;
 };

@@ -65,7 +65,7 @@ void HexTilesBuilder::OnDisable() {
     for (auto& t : tokens_) t = 0;
 }
 
-bool HexTilesBuilder::TileWaiting() const { return placedTileMode; }
+bool HexTilesBuilder::TileWaiting() const { return placedTileMode || replaceMode_; }
 bool HexTilesBuilder::PlacingAllowed() const { return canPlace; }
 bool HexTilesBuilder::CardChosen() const { return buildingMode; }
 bool HexTilesBuilder::PlaceTileOn(HexCell* _cell) { return PlaceBuilding(_cell); }

@@ -112,6 +112,14 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     void PlaceBuildingFromLoad(int _i);
     void ManageAllLabelsAfterLoad();
 
+    // Replacement of a built tile (HexTilesBuilder_Replace.cpp): offered by a long press, then
+    // put back or taken off the board and returned to the stack.
+    void ReplaceBuilding(HexCell* _cell);
+    void CancelReplaceBuilding();
+    void AcceptReplaceBuilding();
+    // A tile is lifted and offered for replacement.
+    bool replaceMode() const { return replaceMode_; }
+
     // Connection markers.
     void CreatePossibleConnectionsPool();
     void ShowPossibleConnection(HexCell* _cell, int _posInHex);
@@ -132,6 +140,7 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     bool PlacingAllowed() const override;
     bool CardChosen() const override;
     bool PlaceTileOn(HexCell* _cell) override;
+    void OfferTile(HexCell* _cell) override { ReplaceBuilding(_cell); }
     int TutorialStep() const override;
 
   private:
@@ -145,6 +154,7 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     eng::RoutineHandle placingBlock_;
     HexCell* castleCell_ = nullptr;
     bool tileStanding_ = false;
+    bool replaceMode_ = false;
     int acceptedTiles_ = 0;
     eng::EventToken tokens_[4] = {};
 };

@@ -5,6 +5,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/services/Log.h"
@@ -29,8 +30,9 @@ void UI_HexTiles_Stack_New::LookUpReferences() {
 }
 
 int UI_HexTiles_Stack_New::InitTutorialDone() const {
-    // The guided first run is not part of the game yet: play as after it.
-    return 1;
+    // Without a tutorial in the scene the game plays as after it.
+    UI_Tutorial* t = UI_Tutorial::Instance();
+    return t ? t->initTutorialDone : 1;
 }
 
 int UI_HexTiles_Stack_New::TotalTiles() const {

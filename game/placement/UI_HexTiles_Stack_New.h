@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 
 namespace eng {
@@ -55,8 +56,15 @@ class UI_HexTiles_Stack_New : public eng::Component {
     int InitTutorialDone() const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
+
+    // The save record (UI_HexTiles_Stack_NewSave.cpp): the five lists; loading rebuilds the
+    // cards 0.1 s later.
+    void SaveNew();
+    void LoadNew();
 
     void CreateCardWithAttachedNodes(int _groupNr, int _tileNr);
     void AddNewCard(int _groupNr, int _tileNr, int _r, int _aid, bool _loading);
@@ -78,5 +86,6 @@ class UI_HexTiles_Stack_New : public eng::Component {
 
   private:
     void LookUpReferences();
-    int nextCardSerial_ = 0;  // card objects are named "Card<serial>", unique in the dock
+    int nextCardSerial_ = 0;
+    eng::EventToken saveToken_ = 0, loadToken_ = 0;  // card objects are named "Card<serial>", unique in the dock
 };

@@ -1,35 +1,129 @@
 #pragma once
-// The tile-pack shop panel. For now it only records the requests to update the exclamation mark
-// on the shop button (every currency change sends one); the panel itself comes with the shop's own
-// work.
+// The tile-pack shop: one button per catalogue entry on two tabs (the basic tab for the normal
+// types, the special tab for the special and bonus types), the upgrade view of a type inside the
+// same panel, and the exclamation mark on the dock's shop button. Buying a pack puts its tiles
+// into the stack and closes the panel; unlocking a type costs crowns.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/ui/UI_PanelShell.h"
+#include "platform/core/Scene.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
+
+namespace eng {
+class Button;
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+}  // namespace eng
+
+class DataContainer;
+class UI_HexTiles_Stack_New;
+class UI_Windows;
+class UI_Panel_UpgradeTiles;
+class UI_Button_AddCards;
+class UI_Button_AddCards_normal;
+class UI_Tutorial;
 
 class UI_Panel_AddCards : public UI_PanelShell {
   public:
     static UI_Panel_AddCards* instance;
     static UI_Panel_AddCards* Instance() { return instance; }
 
-    // Every request received, in order: "ShowOrHideExMarkLabel".
-    std::vector<std::string> calls;
+    DataContainer* dataC = nullptr;
+    UI_HexTiles_Stack_New* ui_hexTiles_stack_new = nullptr;
+    UI_Windows* ui_windows = nullptr;
+    UI_Panel_UpgradeTiles* ui_panel_Upgrades = nullptr;
+
+    eng::CanvasGroup* cg = nullptr;
+    eng::CanvasGroup* cg_rect_basic = nullptr;
+    eng::CanvasGroup* cg_rect_special = nullptr;
+    eng::CanvasGroup* cg_addTiles = nullptr;
+    eng::CanvasGroup* cg_upgradeTiles = nullptr;
+
+    std::vector<UI_Button_AddCards*> buttons_special;
+    std::vector<UI_Button_AddCards_normal*> buttons_normal;
+    eng::Template prefab_button_special;
+    eng::Template prefab_button_normal;
+    eng::RectTransform* scrollRect_content_basic = nullptr;
+    eng::RectTransform* scrollRect_content_special = nullptr;
+
+    int32_t numbersOpened_b = 0;
+    int32_t numbersOpened_s = 0;
+    int32_t ny1 = 0;
+    int32_t ny2 = 0;
+    int32_t buttonsSpawned_basic = 0;
+    int32_t buttonsSpawned_special = 0;
+
+    eng::GameObject* label_exMark_addButton = nullptr;
+    eng::Button* switch_basic = nullptr;
+    eng::Button* switch_special = nullptr;
+    eng::GameObject* indicator_basic = nullptr;
+    eng::GameObject* indicator_special = nullptr;
+
+    bool canClick = true;
+    bool panelOpened = false;
+    bool panelBasicOpened = true;
+
+    std::string feedback_openWindow = "shop_open";
+    std::string feedback_closeWindow = "shop_close";
+    std::string feedback_exitButton = "shop_exit";
+    std::string feedback_openPanel_addTiles = "shop_open_addTiles";
+    std::string feedback_closePanel_addTiles = "shop_close_addTiles";
+    std::string feedback_openPanel_upgradeTiles = "shop_open_upgradeTiles";
+    std::string feedback_closePanel_upgradeTiles = "shop_close_upgradeTiles";
+    std::string feedback_exitButton_upgrades = "shop_exit_upgrades";
+
+    // Updates of the exclamation mark asked for so far (every currency change sends one).
+    int32_t exMarkUpdates = 0;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    void ShowOrHideExMarkLabel();
-
-    // The panel as the panel manager drives it: the pack list, or the upgrade view of one type
-    // inside the same open panel (-1: the pack list shows).
-    int32_t upgradeViewId = -1;
-    void Openpanel() { OpenPanel(); }
-    void OpenUpgradeTilesPanel(int32_t _id) { upgradeViewId = _id; }
-    void OpenAddTilesPanel() { upgradeViewId = -1; }
+    void Openpanel();
+    void ClosePanel();
     const char* PanelName() const override { return "addCards"; }
-
-    // Three free tiles of entry 0, each of a random shape 0..4 and without an attached node; a
-    // control of the scene calls it. Nothing is charged and the panel stays as it is.
+    void SwitchPanel();
+    void SetWindow_Basic();
+    void SetWindow_Special();
+    void SpawnButton(int32_t _id, int32_t _basic);
+    void UpdateScrollRect(int32_t _basic);
+    void ChooseGroup(int32_t _id);
+    // Three free tiles of entry 0, each of a random shape and without an attached node. Nothing is
+    // charged and the panel stays as it is.
     void AddFreeTiles();
+    void OpenUpgradeTilesPanel(int32_t _id);
+    void OpenAddTilesPanel();
+    void ShowOrHideExMarkLabel();
+    bool CheckIfCanBuy();
+    bool CheckIfCanUnlock();
+
+    // The dock's shop button. Opening is refused for a second after each opening and while the
+    // last closing still runs, and then the panel is not shown at all: a panel shown without being
+    // opened would ignore every tap.
+    bool CanOpen() const;
+    void ShopButton();
+
+    // What the buttons read of the tutorial: 1 once it is finished (also when there is none).
+    int32_t InitTutorialDone() const;
+    int32_t TutNr() const;
+    // The title of a button: the entry's name; the tax collector's names the type the next one
+    // covers while that is a producing type.
+    std::string TitleOf(int32_t _id) const;
+    bool UpgradeViewShown() const;
+
+  private:
+    void LookUpReferences();
+    eng::Routine ButtonBlock();
+    eng::Routine SetCanvasFalseWithDelay(eng::CanvasGroup* _cg);
+    void ShowGroup(eng::CanvasGroup* _cg);
+    void HideGroupLater(eng::CanvasGroup* _cg);
+
+    eng::RoutineHandle buttonBlock_;
+    eng::RoutineHandle hideAddTiles_;
+    eng::RoutineHandle hideUpgradeTiles_;
+    double reopenAfter_ = -1;  // clock time until which the manager's hide of the last closing runs
 };

@@ -1,5 +1,6 @@
 #include "game/placement/UI_Tutorial.h"
 
+#include "game/persistence/SavingScript.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -25,8 +26,18 @@ void UI_Tutorial::Awake() {
     canvasGroup = gameObject()->GetComponent<eng::CanvasGroup>();
 }
 
-void UI_Tutorial::OnEnable() {}
-void UI_Tutorial::OnDisable() {}
+void UI_Tutorial::OnEnable() {
+    saveTokens_ = {SavingScript::saveAllDataEvent_New.Subscribe([this] { SaveNew(); }),
+                   SavingScript::loadAllDataEvent_New.Subscribe([this] { LoadNew(); })};
+}
+
+void UI_Tutorial::OnDisable() {
+    if (saveTokens_.size() == 2) {
+        SavingScript::saveAllDataEvent_New.Unsubscribe(saveTokens_[0]);
+        SavingScript::loadAllDataEvent_New.Unsubscribe(saveTokens_[1]);
+    }
+    saveTokens_.clear();
+}
 
 void UI_Tutorial::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -51,7 +62,6 @@ bool UI_Tutorial::LayerShown() const { return canvasGroup && canvasGroup->alpha 
 void UI_Tutorial::Start() {
     if (!panel_hud) panel_hud = UI_Panel_HUD::Instance();
     if (startPastTutorial && initTutorialDone == 0) {
-        Record("StartPastTutorial");
         initTutorialDone = 1;
         tutNr = kMainSteps - 1;
         if (panel_hud) panel_hud->ShowAllButtonsOnTutorialOver();
@@ -97,7 +107,6 @@ void UI_Tutorial::SetTextAreaPos(size_t _i) {
 }
 
 void UI_Tutorial::OpenTutorialStep(int32_t _nr) {
-    Record("OpenTutorialStep(" + std::to_string(_nr) + ")");
     if (text_tutorial && _nr >= 0 && size_t(_nr) < texts_tutorial_main.size())
         text_tutorial->text = texts_tutorial_main[size_t(_nr)];
     if (_nr < 0 || _nr >= kMainSteps) return;
@@ -216,6 +225,8 @@ void UI_Tutorial::OpenTutorialStepBanks(int32_t _nr) {
     Show(img_hand_down, true);
     if (text_tutorial && size_t(_nr) < texts_tutorial_bank.size())
         text_tutorial->text = texts_tutorial_bank[size_t(_nr)];
+    // Inside the shop the text goes low, clear of its tabs and first packs.
+    if (_nr > 0 && textArea_pos.size() > 2) SetTextAreaPos(2);
     if (_nr > 0) {
         Send("tutorial_bank_" + std::to_string(_nr));
         return;
@@ -233,6 +244,7 @@ void UI_Tutorial::OpenTutorialStepBanks(int32_t _nr) {
     Show(rect_textArea ? rect_textArea->gameObject() : nullptr, !texts_tutorial_bank.empty());
     SetTextAreaPos(1);
     Send("tutorial_bank_0");
+    bankTutorialOpened.Raise();
 }
 
 void UI_Tutorial::BankTutorialStep_Next() {
@@ -276,5 +288,17 @@ void UI_Tutorial::HideLvlUpHand() {
     lvlUpHandShown = false;
 }
 
-void UI_Tutorial::SaveNew() {}
-void UI_Tutorial::LoadNew() {}
+void UI_Tutorial::SaveNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    s->data.initTutorialDone = initTutorialDone;
+    s->data.bankTutorialDone = bankTutorialDone;
+}
+
+void UI_Tutorial::LoadNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    initTutorialDone = s->data.initTutorialDone == 1 ? 1 : 0;
+    // A stored 0 (a fresh game, or one quit during the bank tutorial) is a bank tutorial not started.
+    bankTutorialDone = s->data.bankTutorialDone == 0 ? -1 : s->data.bankTutorialDone;
+}

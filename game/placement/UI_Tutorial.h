@@ -45,9 +45,9 @@ class UI_Tutorial : public eng::Component {
     // Scene configuration.
     std::vector<std::string> texts_tutorial_main;  // one per main step
     std::vector<std::string> texts_tutorial_bank;  // one per bank step
-    std::vector<eng::Vec2> textArea_pos;           // 0: steps 0 and 1; 1: from step 11 on
-    std::vector<eng::Transform*> hand_pos;         // where the hand points on each main step
-    std::vector<eng::Transform*> hand_pos_bank;    // ... on each bank step
+    std::vector<eng::Vec2> textArea_pos;    // 0: steps 0 and 1; 1: from step 11 on and bank step 0; 2: bank steps 1, 2
+    std::vector<eng::Transform*> hand_pos;  // where the hand points on each main step
+    std::vector<eng::Transform*> hand_pos_bank;  // ... on each bank step
     eng::Transform* hand_pos_lvlUp = nullptr;
     eng::Text* text_tutorial = nullptr;
     eng::GameObject* img_hand_down = nullptr;
@@ -64,6 +64,9 @@ class UI_Tutorial : public eng::Component {
     int32_t initTutorialDone = 0;   // 1 once the main tutorial is finished
     int32_t bankTutorialDone = -1;  // -1 not started, 0 running, 1 finished
     bool lvlUpHandShown = false;
+    // Raised when the bank tutorial opens, after the HUD's rectangles went back to their places:
+    // the scene brings the control of the first bank step into view.
+    eng::Event<> bankTutorialOpened;
 
     // The last requests received, oldest first, e.g. "OpenTutorialStep(3)"; at most kCallsKept.
     static constexpr size_t kCallsKept = 64;

@@ -9,3 +9,4 @@ void SystemAchievements::OnDestroy() {
 }
 
 void SystemAchievements::Check_Buildgroups() { ++checkBuildgroupsCalls; }
+void SystemAchievements::Check_UnlockTiles() { ++checkUnlockTilesCalls; }

@@ -15,9 +15,11 @@ class SystemAchievements : public eng::Component {
     DataContainer* dataC = nullptr;
     bool buttonwait = false;
     int32_t checkBuildgroupsCalls = 0;  // Check_Buildgroups requests received
+    int32_t checkUnlockTilesCalls = 0;  // Check_UnlockTiles requests received
 
     void Awake() override;
     void OnDestroy() override;
 
     void Check_Buildgroups();
+    void Check_UnlockTiles();
 };

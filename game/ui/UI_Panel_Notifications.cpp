@@ -33,6 +33,8 @@ void UI_Panel_Notifications::OnDestroy() {
 float UI_Panel_Notifications::ShowSeconds(float _length) { return std::min(_length * 0.05f + 0.5f, 5.0f); }
 
 void UI_Panel_Notifications::ShowNotificationSmall(std::string_view _text) {
+    if (messages.size() >= 32) messages.erase(messages.begin());
+    messages.emplace_back(_text);
     if (opened) {
         ++dropped_;
         return;

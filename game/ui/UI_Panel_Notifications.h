@@ -4,6 +4,7 @@
 // second, at most 5 s, then takes 0.4 s to go.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/time/Routine.h"
@@ -39,6 +40,8 @@ class UI_Panel_Notifications : public eng::Component {
     // The message showing ("" when none), and how many requests were dropped so far.
     const std::string& text() const { return text_; }
     int dropped() const { return dropped_; }
+    // Every message asked for, shown or dropped (the last 32).
+    std::vector<std::string> messages;
 
   private:
     eng::Routine HideNotification();

@@ -1,5 +1,7 @@
 #include "game/ui/UI_Windows.h"
 
+#include <string>
+
 #include <algorithm>
 
 #include "game/economy/UI_Panel_LevelUp.h"
@@ -120,89 +122,114 @@ bool UI_Windows::IsHiding(const eng::CanvasGroup* _cg) const {
 
 // ---- the panels ----
 
-void UI_Windows::HUD_Show() { SetGroup(cg_panel_hud, true); }
-void UI_Windows::HUD_Hide() { SetGroup(cg_panel_hud, false); }
+void UI_Windows::HUD_Show() {
+    Record("HUD_Show");
+    SetGroup(cg_panel_hud, true);
+}
+void UI_Windows::HUD_Hide() {
+    Record("HUD_Hide");
+    SetGroup(cg_panel_hud, false);
+}
 
 void UI_Windows::AddCards_Panel_Show() {
+    Record("AddCards_Panel_Show");
     OpenAnyPanel(cg_panel_addCards);
     if (panel_addCards) panel_addCards->Openpanel();
     PlayEffect(feedback_button_addTile);
 }
 void UI_Windows::AddCards_Panel_Hide() {
+    Record("AddCards_Panel_Hide");
     CloseAnyPanel(cg_panel_addCards);
     if (panel_addCards) panel_addCards->ClosePanel();
 }
 void UI_Windows::UpgradeTiles_Panel_Show(int32_t _id) {
+    Record("UpgradeTiles_Panel_Show(" + std::to_string(_id) + ")");
     if (panel_addCards) panel_addCards->OpenUpgradeTilesPanel(_id);
 }
 void UI_Windows::UpgradeTiles_Panel_Hide() {
+    Record("UpgradeTiles_Panel_Hide");
     if (panel_addCards) panel_addCards->OpenAddTilesPanel();
 }
 
 void UI_Windows::LevelUp_Panel_Show() {
+    Record("LevelUp_Panel_Show");
     OpenAnyPanel(cg_panel_lvlUp);
     if (panel_LvlUp) panel_LvlUp->Openpanel();
 }
 void UI_Windows::LevelUp_Panel_Hide() {
+    Record("LevelUp_Panel_Hide");
     CloseAnyPanel(cg_panel_lvlUp);
     if (panel_LvlUp) panel_LvlUp->ClosePanel();
 }
 void UI_Windows::LevelUp_Panel_Hide_Instant() {
+    Record("LevelUp_Panel_Hide_Instant");
     CloseAnyPanelInstant(cg_panel_lvlUp);
     if (panel_LvlUp) panel_LvlUp->ClosePanel();
 }
 
 void UI_Windows::Quests_Panel_Show() {
+    Record("Quests_Panel_Show");
     OpenAnyPanel(cg_panel_quests);
     if (panel_quests) panel_quests->OpenPanel();
     PlayEffect(feedback_button_questPanel);
 }
 void UI_Windows::Quests_Panel_Hide() {
+    Record("Quests_Panel_Hide");
     CloseAnyPanel(cg_panel_quests);
     if (panel_quests) panel_quests->ClosePanel();
 }
 
 void UI_Windows::Shop_Panel_Show() {
+    Record("Shop_Panel_Show");
     OpenAnyPanel(cg_panel_shop);
     if (panel_shop) panel_shop->OpenPanel();
 }
 void UI_Windows::Shop_Panel_Hide() {
+    Record("Shop_Panel_Hide");
     CloseAnyPanel(cg_panel_shop);
     if (panel_shop) panel_shop->ClosePanel();
 }
 
 void UI_Windows::Settings_Panel_Show() {
+    Record("Settings_Panel_Show");
     OpenAnyPanel(cg_panel_settings);
     if (panel_settings) panel_settings->OpenPanel();
 }
 void UI_Windows::Settings_Panel_Hide() {
+    Record("Settings_Panel_Hide");
     CloseAnyPanel(cg_panel_settings);
     if (panel_settings) panel_settings->ClosePanel();
 }
 
 void UI_Windows::AD_Panel_Show() {
+    Record("AD_Panel_Show");
     OpenAnyPanel(cg_panel_ad);
     if (panel_ad) panel_ad->OpenPanel();
 }
 void UI_Windows::AD_Panel_Hide() {
+    Record("AD_Panel_Hide");
     CloseAnyPanel(cg_panel_ad);
     if (panel_ad) panel_ad->ClosePanel();
 }
 void UI_Windows::AD_Panel_Hide_Instant() {
+    Record("AD_Panel_Hide_Instant");
     CloseAnyPanelInstant(cg_panel_ad);
     if (panel_ad) panel_ad->ClosePanel();
 }
 
 void UI_Windows::X2_Ads_Panel_Show() {
+    Record("X2_Ads_Panel_Show");
     OpenAnyPanel(cg_panel_x2_ads);
     if (panel_x2_ads) panel_x2_ads->OpenPanel();
 }
 void UI_Windows::X2_Ads_Panel_Hide() {
+    Record("X2_Ads_Panel_Hide");
     CloseAnyPanel(cg_panel_x2_ads);
     if (panel_x2_ads) panel_x2_ads->ClosePanel();
 }
 
 void UI_Windows::Splash_Panel_Hide() {
+    Record("Splash_Panel_Hide");
     panel_splash = UI_Panel_Splash::Instance();
     cg_panel_splash = GroupOf(panel_splash);
     CloseAnyPanel(cg_panel_splash);
@@ -210,32 +237,39 @@ void UI_Windows::Splash_Panel_Hide() {
 }
 
 void UI_Windows::Welcome_Panel_Show() {
+    Record("Welcome_Panel_Show");
     OpenAnyPanel(cg_panel_welcome);
     if (panel_welcome) panel_welcome->OpenPanel();
 }
 void UI_Windows::Welcome_Panel_Hide() {
+    Record("Welcome_Panel_Hide");
     CloseAnyPanel(cg_panel_welcome);
     if (panel_welcome) panel_welcome->ClosePanel();
 }
 void UI_Windows::Welcome_Panel_Hide_Instant() {
+    Record("Welcome_Panel_Hide_Instant");
     CloseAnyPanelInstant(cg_panel_welcome);
     if (panel_welcome) panel_welcome->ClosePanel();
 }
 
 void UI_Windows::Reward_Panel_Show() {
+    Record("Reward_Panel_Show");
     OpenAnyPanel(cg_panel_reward);
     if (panel_reward) panel_reward->OpenPanel();
 }
 void UI_Windows::Reward_Panel_Hide() {
+    Record("Reward_Panel_Hide");
     CloseAnyPanel(cg_panel_reward);
     if (panel_reward) panel_reward->ClosePanel();
 }
 
 void UI_Windows::ReplaceTile_Panel_Show() {
+    Record("ReplaceTile_Panel_Show");
     OpenAnyPanel(cg_panel_replacetile);
     if (panel_replacetile) panel_replacetile->OpenPanel();
 }
 void UI_Windows::ReplaceTile_Panel_Hide(bool _cancel) {
+    Record(std::string("ReplaceTile_Panel_Hide(") + (_cancel ? "1" : "0") + ")");
     CloseAnyPanel(cg_panel_replacetile);
     if (panel_replacetile) panel_replacetile->ClosePanel(_cancel);
 }
@@ -258,3 +292,10 @@ std::vector<UI_Windows::PanelEntry> UI_Windows::Panels() const {
     add(panel_replacetile, cg_panel_replacetile);
     return out;
 }
+
+void UI_Windows::Record(std::string _call) {
+    if (calls.size() >= 64) calls.erase(calls.begin());
+    calls.push_back(std::move(_call));
+}
+
+bool UI_Windows::Shown(const eng::CanvasGroup* _cg) { return _cg && _cg->alpha > 0; }

@@ -81,6 +81,11 @@ class UI_Windows : public eng::Component {
     std::string feedback_button_questPanel = "windows_button_questPanel";
 
     bool anyFullscreenPanelOpened = false;
+    // Every show and hide asked for, e.g. "AddCards_Panel_Show", "ReplaceTile_Panel_Hide(1)" (the
+    // last 64).
+    std::vector<std::string> calls;
+    // The panel's group is visible (alpha above 0).
+    static bool Shown(const eng::CanvasGroup* _cg);
 
     void Awake() override;
     void Start() override;
@@ -135,6 +140,7 @@ class UI_Windows : public eng::Component {
   private:
     eng::Routine HideAnyPanelCoroutine(eng::CanvasGroup* _cg);
     static void SetGroup(eng::CanvasGroup* _cg, bool _on);
+    void Record(std::string _call);
     void RaiseIfListened(eng::Event<>& _event);
 
     struct Hiding {

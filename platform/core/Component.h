@@ -30,8 +30,11 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty defaults take the component off the scene's per-frame lists after their first
+    // call, so a scene of many still objects costs per frame only what moves. An override must
+    // not call these defaults.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -49,6 +52,10 @@ class Component : public Object {
     bool destroyed_ = false;
     bool wantsStart_ = false;       // queued in the scene's start list
     unsigned long long order_ = 0;  // creation order
+    bool noUpdate_ = false;         // Update is the empty default
+    bool noLateUpdate_ = false;     // LateUpdate is the empty default
+    size_t updateSlot_ = SIZE_MAX;  // place in the scene's per-frame lists
+    size_t lateUpdateSlot_ = SIZE_MAX;
 };
 
 namespace detail {

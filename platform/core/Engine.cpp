@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/store/SaveStore.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/TweenManager.h"
 
@@ -74,12 +75,18 @@ void Engine::Step(double dt) {
     current_ = saved ? saved : this;
 }
 
-void Engine::Pause(bool paused) { scene_->BroadcastPause(paused); }
+void Engine::Pause(bool paused) {
+    if (paused == app_.paused) return;
+    app_.paused = paused;
+    if (scene_) scene_->BroadcastPause(paused);
+    if (paused && app_.saveStore) app_.saveStore->Flush();
+}
 
 void Engine::Quit() {
     if (quit_) return;
     quit_ = true;
-    scene_->BroadcastQuit();
+    if (scene_) scene_->BroadcastQuit();
+    if (app_.saveStore) app_.saveStore->Flush();
 }
 
 void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }

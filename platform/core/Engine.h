@@ -13,6 +13,7 @@ namespace eng {
 class Scheduler;
 class TweenManager;
 class Input;
+class SaveStore;
 
 // Per-frame hooks for engine-level systems (UI event dispatch, camera controls, renderers' data).
 class EngineSystem {
@@ -34,6 +35,10 @@ struct Application {
     int sleepTimeout = 0;  // 0: system setting; -1: never sleep
     std::string version = "0.1.0";
     std::string persistentDataPath;  // where saves and logs go
+    // The store the game saves into, owned by the front end. After the pause and quit
+    // notifications (where the game saves) the engine forces it onto the device.
+    SaveStore* saveStore = nullptr;
+    bool paused = false;
 };
 
 // One running game: clock, scheduler, tweens, input, the loaded scene. Frame order:
@@ -65,7 +70,10 @@ class Engine {
     void Step(double dt);
     bool inFrame() const { return inFrame_; }
 
-    void Pause(bool paused);  // application pause / resume
+    // Application pause / resume: the notification to every object, then on pause the save store
+    // is flushed. A pause while paused or a resume while running changes nothing.
+    void Pause(bool paused);
+    // The quit notification once, then the save store is flushed.
     void Quit();
     bool quitRequested() const { return quit_; }
 

@@ -60,6 +60,10 @@ void Scene::EndBuild() {
 void Scene::Register(Component* c) {
     c->order_ = components_.size();
     components_.push_back(c);
+    c->updateSlot_ = updaters_.size();
+    updaters_.push_back(c);
+    c->lateUpdateSlot_ = lateUpdaters_.size();
+    lateUpdaters_.push_back(c);
     ++liveComponents_;
     if (buildDepth_ > 0) {
         awaitingAwake_.push_back(c);
@@ -110,17 +114,61 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyed_) c->Update();
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+        c->Update();
+        if (updaters_[i] == c && c->noUpdate_) {  // not destroyed by its own Update
+            updaters_[i] = nullptr;
+            c->updateSlot_ = SIZE_MAX;
+            ++updaterHoles_;
+        }
     }
+    CompactUpdaters();
 }
 
 void Scene::RunLateUpdates() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyed_) c->LateUpdate();
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+        c->LateUpdate();
+        if (lateUpdaters_[i] == c && c->noLateUpdate_) {
+            lateUpdaters_[i] = nullptr;
+            c->lateUpdateSlot_ = SIZE_MAX;
+            ++updaterHoles_;
+        }
     }
+    CompactUpdaters();
+}
+
+void Scene::DropFromUpdaters(Component* c) {
+    if (c->updateSlot_ != SIZE_MAX) {
+        updaters_[c->updateSlot_] = nullptr;
+        ++updaterHoles_;
+    }
+    if (c->lateUpdateSlot_ != SIZE_MAX) {
+        lateUpdaters_[c->lateUpdateSlot_] = nullptr;
+        ++updaterHoles_;
+    }
+    c->updateSlot_ = c->lateUpdateSlot_ = SIZE_MAX;
+}
+
+void Scene::CompactUpdaters() {
+    // Holes cost a test per frame; closing them costs a pass over both lists: close them when
+    // they are the larger part, so a frame costs in proportion to the components that update.
+    if (updaterHoles_ < 64 || updaterHoles_ * 2 < updaters_.size() + lateUpdaters_.size()) return;
+    updaterHoles_ = 0;
+    auto compact = [](std::vector<Component*>& list, size_t Component::*slot) {
+        size_t w = 0;
+        for (Component* c : list)
+            if (c) {
+                c->*slot = w;
+                list[w++] = c;
+            }
+        list.resize(w);
+    };
+    compact(updaters_, &Component::updateSlot_);
+    compact(lateUpdaters_, &Component::lateUpdateSlot_);
 }
 
 void Scene::BroadcastPause(bool paused) {
@@ -180,6 +228,7 @@ void Scene::DestroyComponentNow(Component* c) {
     engine_->scheduler().OnOwnerDestroyed(c);
     components_[c->order_] = nullptr;
     componentsDirty_ = true;
+    DropFromUpdaters(c);
     --liveComponents_;
     std::replace(starts_.begin(), starts_.end(), c, static_cast<Component*>(nullptr));
     std::replace(awaitingAwake_.begin(), awaitingAwake_.end(), c, static_cast<Component*>(nullptr));
@@ -206,6 +255,7 @@ void Scene::DestroyNow(GameObject* obj) {
             c->destroyed_ = true;
             engine_->scheduler().OnOwnerDestroyed(c);
             components_[c->order_] = nullptr;
+            DropFromUpdaters(c);
             --liveComponents_;
             std::replace(starts_.begin(), starts_.end(), c, static_cast<Component*>(nullptr));
             std::replace(awaitingAwake_.begin(), awaitingAwake_.end(), c, static_cast<Component*>(nullptr));
@@ -232,6 +282,9 @@ void Scene::DestroyAll() {
     starts_.clear();
     awaitingAwake_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    updaterHoles_ = 0;
     componentsDirty_ = false;
     liveComponents_ = 0;
 }

@@ -64,6 +64,13 @@ class Scene {
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // The components whose Update / LateUpdate may do something, in creation order; null where
+    // destroyed or found to have the empty default.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    size_t updaterHoles_ = 0;  // nulls in the two lists; compacted when they are the most
+    void CompactUpdaters();
+    void DropFromUpdaters(Component* c);
     std::vector<Component*> awaitingAwake_;
     std::vector<Component*> starts_;
     struct PendingDestroy {

@@ -69,8 +69,11 @@ void GameService::ReportProgress(std::string_view id, double percent, const std:
 
 void GameService::LoadFromStore() {
     achievements_.clear();
+    storeUnreadable_ = false;
     if (!store_) return;
-    const SaveRecord rec = store_->GetRecord(kStoreKey, SaveRecord());
+    const RecordRead read = store_->ReadRecord(kStoreKey, SaveRecord());
+    storeUnreadable_ = read.status == RecordStatus::Unreadable;
+    const SaveRecord& rec = read.record;
     for (const SaveRecord& r : rec.GetRecordList("achievements", {})) {
         Achievement a;
         a.id = r.GetString("id", "");
@@ -85,6 +88,10 @@ void GameService::LoadFromStore() {
 
 bool GameService::SaveToStore() {
     if (!store_) return true;
+    if (storeUnreadable_) {
+        Log::Warning("game service: achievements not saved, the stored ones could not be read");
+        return false;
+    }
     std::vector<SaveRecord> list;
     for (const auto& [id, a] : achievements_) {
         SaveRecord r;

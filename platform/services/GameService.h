@@ -64,6 +64,7 @@ class GameService {
     bool SaveToStore();
 
     SaveStore* store_ = nullptr;
+    bool storeUnreadable_ = false;  // never save over achievements that could not be read
     std::vector<AchievementDescription> descriptions_;
     std::map<std::string, Achievement, std::less<>> achievements_;
     bool activated_ = false;

@@ -2,12 +2,11 @@
 
 namespace eng {
 
-bool MemoryStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-std::optional<std::string> MemoryStore::Find(std::string_view key) const {
+StoreRead MemoryStore::Read(std::string_view key) const {
     const auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+    if (it == values_.end()) return {ReadStatus::Missing, {}};
+    if (readsFail_) return {ReadStatus::Unreadable, {}};
+    return {ReadStatus::Found, it->second};
 }
 
 bool MemoryStore::Commit(const SaveBatch& batch) {

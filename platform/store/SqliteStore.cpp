@@ -2,6 +2,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -32,54 +33,174 @@ std::string TimestampNow() {
     return buf;
 }
 
+// A file: URI for SQLite, with every byte outside the plain path characters escaped.
+std::string FileUri(const std::string& path, const char* params) {
+    std::string out = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out + "?" + params;
+}
+
+bool FileExists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// Opens a database file only for reading: in place when it can, else as an unchanging file (a
+// folder where not even the shared-memory file of the log can be made).
+sqlite3* OpenForReading(const std::string& file, int busyMs, bool allowImmutable) {
+    for (const char* params : {"mode=ro", "mode=ro&immutable=1"}) {
+        if (!allowImmutable && std::string(params).find("immutable") != std::string::npos) break;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(FileUri(file, params).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, busyMs);
+            // Opening is lazy: touch the schema to learn whether the file can be read at all.
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK || IsDamage(rc)) return db;
+        }
+        sqlite3_close_v2(db);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+SalvagedRows SalvageRows(const std::string& file) {
+    SalvagedRows out;
+    sqlite3* db = OpenForReading(file, 200, true);
+    if (!db) return out;
+    sqlite3_stmt* st = nullptr;
+    auto text = [](sqlite3_stmt* s, int col) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        return std::string(p ? p : "", size_t(sqlite3_column_bytes(s, col)));
+    };
+    // The table in order first; where a page of it is lost, the keys from the key index, each
+    // looked up on its own, reach the rows behind the damage.
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr) == SQLITE_OK) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.rows.insert_or_assign(text(st, 0), text(st, 1));
+        out.complete = rc == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (!out.complete && sqlite3_prepare_v2(db, "SELECT key FROM kv ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+        std::vector<std::string> keys;
+        while (sqlite3_step(st) == SQLITE_ROW) keys.push_back(text(st, 0));
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            for (const auto& k : keys) {
+                if (out.rows.count(k)) continue;
+                sqlite3_bind_text(st, 1, k.data(), int(k.size()), SQLITE_STATIC);
+                if (sqlite3_step(st) == SQLITE_ROW) out.rows.emplace(k, text(st, 0));
+                sqlite3_reset(st);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return out;
+}
+
+SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options) : path_(std::move(path)), options_(options) {
     std::error_code ec;
     const fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-
-    std::string reason;
-    OpenResult r = TryOpen(reason);
-    if (r == OpenResult::Damaged) {
-        Close();
-        if (!MoveAside()) {
-            Log::Error("save store: \"" + path_ + "\" is damaged (" + reason +
-                       ") and could not be moved aside; the file is left as it is and nothing will be saved");
-            return;
-        }
-        Log::Error("save store: \"" + path_ + "\" is damaged (" + reason + "); moved it to \"" + movedAside_ +
-                   "\" and starting with an empty store");
-        r = TryOpen(reason);
-    }
-    if (r != OpenResult::Ok) {
-        Close();
-        Log::Error("save store: cannot open \"" + path_ + "\" (" + reason + "); nothing will be saved");
-    }
+    Open();
 }
 
-SqliteStore::~SqliteStore() { Close(); }
+SqliteStore::~SqliteStore() {
+    if (db_ && !readOnly_) Flush();
+    Close();
+}
+
+bool SqliteStore::FolderWritable() const {
+    const fs::path parent = fs::path(path_).parent_path();
+    const std::string dir = parent.empty() ? "." : parent.string();
+    if (access(dir.c_str(), W_OK) != 0) return false;
+    return !FileExists(path_) || access(path_.c_str(), W_OK) == 0;
+}
+
+void SqliteStore::Open() {
+    std::string reason;
+    if (FolderWritable()) {
+        const OpenResult r = TryOpen(reason);
+        if (r == OpenResult::Ok) return;
+        if (r == OpenResult::Damaged) return Recover(reason);
+        Close();
+        std::error_code ec;
+        const int primary = lastRc_ & 0xff;
+        const bool denied = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+                            primary == SQLITE_AUTH;
+        if (!fs::is_regular_file(path_, ec) || !denied) {
+            // Busy, locked, out of room or an I/O error: a passing state. Reads answer
+            // "unreadable" and the next commit tries again.
+            Log::Error("save store: cannot open \"" + path_ + "\" (" + reason + "); nothing will be saved");
+            return;
+        }
+        // An existing file that cannot be opened for writing may still be read.
+    }
+    readOnly_ = true;
+    notice_ = "Your progress cannot be saved: the save folder is read only.";
+    std::string why;
+    OpenResult r = FileExists(path_) ? TryOpenReadOnly(path_, why) : OpenResult::Failed;
+    if (r != OpenResult::Ok) {
+        Close();
+        if (FileExists(BackupPath()) && TryOpenReadOnly(BackupPath(), why) == OpenResult::Ok) {
+            recovery_ = Recovery::FromBackup;
+            notice_ = "Your save could not be read; the last backup is shown, and progress cannot be saved.";
+        } else {
+            Close();
+        }
+    }
+    Log::Warning("save store: \"" + path_ + "\" cannot be written; opened read only" +
+                 (db_ ? "" : " (nothing to read)") + ", progress will not be saved");
+}
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
-    // Only SQLITE_CORRUPT / SQLITE_NOTADB, a failed integrity check or a table we cannot use mean
-    // the file is damaged; anything else (permissions, I/O) leaves the file alone.
-    auto fail = [&](int rc, std::string what) {
-        reason = std::move(what) + ": " + Err(db_);
-        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-    };
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::error_code ec;
         const bool isFile = fs::is_regular_file(path_, ec);
         reason = "open: " + Err(db_);
+        lastRc_ = rc;
         return isFile && IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    return Prepare(reason, true);
+}
 
+SqliteStore::OpenResult SqliteStore::TryOpenReadOnly(const std::string& file, std::string& reason) {
+    db_ = OpenForReading(file, options_.busyTimeoutMs, true);
+    if (!db_) {
+        reason = "cannot be opened for reading";
+        return OpenResult::Failed;
+    }
+    return Prepare(reason, false);
+}
+
+SqliteStore::OpenResult SqliteStore::Prepare(std::string& reason, bool writable) {
+    // Only SQLITE_CORRUPT / SQLITE_NOTADB, a failed integrity check or a table we cannot use mean
+    // the file is damaged; anything else (permissions, I/O) leaves the file alone.
+    auto fail = [&](int rc, std::string what) {
+        reason = std::move(what) + ": " + Err(db_);
+        lastRc_ = rc;
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    };
     // Look before changing anything: a file we move aside must stay exactly as it was found.
     std::string check;
-    rc = sqlite3_exec(
+    int rc = sqlite3_exec(
         db_, "PRAGMA quick_check",
         [](void* out, int n, char** values, char**) {
             auto& s = *static_cast<std::string*>(out);
@@ -103,6 +224,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         &tables, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "schema");
     if (tables == 0) {
+        if (!writable) return OpenResult::Ok;  // an empty store: every key is missing
         rc = sqlite3_exec(db_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", nullptr, nullptr,
                           nullptr);
         if (rc != SQLITE_OK) return fail(rc, "create table");
@@ -117,6 +239,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         {&del_, "DELETE FROM kv WHERE key = ?1"},
     };
     for (const auto& s : stmts) {
+        if (!writable && s.stmt != &get_) continue;
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
         if (rc != SQLITE_OK) {
             // A table "kv" of another shape: some other program's database, not ours to change.
@@ -124,11 +247,16 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
             return (rc & 0xff) == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
         }
     }
+    if (!writable) return OpenResult::Ok;
 
-    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc, "journal mode");
-    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc, "synchronous");
+    const std::string pragmas[] = {
+        "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=NORMAL",
+        "PRAGMA journal_size_limit=" + std::to_string(options_.journalSizeLimit),
+        "PRAGMA wal_autocheckpoint=" + std::to_string(options_.autoCheckpointPages),
+    };
+    for (const auto& p : pragmas)
+        if ((rc = sqlite3_exec(db_, p.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, p);
     return OpenResult::Ok;
 }
 
@@ -158,19 +286,71 @@ bool SqliteStore::MoveAside() {
     return true;
 }
 
-std::optional<std::string> SqliteStore::Lookup(std::string_view key, bool wantValue) const {
-    if (!db_) return std::nullopt;
+void SqliteStore::Recover(const std::string& reason) {
+    Close();
+    if (!MoveAside()) {
+        Log::Error("save store: \"" + path_ + "\" is damaged (" + reason +
+                   ") and could not be moved aside; the file is left as it is and nothing will be saved");
+        notice_ = "Your save file is damaged and progress cannot be saved.";
+        return;
+    }
+    const SalvagedRows got = SalvageRows(movedAside_);
+    std::map<std::string, std::string> rows = got.rows;
+    size_t fromBackup = 0;
+    if (!got.complete && FileExists(BackupPath())) {
+        for (auto& [k, v] : SalvageRows(BackupPath()).rows)
+            if (rows.emplace(k, v).second) ++fromBackup;
+    }
+    std::string why;
+    if (TryOpen(why) != OpenResult::Ok) {
+        Close();
+        Log::Error("save store: \"" + path_ + "\" is damaged (" + reason + "); moved it to \"" + movedAside_ +
+                   "\" but cannot open a new store (" + why + "); nothing will be saved");
+        notice_ = "Your save file is damaged and progress cannot be saved.";
+        return;
+    }
+    SaveBatch batch;
+    for (const auto& [k, v] : rows) batch.Set(k, v);
+    if (!rows.empty() && !Commit(batch)) {
+        Log::Error("save store: could not write the recovered records into \"" + path_ + "\"");
+        rows.clear();
+    }
+    if (rows.empty()) {
+        recovery_ = Recovery::Lost;
+        notice_ = "Your save file was damaged and could not be recovered; it was kept aside.";
+    } else if (fromBackup == 0) {
+        recovery_ = Recovery::Salvaged;
+        notice_ = "Your save file was damaged; your island was recovered from it.";
+    } else {
+        recovery_ = Recovery::FromBackup;
+        notice_ = "Your save file was damaged; what could not be read was restored from the last backup.";
+    }
+    Log::Error("save store: \"" + path_ + "\" is damaged (" + reason + "); moved it to \"" + movedAside_ + "\"; " +
+               std::to_string(rows.size() - fromBackup) + " record(s) salvaged" +
+               (got.complete ? " (all of them)" : "") + ", " + std::to_string(fromBackup) + " taken from the backup");
+}
+
+bool SqliteStore::TryReopen() {
+    if (!db_ && !readOnly_) Open();
+    return db_ != nullptr;
+}
+
+StoreRead SqliteStore::Read(std::string_view key) const {
+    if (!db_) {
+        // A file we could not open may hold the game: it is not missing.
+        return {FileExists(path_) ? ReadStatus::Unreadable : ReadStatus::Missing, {}};
+    }
+    if (!get_) return {ReadStatus::Missing, {}};  // a read-only database without our table
     sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    std::optional<std::string> out;
+    StoreRead out;
     const int rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW) {
-        if (wantValue) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-            out.emplace(p ? p : "", size_t(sqlite3_column_bytes(get_, 0)));
-        } else {
-            out.emplace();
-        }
-    } else if (rc != SQLITE_DONE) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+        out = {ReadStatus::Found, std::string(p ? p : "", size_t(sqlite3_column_bytes(get_, 0)))};
+    } else if (rc == SQLITE_DONE) {
+        out.status = ReadStatus::Missing;
+    } else {
+        out.status = ReadStatus::Unreadable;
         Log::Error("save store: reading \"" + std::string(key) + "\" failed: " + Err(db_));
     }
     sqlite3_reset(get_);
@@ -178,20 +358,31 @@ std::optional<std::string> SqliteStore::Lookup(std::string_view key, bool wantVa
     return out;
 }
 
-bool SqliteStore::Has(std::string_view key) const { return Lookup(key, false).has_value(); }
-
-std::optional<std::string> SqliteStore::Find(std::string_view key) const { return Lookup(key, true); }
-
 bool SqliteStore::Commit(const SaveBatch& batch) {
-    if (!db_) {
-        Log::Warning("save store: not saved, no database is open");
+    if (readOnly_) {
+        Log::Warning("save store: not saved, the store is read only");
         return false;
+    }
+    if (!db_) {
+        // Opening may have failed for want of space or a passing error: try again.
+        Open();
+        if (!db_ || readOnly_) {
+            if (!reopenLogged_) Log::Warning("save store: not saved, no database is open");
+            reopenLogged_ = true;
+            return false;
+        }
+        Log::Info("save store: \"" + path_ + "\" opened again");
+        reopenLogged_ = false;
     }
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("save store: cannot start a save: " + Err(db_));
         return false;
     }
+    auto giveBackRoom = [&] {
+        // A failed write on a full device: hand the log's pages back so the next save has room.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    };
     for (const auto& op : batch.Ops()) {
         sqlite3_stmt* s = op.value ? put_ : del_;
         sqlite3_bind_text(s, 1, op.key.data(), int(op.key.size()), SQLITE_STATIC);
@@ -203,6 +394,7 @@ bool SqliteStore::Commit(const SaveBatch& batch) {
             Log::Error("save store: writing \"" + op.key + "\" failed (" + Err(db_) +
                        "); the save was rolled back, stored data is unchanged");
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            giveBackRoom();
             return false;
         }
     }
@@ -211,8 +403,49 @@ bool SqliteStore::Commit(const SaveBatch& batch) {
         Log::Error("save store: committing the save failed (" + Err(db_) +
                    "); the save was rolled back, stored data is unchanged");
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        giveBackRoom();
         return false;
     }
+    if (backupDue_ || ++commitsSinceBackup_ >= options_.backupEvery) WriteBackup();
+    return true;
+}
+
+bool SqliteStore::Flush() {
+    if (readOnly_) return true;  // nothing was written
+    if (!db_) return false;
+    int logFrames = 0, done = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
+    if (rc != SQLITE_OK) {
+        Log::Error("save store: could not write the log into \"" + path_ + "\": " + Err(db_));
+        return false;
+    }
+    WriteBackup();
+    return true;
+}
+
+bool SqliteStore::WriteBackup() {
+    if (!db_ || readOnly_) return false;
+    const std::string tmp = path_ + ".bak-new";
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(tmp + suffix, ec);
+    sqlite3* dst = nullptr;
+    bool ok = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+        // A plain rollback-journal file: it reads without a log or shared memory beside it.
+        ok = ok && sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(dst);
+    if (ok) fs::rename(tmp, BackupPath(), ec);
+    if (!ok || ec) {
+        fs::remove(tmp, ec);
+        Log::Warning("save store: could not write the backup of \"" + path_ + "\"");
+        return false;
+    }
+    backupDue_ = false;
+    commitsSinceBackup_ = 0;
     return true;
 }
 

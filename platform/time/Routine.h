@@ -67,8 +67,10 @@ struct RoutineState {
     const std::function<bool()>* until = nullptr;
     const RoutineState* awaited = nullptr;  // co_await of a running routine's handle
     bool running = false;
-    bool resuming = false;       // its code is on the stack right now
-    bool stopRequested = false;  // stopped while resuming: released once it suspends
+    bool resuming = false;        // its code is on the stack right now
+    bool stopRequested = false;   // stopped while resuming: released once it suspends
+    uint64_t startSeq = 0;        // start order
+    size_t ownerSlot = SIZE_MAX;  // place in the scheduler's list of its owner's routines
 };
 
 struct RoutinePromise {

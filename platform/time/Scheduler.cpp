@@ -78,28 +78,28 @@ void Scheduler::Schedule(const Object* owner, std::string_view name, std::functi
 }
 
 void Scheduler::InsertSorted(Call&& c) {
-    auto it = std::upper_bound(calls_.begin(), calls_.end(), c, [](const Call& a, const Call& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
-    calls_.insert(it, std::move(c));
+    const CallKey key{c.due, c.seq};
+    calls_.emplace_hint(calls_.end(), key, std::move(c));
 }
 
 void Scheduler::CancelInvoke(const Object* owner, std::string_view name) {
     if (name.empty()) return;
-    std::erase_if(calls_, [&](const Call& c) { return c.owner == owner && c.name == name; });
+    for (auto it = calls_.begin(); it != calls_.end();)
+        it = it->second.owner == owner && it->second.name == name ? calls_.erase(it) : std::next(it);
     for (auto& c : firing_)
         if (c.owner == owner && c.name == name) c.cancelled = true;
 }
 
 void Scheduler::CancelInvoke(const Object* owner) {
-    std::erase_if(calls_, [&](const Call& c) { return c.owner == owner; });
+    for (auto it = calls_.begin(); it != calls_.end();)
+        it = it->second.owner == owner ? calls_.erase(it) : std::next(it);
     for (auto& c : firing_)
         if (c.owner == owner) c.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(const Object* owner, std::string_view name) const {
     if (name.empty()) return false;
-    for (auto& c : calls_)
+    for (auto& [key, c] : calls_)
         if (c.owner == owner && c.name == name && OwnerAlive(c)) return true;
     for (auto& c : firing_)
         if (c.owner == owner && c.name == name && !c.cancelled && (!c.fired || c.rate > 0) && OwnerAlive(c))
@@ -108,7 +108,7 @@ bool Scheduler::IsInvoking(const Object* owner, std::string_view name) const {
 }
 
 bool Scheduler::IsInvoking(const Object* owner) const {
-    for (auto& c : calls_)
+    for (auto& [key, c] : calls_)
         if (c.owner == owner && OwnerAlive(c)) return true;
     for (auto& c : firing_)
         if (c.owner == owner && !c.cancelled && (!c.fired || c.rate > 0) && OwnerAlive(c)) return true;
@@ -117,7 +117,7 @@ bool Scheduler::IsInvoking(const Object* owner) const {
 
 size_t Scheduler::PendingCallCount() const {
     size_t n = 0;
-    for (auto& c : calls_) n += OwnerAlive(c);
+    for (auto& [key, c] : calls_) n += OwnerAlive(c);
     return n;
 }
 
@@ -127,16 +127,13 @@ void Scheduler::Tick() {
 
     // Delayed calls: take what is due (not scheduled in this very frame), in (due, seq) order.
     firing_.clear();
-    size_t keep = 0;
-    size_t i = 0;
-    for (; i < calls_.size() && calls_[i].due <= now; ++i) {
-        if (calls_[i].frame < frame) firing_.push_back(std::move(calls_[i]));
-        else if (keep != i) calls_[keep++] = std::move(calls_[i]);
-        else ++keep;
-    }
-    if (keep != i) {
-        std::move(calls_.begin() + ptrdiff_t(i), calls_.end(), calls_.begin() + ptrdiff_t(keep));
-        calls_.resize(calls_.size() - (i - keep));
+    for (auto it = calls_.begin(); it != calls_.end() && it->first.due <= now;) {
+        if (it->second.frame < frame) {
+            firing_.push_back(std::move(it->second));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
     }
     for (size_t k = 0; k < firing_.size(); ++k) {
         Call& c = firing_[k];
@@ -218,6 +215,12 @@ RoutineHandle Scheduler::Start(const Object* owner, Routine routine) {
     st->top = st->leaf = routine.Release();
     st->top.promise().state = st.get();
     st->running = true;
+    st->startSeq = ++nextStartSeq_;
+    if (owner) {
+        auto& list = byOwner_[owner];
+        st->ownerSlot = list.size();
+        list.push_back(st.get());
+    }
     routines_.push_back(st);
     Resume(*st);  // synchronously up to its first wait
     if (iterating_ == 0) Compact();
@@ -273,6 +276,7 @@ void Scheduler::Finish(State& st) {
     }
     st.running = false;
     st.wait = WaitKind::None;
+    Unindex(st);
     detail::RoutineCoro top = st.top;
     st.top = st.leaf = {};
     st.ownerLife.reset();
@@ -287,10 +291,31 @@ void Scheduler::Compact() {
     std::erase_if(routines_, [](const std::shared_ptr<State>& s) { return !s->running; });
 }
 
+void Scheduler::Unindex(State& st) {
+    if (st.ownerSlot == SIZE_MAX) return;
+    const auto it = byOwner_.find(st.owner);
+    if (it != byOwner_.end()) {
+        auto& list = it->second;
+        State* last = list.back();
+        list[st.ownerSlot] = last;
+        last->ownerSlot = st.ownerSlot;
+        list.pop_back();
+        if (list.empty()) byOwner_.erase(it);
+    }
+    st.ownerSlot = SIZE_MAX;
+}
+
 void Scheduler::StopRoutines(const Object* owner) {
     if (!owner) return;
-    for (size_t r = 0; r < routines_.size(); ++r)
-        if (routines_[r]->owner == owner && routines_[r]->running) Finish(*routines_[r]);
+    const auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    // In start order; no state is released while they stop (Compact waits for iterating_).
+    std::vector<State*> mine = it->second;
+    std::sort(mine.begin(), mine.end(), [](const State* a, const State* b) { return a->startSeq < b->startSeq; });
+    ++iterating_;
+    for (State* st : mine)
+        if (st->running) Finish(*st);
+    --iterating_;
     Compact();
 }
 

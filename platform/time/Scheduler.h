@@ -9,9 +9,11 @@
 // Time points are compared in clock ticks (Clock::ToTicks).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/time/Routine.h"
@@ -91,9 +93,19 @@ class Scheduler {
     bool Due(const State& st) const;
 
     Clock& clock_;
-    std::vector<Call> calls_;   // sorted by (due, seq)
+    struct CallKey {
+        int64_t due;
+        uint64_t seq;
+        bool operator<(const CallKey& o) const { return due != o.due ? due < o.due : seq < o.seq; }
+    };
+    // In (due, seq) order; a node per call, so scheduling costs log n, never a shift of the rest.
+    std::map<CallKey, Call> calls_;
     std::vector<Call> firing_;  // the calls of the current Tick
     std::vector<std::shared_ptr<State>> routines_;
+    // The running routines of each owner, so stopping one object's routines costs what it has.
+    std::unordered_map<const Object*, std::vector<State*>> byOwner_;
+    uint64_t nextStartSeq_ = 0;
+    void Unindex(State& st);
     uint64_t nextSeq_ = 0;
     uint64_t endOfFramePass_ = 0;
     int iterating_ = 0;

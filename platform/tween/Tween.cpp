@@ -115,7 +115,9 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
 
 Tween& Tween::SetTarget(const GameObject* target) {
     ORVALE_TWEEN_DATA(*this);
+    m->UnindexTarget(index_);
     d->target = target;
+    if (target) m->IndexTarget(index_);
     return *this;
 }
 

@@ -96,6 +96,7 @@ uint32_t TweenManager::Allocate(Prop prop, float duration) {
     d.duration = SaneDuration(duration);
     d.ease = prop == Prop::Sequence ? Ease::Linear : defaultEase;
     d.createdFrame = clock_ ? clock_->frameCount() : ticks_;
+    d.order = ++nextOrder_;
     active_.push_back(idx);
     return idx;
 }
@@ -103,6 +104,7 @@ uint32_t TweenManager::Allocate(Prop prop, float duration) {
 void TweenManager::Release(uint32_t index) {
     Data& d = *pool_[index];
     if (!d.inUse) return;
+    UnindexTarget(index);
     d.inUse = false;
     ++d.gen;
     for (auto& it : d.items)
@@ -115,9 +117,11 @@ void TweenManager::Release(uint32_t index) {
     free_.push_back(index);
 }
 
-void TweenManager::Compact() {
+void TweenManager::Compact(bool full) {
     if (ticking_ > 0 || !dirty_) return;
+    if (!full && killedSinceCompact_ < 64 && killedSinceCompact_ * 4 < active_.size()) return;
     dirty_ = false;
+    killedSinceCompact_ = 0;
     size_t w = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         uint32_t idx = active_[i];
@@ -132,9 +136,49 @@ void TweenManager::Compact() {
     active_.resize(w);
 }
 
+void TweenManager::IndexTarget(uint32_t index) {
+    Data& d = *pool_[index];
+    auto& list = byTarget_[d.target];
+    d.targetSlot = uint32_t(list.size());
+    list.push_back(index);
+}
+
+void TweenManager::UnindexTarget(uint32_t index) {
+    Data& d = *pool_[index];
+    if (d.targetSlot == kNone) return;
+    const auto it = byTarget_.find(d.target);
+    if (it != byTarget_.end()) {
+        auto& list = it->second;
+        const uint32_t last = list.back();
+        list[d.targetSlot] = last;
+        pool_[last]->targetSlot = d.targetSlot;
+        list.pop_back();
+        if (list.empty()) byTarget_.erase(it);
+    }
+    d.targetSlot = kNone;
+}
+
+void TweenManager::TopsBoundTo(const GameObject* target, uint64_t after,
+                               std::vector<std::pair<uint32_t, uint32_t>>& out) {
+    out.clear();
+    const auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    for (uint32_t idx : it->second) {
+        uint32_t top = idx;
+        while (pool_[top]->parent != kNone) top = pool_[top]->parent;
+        const Data& t = *pool_[top];
+        if (!t.inUse || t.killed || t.order <= after) continue;
+        out.emplace_back(top, t.gen);
+    }
+    std::sort(out.begin(), out.end(),
+              [&](const auto& a, const auto& b) { return pool_[a.first]->order < pool_[b.first]->order; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 void TweenManager::MarkKilled(Data& d) {
     d.killed = true;
     dirty_ = true;
+    ++killedSinceCompact_;
 }
 
 bool TweenManager::TargetAlive(const Data& d) const { return !d.life || *d.life; }
@@ -154,6 +198,7 @@ Tween TweenManager::MakeTransformTween(Prop prop, GameObject* target, const floa
     uint32_t idx = Allocate(prop, duration);
     Data& d = *pool_[idx];
     d.target = target;
+    IndexTarget(idx);
     d.life = target->LifeToken();
     d.transform = &target->transform();
     for (int i = 0; i < 3; ++i) d.to[i] = to[i];
@@ -168,6 +213,7 @@ Tween TweenManager::MakeComponentTween(Prop prop, Component* comp, const float* 
     uint32_t idx = Allocate(prop, duration);
     Data& d = *pool_[idx];
     d.target = comp->gameObject();
+    IndexTarget(idx);
     d.life = comp->LifeToken();  // the component may go before its object
     d.component = comp;
     for (int i = 0; i < n; ++i) d.to[i] = to[i];
@@ -646,15 +692,14 @@ void TweenManager::Tick(float dt, float unscaledDt) {
         Advance(idx, d.unscaled ? unscaledDt : dt);
     }
     --ticking_;
-    Compact();
+    Compact(true);
 }
 
 void TweenManager::OnObjectDestroyed(const GameObject* obj) {
     if (!obj) return;
-    for (uint32_t idx : active_) {
-        Data& d = *pool_[idx];
-        if (d.inUse && !d.killed && d.parent == kNone && BoundTo(d, obj)) MarkKilled(d);
-    }
+    std::vector<std::pair<uint32_t, uint32_t>> tops;
+    TopsBoundTo(obj, 0, tops);
+    for (const auto& [idx, gen] : tops) MarkKilled(*pool_[idx]);
     Compact();
 }
 
@@ -686,13 +731,21 @@ void TweenManager::Kill(Tween t, bool complete) {
 int TweenManager::KillAll(const GameObject* target, bool complete) {
     if (!target) return 0;
     int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        uint32_t idx = active_[i];
-        Data& d = *pool_[idx];
-        if (!d.inUse || d.killed || d.parent != kNone || !BoundTo(d, target)) continue;
-        ++n;
-        if (complete) CompleteNow(idx);
-        else MarkKilled(d);
+    // In creation order; tweens that completion callbacks create on the target are killed too.
+    std::vector<std::pair<uint32_t, uint32_t>> tops;
+    uint64_t after = 0;
+    for (;;) {
+        TopsBoundTo(target, after, tops);
+        if (tops.empty()) break;
+        after = pool_[tops.back().first]->order;
+        for (const auto& [idx, gen] : tops) {
+            Data& d = *pool_[idx];
+            if (!d.inUse || d.gen != gen || d.killed || d.parent != kNone || !BoundTo(d, target)) continue;
+            ++n;
+            if (complete) CompleteNow(idx);
+            else MarkKilled(d);
+        }
+        if (!complete) break;  // nothing ran that could have made more
     }
     Compact();
     return n;

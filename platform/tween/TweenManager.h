@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -134,7 +135,9 @@ class TweenManager {
         int completedLoops = 0;
         double elapsed = 0;  // delay included
         uint64_t createdFrame = 0;
-        uint32_t parent = UINT32_MAX;  // owning sequence
+        uint64_t order = 0;                // creation order: the order of active_
+        uint32_t parent = UINT32_MAX;      // owning sequence
+        uint32_t targetSlot = UINT32_MAX;  // place in byTarget_[target]
         const GameObject* target = nullptr;
         std::shared_ptr<bool> life;  // of what the tween writes to
         Transform* transform = nullptr;
@@ -161,7 +164,14 @@ class TweenManager {
     bool TargetAlive(const Data& d) const;
     bool BoundTo(const Data& d, const GameObject* target) const;
 
-    void Compact();
+    // Releases killed tweens. Outside a tick only when they are many, so that killing one tween
+    // does not cost a pass over all of them; every tick ends with a full one.
+    void Compact(bool full = false);
+    void IndexTarget(uint32_t index);
+    void UnindexTarget(uint32_t index);
+    // The running top-level tweens created after `after` that are bound to `target` or hold a
+    // tween bound to it, in creation order, with their generations.
+    void TopsBoundTo(const GameObject* target, uint64_t after, std::vector<std::pair<uint32_t, uint32_t>>& out);
     void MarkKilled(Data& d);
     void KillTop(uint32_t index);
 
@@ -192,8 +202,13 @@ class TweenManager {
     std::vector<std::unique_ptr<Data>> pool_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> active_;  // top-level tweens in creation order
+    // Every tween (top-level or inside a sequence) by the object it writes to, so that killing
+    // the tweens of one object costs what that object has, not what the whole game has.
+    std::unordered_map<const GameObject*, std::vector<uint32_t>> byTarget_;
+    uint64_t nextOrder_ = 0;
     int ticking_ = 0;
     bool dirty_ = false;
+    size_t killedSinceCompact_ = 0;
 };
 
 }  // namespace eng

@@ -55,7 +55,9 @@ void Text::Layout(float width, float height, bool wrap, std::vector<TextGlyph>& 
         }
         for (size_t i = 0; i < r.text.size();) {
             g.codepoint = Utf8::Next(r.text, i);
-            if (g.codepoint == '\r') continue;
+            // Control characters (a carriage return, the NULs some texts end in) take no room and
+            // draw nothing; line breaks are handled below.
+            if ((g.codepoint < 0x20 && g.codepoint != '\n') || g.codepoint == 0x7F) continue;
             g.advance = fm.Advance(g.codepoint, size);
             scratch_.push_back(g);
         }

@@ -116,8 +116,9 @@ TEST_F(ScriptedShotsTest, TheScreenshotScriptsRunThroughTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const std::string script = std::string(ORVALE_SOURCE_DIR) + "/tests/app/native/shots/" + c.script;
-        const std::string cmd = "cd '" + dir.string() + "' && '" + exe + "' --size 270x480 --samples 0 --script '" +
-                                script + "' --screenshot final.png >answers.txt 2>errors.txt";
+        const std::string cmd = "cd '" + dir.string() + "' && '" + exe +
+                                "' --developer --size 270x480 --samples 0 --script '" + script +
+                                "' --screenshot final.png >answers.txt 2>errors.txt";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "errors.txt").rdbuf();
         for (const char* p : c.pictures) EXPECT_GT(fs::exists(dir / p) ? fs::file_size(dir / p) : 0u, 1000u) << p;
         EXPECT_TRUE(fs::exists(dir / "final.png"));

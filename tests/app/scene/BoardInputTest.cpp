@@ -47,7 +47,7 @@ TEST_F(GameSceneTest, APressThatBeginsOnTheInterfaceNeverReachesTheBoard) {
     EXPECT_FALSE(builder().placedTileMode);
 }
 
-TEST_F(GameSceneTest, ALongPressOnABuiltTileRunsTheCircleAndLiftsNothing) {
+TEST_F(GameSceneTest, ALongPressOnABuiltTileRunsTheCircleAndOffersTheTile) {
     AddCards(0, 0, 1);
     ASSERT_TRUE(TapCard(0));
     int target = CastleNeighbour(2);
@@ -66,6 +66,7 @@ TEST_F(GameSceneTest, ALongPressOnABuiltTileRunsTheCircleAndLiftsNothing) {
     EXPECT_EQ(in.lastLongPressIndex, target);
     EXPECT_FALSE(circle.IsShowing());
     EXPECT_FALSE(in.timerStarted);
+    EXPECT_TRUE(builder().replaceMode());  // lifted and offered; nothing is taken off yet
     drv.Release();
     app.Advance(0.1);
     EXPECT_EQ(cell(target).hexState, HexCell::builded);

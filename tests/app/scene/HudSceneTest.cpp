@@ -98,7 +98,11 @@ TEST_F(GameSceneTest, HudButtonsOpenTheirPanelsWhichKeepTheBoardFromTouches) {
         app.Advance(0.5);
         EXPECT_FALSE(builder().placedTileMode);
         EXPECT_FALSE(drv.TapWidget("Canvas/HUD/Left/Quests"));
-        ASSERT_TRUE(drv.TapWidget(std::string("Canvas/Windows/") + c.object + "/Card/Close")) << drv.lastError();
+        // The tile shop has its own sheet; the other panels are the manager's cards.
+        const std::string close = std::string(c.object) == "AddCards"
+                                      ? std::string("Canvas/AddCardsPanel/Sheet/Close")
+                                      : std::string("Canvas/Windows/") + c.object + "/Card/Close";
+        ASSERT_TRUE(drv.TapWidget(close)) << drv.lastError();
         app.Advance(0.5);
         EXPECT_EQ(OpenPanels(), std::vector<std::string>{c.panel});  // the hide takes a second
         app.Advance(0.6);

@@ -229,7 +229,9 @@ bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") =
 TEST(RandomRunnerStream, TwentyThousandLinesAllAnsweredToTheEnd) {
     eng::Log::SetStderrEnabled(false);
     eng::Random::Default().Seed(7);
-    orvale::HeadlessApp app;
+    // Coarse frames (1/15 s): the stream is about what the commands do, not about smooth motion, and
+    // the sanitizer build pays for every frame.
+    orvale::HeadlessApp app(1080, 1920, 1.0 / 15.0);
     RegisterGameScenes(app.engine());
     app.LoadScene(0);
     app.Step(2);

@@ -44,7 +44,7 @@ class EconomyScene : public ::testing::Test {
 
     void ClearRecords() {
         hud->calls.clear();
-        shop->calls.clear();
+        shop->exMarkUpdates = 0;
     }
 
     eng::Engine engine;
@@ -143,7 +143,7 @@ TEST_F(EconomyScene, CurrencyOperationsChangeTheFieldAndNotify) {
         c.op(*dc);
         EXPECT_EQ(c.field(*dc), before + c.delta) << c.name;
         EXPECT_EQ(hud->calls, std::vector<std::string>{c.hudCall}) << c.name;
-        EXPECT_EQ(shop->calls, std::vector<std::string>{"ShowOrHideExMarkLabel"}) << c.name;
+        EXPECT_EQ(shop->exMarkUpdates, 1) << c.name;
         EXPECT_EQ(raised, c.raisesRemoveCoins ? 1 : 0) << c.name;
     }
     DataContainer::removeCoins.Unsubscribe(t);
@@ -152,15 +152,16 @@ TEST_F(EconomyScene, CurrencyOperationsChangeTheFieldAndNotify) {
 TEST_F(EconomyScene, RemoveCoinsRaisesItsEventAfterTheRedraws) {
     engine.Step(0.016);
     ClearRecords();
-    size_t hudCallsSeen = 0, shopCallsSeen = 0;
+    size_t hudCallsSeen = 0;
+    int shopCallsSeen = 0;
     const eng::EventToken t = DataContainer::removeCoins.Subscribe([&] {
         hudCallsSeen = hud->calls.size();
-        shopCallsSeen = shop->calls.size();
+        shopCallsSeen = shop->exMarkUpdates;
     });
     dc->RemoveCoins(1.0);
     DataContainer::removeCoins.Unsubscribe(t);
     EXPECT_EQ(hudCallsSeen, 1u);
-    EXPECT_EQ(shopCallsSeen, 1u);
+    EXPECT_EQ(shopCallsSeen, 1);
 }
 
 TEST_F(EconomyScene, NothingChecksTheCapOrTheBalance) {
@@ -184,7 +185,7 @@ TEST_F(EconomyScene, ResourcesGrowAndTellTheHud) {
     EXPECT_EQ(dc->resources[13], 1);
     EXPECT_EQ(hud->calls,
               (std::vector<std::string>{"UpdateResourceTxt(3)", "UpdateResourceTxt(3)", "UpdateResourceTxt(13)"}));
-    EXPECT_TRUE(shop->calls.empty());
+    EXPECT_EQ(shop->exMarkUpdates, 0);
 
     dc->resources_targets_lvls[3] = 2;
     dc->ResetResources();

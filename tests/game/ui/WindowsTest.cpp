@@ -246,9 +246,9 @@ TEST_F(WindowsTest, ShowingAPanelThatIsHidingDoesNotStopTheHide) {
 
 TEST_F(WindowsTest, TheUpgradeViewAndTheHudTouchNeitherFlagNorEvents) {
     w->UpgradeTiles_Panel_Show(3);
-    EXPECT_EQ(addCards->upgradeViewId, 3);
+    EXPECT_EQ(w->calls.back(), "UpgradeTiles_Panel_Show(3)");
     w->UpgradeTiles_Panel_Hide();
-    EXPECT_EQ(addCards->upgradeViewId, -1);
+    EXPECT_EQ(w->calls.back(), "UpgradeTiles_Panel_Hide");
     w->HUD_Hide();
     EXPECT_TRUE(Hidden(Group(hud)));
     w->HUD_Show();
@@ -269,8 +269,11 @@ TEST_F(WindowsTest, TheSplashHidesLikeAnyPanelAndTheReplacementSaysWhetherItWasC
     Advance(1.05);
     EXPECT_TRUE(Hidden(Group(splash)));
     w->ReplaceTile_Panel_Show();
+    EXPECT_TRUE(replace->panelOpened);
     w->ReplaceTile_Panel_Hide(true);
-    EXPECT_TRUE(replace->lastCloseCancelled);
+    EXPECT_FALSE(replace->panelOpened);
+    EXPECT_EQ(replace->closeCount, 1);
+    EXPECT_EQ(w->calls.back(), "ReplaceTile_Panel_Hide(1)");
 }
 
 TEST_F(WindowsTest, EventsAreRaisedOnlyWhenSomebodyListens) {

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/store/MemoryStore.h"
 
 namespace eng {
 namespace {
@@ -273,6 +274,65 @@ TEST_F(Core, ApplicationPauseAndQuitReachActiveComponents) {
     engine.Quit();  // once only
     EXPECT_EQ(Take(), (Log{"on.Pause", "on.Resume", "on.Quit", "off.Quit"}));
     EXPECT_TRUE(engine.quitRequested());
+}
+
+// What the game writes on pause and quit is forced onto the device after the objects have saved.
+class SavesOnPause : public Component {
+  public:
+    MemoryStore* store = nullptr;
+    std::vector<size_t> flushesSeen;
+    void OnApplicationPause(bool paused) override {
+        if (!paused) return;
+        store->Set("Dt_", "paused");
+        flushesSeen.push_back(store->FlushCount());
+    }
+    void OnApplicationQuit() override {
+        store->Set("Dt_", "quit");
+        flushesSeen.push_back(store->FlushCount());
+    }
+};
+
+TEST_F(Core, PauseAndQuitFlushTheSaveStoreAfterTheObjectsSaved) {
+    MemoryStore store;
+    engine.app().saveStore = &store;
+    auto* saver = scene().CreateObject("saver")->AddComponent<SavesOnPause>();
+    saver->store = &store;
+    engine.Pause(true);
+    engine.Pause(true);  // already paused: no second notification, no second flush
+    EXPECT_EQ(store.FlushCount(), 1u);
+    engine.Pause(false);
+    EXPECT_EQ(store.FlushCount(), 1u);
+    engine.Quit();
+    EXPECT_EQ(saver->flushesSeen, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(store.FlushCount(), 2u);
+    engine.app().saveStore = nullptr;
+}
+
+// Components without an Update of their own leave the per-frame lists; the ones that update keep
+// their creation order however many still ones come and go around them.
+class Still : public Component {};
+
+TEST_F(Core, UpdatesKeepTheirOrderWhileStillComponentsComeAndGo) {
+    std::vector<GameObject*> still;
+    Add(scene().CreateObject("a"), "a");
+    for (int i = 0; i < 300; ++i) still.push_back(scene().CreateObject("s")), still.back()->AddComponent<Still>();
+    Add(scene().CreateObject("b"), "b");
+    for (int i = 0; i < 300; ++i) still.push_back(scene().CreateObject("s")), still.back()->AddComponent<Still>();
+    engine.Step(0.1);
+    Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < 100; ++i) scene().CreateObject("s")->AddComponent<Still>();
+        for (int i = 0; i < 100 && !still.empty(); ++i) {
+            Destroy(still.back());
+            still.pop_back();
+        }
+        engine.Step(0.1);
+        EXPECT_EQ(Take(), (Log{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"})) << frame;
+    }
+    Add(scene().CreateObject("c"), "c");
+    engine.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"c.Awake", "c.OnEnable", "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                           "b.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST_F(Core, CreationOrderDecidesUpdateOrderAcrossObjects) {

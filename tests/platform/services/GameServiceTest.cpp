@@ -87,6 +87,21 @@ TEST_F(GameServiceTest, RefusedReportsChangeNothing) {
     EXPECT_EQ(got[0].percentCompleted, 50);
 }
 
+TEST_F(GameServiceTest, AchievementsThatCouldNotBeReadAreNeverSavedOver) {
+    ASSERT_TRUE(Report("CgkI_build_group0", 50));
+    const std::string stored = store_.Get(GameService::kStoreKey, "");
+    store_.SetReadsFail(true);
+    GameService later;
+    later.SetStore(&store_);
+    Log::SetStderrEnabled(false);
+    bool ok = true;
+    later.ReportProgress("CgkI_lvl_wheat_0", 100, [&](bool r) { ok = r; });
+    Log::SetStderrEnabled(true);
+    EXPECT_FALSE(ok);
+    store_.SetReadsFail(false);
+    EXPECT_EQ(store_.Get(GameService::kStoreKey, ""), stored);
+}
+
 TEST_F(GameServiceTest, DamagedStoredAchievementsStartEmpty) {
     ASSERT_TRUE(store_.Set(GameService::kStoreKey, "{\"achievements\":[{\"id\":5},"));
     Log::SetStderrEnabled(false);

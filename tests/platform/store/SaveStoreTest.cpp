@@ -92,8 +92,10 @@ TEST_P(SaveStoreContract, AnUnreadableRecordGivesTheDefaultAndIsKeptAside) {
     def.SetDouble("coins", 29);
     Log::SetStderrEnabled(false);
     Log::Capture log;
-    EXPECT_EQ(store_->GetRecord("Dt_", def), def);
+    const RecordRead got = store_->ReadRecord("Dt_", def);
     Log::SetStderrEnabled(true);
+    EXPECT_EQ(got.status, RecordStatus::Damaged);
+    EXPECT_EQ(got.record, def);
     EXPECT_TRUE(log.Contains("\"Dt_\" is unreadable"));
     EXPECT_EQ(store_->Get("Dt_.unreadable", ""), "{\"coins\": 12, trunc");
 }
@@ -104,6 +106,37 @@ std::unique_ptr<SaveStore> MakeSqlite(const std::string& path) { return std::mak
 INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreContract,
                          ::testing::Values(Backend{"Memory", MakeMemory}, Backend{"Sqlite", MakeSqlite}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SaveStoreContract, AMissingKeyIsMissingAndAStoredOneFound) {
+    EXPECT_EQ(store_->Read("Dt_").status, ReadStatus::Missing);
+    EXPECT_EQ(store_->ReadRecord("Dt_", SaveRecord()).status, RecordStatus::Missing);
+    SaveRecord r;
+    r.SetInt("seq", 5);
+    ASSERT_TRUE(store_->SetRecord("Dt_", r));
+    const StoreRead got = store_->Read("Dt_");
+    EXPECT_EQ(got.status, ReadStatus::Found);
+    EXPECT_EQ(got.value, r.ToText());
+    const RecordRead rec = store_->ReadRecord("Dt_", SaveRecord());
+    EXPECT_EQ(rec.status, RecordStatus::Found);
+    EXPECT_EQ(rec.record, r);
+}
+
+TEST(MemoryStore, AFailingReadIsUnreadableNotMissing) {
+    MemoryStore s;
+    SaveRecord r;
+    r.SetInt("seq", 5);
+    ASSERT_TRUE(s.SetRecord("Dt_", r));
+    s.SetReadsFail(true);
+    Log::SetStderrEnabled(false);
+    SaveRecord def;
+    def.SetInt("seq", 0);
+    const RecordRead got = s.ReadRecord("Dt_", def);
+    Log::SetStderrEnabled(true);
+    EXPECT_EQ(got.status, RecordStatus::Unreadable);
+    EXPECT_EQ(got.record, def);
+    EXPECT_FALSE(s.Has("Dt_.unreadable"));  // nothing to keep aside: the text was never seen
+    EXPECT_EQ(s.Read("other").status, ReadStatus::Missing);
+}
 
 TEST(MemoryStore, FailingWritesChangeNothing) {
     MemoryStore s;

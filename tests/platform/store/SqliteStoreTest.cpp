@@ -89,11 +89,18 @@ std::string RandomBytes(size_t n, uint32_t seed) {
     return s;
 }
 
+// Random bytes as text that a store keeps exactly.
+std::string RandomBytesText(size_t n, uint32_t seed) {
+    std::string s = RandomBytes(n, seed);
+    for (char& c : s) c = char('a' + (uint8_t(c) % 26));
+    return s;
+}
+
 void MakeTruncated(const std::string& path) {
     {
         SqliteStore s(path);
         // Enough data for many pages, so cutting the file loses pages the tree points to.
-        for (int i = 0; i < 40; ++i) ASSERT_TRUE(s.Set("key" + std::to_string(i), RandomBytes(3000, i)));
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(s.Set("key" + std::to_string(i), RandomBytesText(3000, uint32_t(i))));
     }
     ASSERT_FALSE(fs::exists(path + "-wal"));  // checkpointed on close
     const auto size = fs::file_size(path);
@@ -117,7 +124,7 @@ void MakeForeignTable(const std::string& path) {
 
 class SqliteDamage : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(SqliteDamage, IsMovedAsideAndTheGameStartsEmpty) {
+TEST_P(SqliteDamage, IsMovedAsideAndOnlyExactRowsAreSalvaged) {
     GetParam().make(path_);
     if (HasFatalFailure()) return;
     const std::string damaged = test::ReadBytes(path_);
@@ -131,7 +138,13 @@ TEST_P(SqliteDamage, IsMovedAsideAndTheGameStartsEmpty) {
     EXPECT_NE(s.MovedAsidePath().find("save.db.corrupt-"), std::string::npos);
     EXPECT_TRUE(test::ReadBytes(s.MovedAsidePath()) == damaged);  // kept byte for byte
 
-    EXPECT_FALSE(s.Has("key1"));
+    // Whatever was salvaged is exactly what was stored; nothing else comes back.
+    for (int i = 0; i < 40; ++i) {
+        const StoreRead r = s.Read("key" + std::to_string(i));
+        if (r.found()) {
+            EXPECT_TRUE(r.value == RandomBytesText(3000, uint32_t(i))) << i;
+        }
+    }
     EXPECT_FALSE(s.Has("Dt_"));
     EXPECT_EQ(s.Get("Dt_", "new game"), "new game");
     ASSERT_TRUE(s.Set("Dt_", "fresh"));

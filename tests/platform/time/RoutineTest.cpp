@@ -269,6 +269,35 @@ TEST_F(Fixture, OwnerLossStopsRoutinesAndReleasesTheirFrames) {
     }
 }
 
+Routine LogsOnStop(std::vector<std::string>* log, std::string name) {
+    struct OnStop {
+        std::vector<std::string>* log;
+        std::string name;
+        ~OnStop() { log->push_back(name); }
+    } guard{log, std::move(name)};
+    for (;;) co_await NextFrame{};
+}
+
+TEST_F(Fixture, StoppingOneOwnersRoutinesStopsThemInStartOrderAndNoOtherOnes) {
+    Host* other = engine.scene()->CreateObject("other")->AddComponent<Host>();
+    for (int i = 0; i < 4; ++i) {
+        StartRoutine(host, LogsOnStop(&log, "mine" + std::to_string(i)));
+        StartRoutine(other, LogsOnStop(&log, "theirs" + std::to_string(i)));
+    }
+    RoutineHandle done = StartRoutine(host, LogsOnStop(&log, "stopped early"));
+    done.Stop();
+    engine.Step(0.1);
+    log.clear();
+    host->SetEnabled(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"mine0", "mine1", "mine2", "mine3"}));
+    EXPECT_EQ(sched().RunningRoutineCount(), 4u);
+    StartRoutine(other, LogsOnStop(&log, "theirs4"));
+    log.clear();
+    other->SetEnabled(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"theirs0", "theirs1", "theirs2", "theirs3", "theirs4"}));
+    EXPECT_EQ(sched().RunningRoutineCount(), 0u);
+}
+
 TEST_F(Fixture, RoutineOwnedByAGameObjectStopsWhenItIsDeactivated) {
     int live = 0, steps = 0;
     RoutineHandle h = StartRoutine(go, HoldsTracker(&live, &steps));

@@ -1,0 +1,105 @@
+// The economy state's part of the save record: what it copies into and out of the save driver's
+// record, and the rebuild of the board from the stored tiles.
+#include "game/economy/DataContainer.h"
+#include "game/groups/HexNodeGroupsManager.h"
+#include "game/persistence/SaveStandIns.h"
+#include "game/persistence/SavingScript.h"
+#include "game/placement/HexTilesBuilder.h"
+#include "game/ui/UI_Panel_HUD.h"
+#include "platform/core/Engine.h"
+#include "platform/time/Scheduler.h"
+
+void DataContainer::SaveNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    Dt& d = s->data;
+    d.resources = resources;
+    d.resources_targets_lvls = resources_targets_lvls;
+    d.coins = coins;
+    d.crowns = crowns;
+    d.buildingsUnlocked = buildingsUnlocked;
+    d.buildingsUnlocked_count = buildingsUnlocked_count;
+    d.builded_banks = builded_banks;
+    d.builded_tax_collectors = builded_tax_collectors;
+    d.buyed_tax_collectors = buyed_tax_collectors;
+    d.builded_archTowers = builded_archTowers;
+    d.maxGroupsSizeCreated = maxGroupsSizeCreated;
+    d.nrOfGroupsOfTypeCreated = nrOfGroupsOfTypeCreated;
+    d.hexTiles = hexTiles;
+    d.firstTimeBuild = firstTimeBuild;
+    d.gems = gems;
+    d.archPoints = archPoints;
+    // Per catalogue entry, written by index: the lists hold a slot for every entry.
+    const size_t n = buildingsList.size();
+    for (auto* list : {&d.buyedPacks, &d.tiles_lvl, &d.tiles_buildCostLvl, &d.tiles_pack_lvl})
+        if (list->size() < n) list->resize(n, 0);
+    d.hasTilesLvl = true;
+    for (size_t i = 0; i < n; ++i) {
+        const Data_Building& e = buildingsList[i];
+        d.buyedPacks[i] = e.buyedPacks;
+        if (e.buildingType != Data_Building::BuildingType::normal) continue;
+        d.tiles_lvl[i] = e.lvl;
+        d.tiles_buildCostLvl[i] = e.buildCostLvl;
+        d.tiles_pack_lvl[i] = e.tilesPackLvl;
+    }
+}
+
+void DataContainer::LoadNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    Hud();
+    const Dt& d = s->data;
+    resources = d.resources;
+    resources_targets_lvls = d.resources_targets_lvls;
+    coins = d.coins;
+    crowns = d.crowns;
+    buildingsUnlocked = d.buildingsUnlocked;
+    buildingsUnlocked_count = d.buildingsUnlocked_count;
+    builded_banks = d.builded_banks;
+    builded_tax_collectors = d.builded_tax_collectors;
+    buyed_tax_collectors = d.buyed_tax_collectors;
+    builded_archTowers = d.builded_archTowers;
+    maxGroupsSizeCreated = d.maxGroupsSizeCreated;
+    nrOfGroupsOfTypeCreated = d.nrOfGroupsOfTypeCreated;
+    hexTiles = d.hexTiles;
+    firstTimeBuild = d.firstTimeBuild;
+    gems = d.gems;
+    archPoints = d.archPoints;
+    if (d.hasTilesLvl) {
+        // The record was checked to hold a slot for every entry; slots beyond the catalogue wait.
+        const size_t n = std::min(d.tiles_lvl.size(), buildingsList.size());
+        for (size_t i = 0; i < n; ++i) {
+            Data_Building& e = buildingsList[i];
+            if (e.buildingType == Data_Building::BuildingType::normal) {
+                e.lvl = d.tiles_lvl[i];
+                e.buildCostLvl = d.tiles_buildCostLvl[i];
+                e.tilesPackLvl = d.tiles_pack_lvl[i];
+            }
+            if (i < d.buyedPacks.size()) e.buyedPacks = d.buyedPacks[i];
+        }
+    }
+    for (size_t id = 0; id < resources_targets_lvls.size(); ++id) UpdateResourceTarget(int32_t(id));
+    eng::StartRoutine(this, LoadHexTiles());
+    RecalculateCoinsMax();
+    for (size_t id = 0; id < buildingsList.size(); ++id) RecalculateTilesCost(int32_t(id));
+    standin::UpdateAllHUDTxts();
+    if (buyed_tax_collectors < builded_tax_collectors) buyed_tax_collectors = builded_tax_collectors;
+}
+
+eng::Routine DataContainer::LoadHexTiles() {
+    HexTilesBuilder* builder = HexTilesBuilder::Instance();
+    co_await eng::Seconds{0.1f};
+    const size_t n = hexTiles.size();
+    for (size_t i = 0; i < n; ++i) {
+        co_await eng::EndOfFrame{};
+        if (!builder) builder = HexTilesBuilder::Instance();
+        if (builder) builder->PlaceBuildingFromLoad(int(i));
+    }
+    if (n > 0 && builder)
+        eng::Invoke(
+            builder, "ManageAllLabelsAfterLoad", [builder] { builder->ManageAllLabelsAfterLoad(); }, 0.5f);
+    if (HexNodeGroupsManager* groups = HexNodeGroupsManager::Instance()) CalculateCoinsPerMin(groups->nodes);
+    SavingScript* s = SavingScript::Instance();
+    if (coinsPerMin > 0 && s && s->secondsDifference > 10) standin::UI_Windows::Welcome_Panel_Show();
+    standin::UI_Windows::Splash_Panel_Hide();
+}

@@ -1,0 +1,369 @@
+#include "game/persistence/SavingScript.h"
+
+#include <limits>
+
+#include "game/board/HexGrid.h"
+#include "game/economy/DataContainer.h"
+#include "game/persistence/SaveStandIns.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/services/WallClock.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SaveStore.h"
+#include "platform/time/Scheduler.h"
+
+SavingScript* SavingScript::instance = nullptr;
+SavingScript::Delegate SavingScript::saveAllDataEvent_New;
+SavingScript::Delegate SavingScript::loadAllDataEvent_New;
+
+namespace {
+
+eng::SaveStore* g_store = nullptr;
+unsigned g_driverSerial = 0;  // counts the save drivers created
+
+// Without a store of the front end's, each game scene saves into a store of its own that goes with
+// it, so that one test's island never shows up in the next.
+eng::SaveStore& SceneStore() {
+    static eng::MemoryStore store;
+    static unsigned owner = 0;
+    if (owner != g_driverSerial) {
+        store = eng::MemoryStore();
+        owner = g_driverSerial;
+    }
+    return store;
+}
+
+}  // namespace
+
+void SavingScript::SetStore(eng::SaveStore* _store) { g_store = _store; }
+
+bool SavingScript::HasStore() { return g_store != nullptr; }
+
+eng::SaveStore& SavingScript::Store() { return g_store ? *g_store : SceneStore(); }
+
+SavingScript::Stored SavingScript::ReadStored(std::string_view _key) {
+    Stored s;
+    if (auto text = Store().Find(_key)) {
+        s.state = StoredState::found;
+        s.text = std::move(*text);
+    }
+    return s;
+}
+
+// ---- the new-game records and what a stored one is checked against ----
+
+Dt Dt::NewGame() {
+    Dt d;
+    d.resources.assign(size_t(SaveLimits::kResourceSlots), 0.0);
+    d.resources_targets_lvls.assign(size_t(SaveLimits::kResourceSlots), 0);
+    d.coins = DataContainer::kNewGameCoins;
+    d.crowns = 0;
+    d.buildingsUnlocked = DataContainer::NewGameBuildingsUnlocked();
+    d.maxGroupsSizeCreated.assign(size_t(SaveLimits::kResourceSlots), 0);
+    d.nrOfGroupsOfTypeCreated.assign(size_t(SaveLimits::kResourceSlots), 0);
+    d.buyedPacks.assign(size_t(SaveLimits::kCatalogueSlots), 0);
+    d.firstTimeBuild = 1;
+    d.gems = DataContainer::kNewGameGems;
+    d.archPoints = DataContainer::kNewGameArchPoints;
+    d.tiles_lvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
+    d.tiles_buildCostLvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
+    d.tiles_pack_lvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
+    d.quest_buildGroupOfSize_lvl.assign(size_t(SaveLimits::kQuestSlots), 0);
+    d.quest_achieveRes_lvl.assign(size_t(SaveLimits::kQuestSlots), 0);
+    d.quest_buildNrOfGroups_lvl.assign(size_t(SaveLimits::kQuestSlots), 0);
+    return d;
+}
+
+SaveLimits SaveLimits::FromGame(const DataContainer* _data, const HexGrid* _grid) {
+    SaveLimits L;
+    if (_data && !_data->buildingsList.empty()) {
+        L.catalogueSize = int32_t(_data->buildingsList.size());
+        L.shapesPerEntry.clear();
+        for (const Data_Building& b : _data->buildingsList)
+            L.shapesPerEntry.push_back(int32_t(std::max(b.tiles_prefabs.size(), b.tiles_edges.size())));
+        size_t nodes = 0;
+        while (nodes < _data->aloneNodes_slot.size() && nodes < _data->buildingsList.size() &&
+               _data->aloneNodes_slot[nodes])
+            ++nodes;
+        if (nodes > 0) L.attachedNodeTypes = int32_t(nodes);
+    }
+    if (_grid && _grid->width > 0 && _grid->height > 0) {
+        L.boardWidth = _grid->width;
+        L.boardHeight = _grid->height;
+    }
+    return L;
+}
+
+SaveLimits SavingScript::Limits() const { return SaveLimits::FromGame(DataContainer::Instance(), HexGrid::Instance()); }
+
+// ---- lifecycle ----
+
+void SavingScript::Awake() {
+    instance = this;
+    ++g_driverSerial;
+    data = Dt::NewGame();
+    data2 = {};
+    data2p = {};
+}
+
+void SavingScript::OnEnable() {
+    if (eng::Engine* e = eng::Engine::current())
+        sceneLoadedToken_ = e->sceneLoaded.Subscribe([this](int index) { OnSceneLoaded(index); });
+}
+
+void SavingScript::OnDisable() {
+    if (eng::Engine* e = eng::Engine::current(); e && sceneLoadedToken_ != 0)
+        e->sceneLoaded.Unsubscribe(sceneLoadedToken_);
+    sceneLoadedToken_ = 0;
+}
+
+void SavingScript::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SavingScript::OnSceneLoaded(int /*_sceneIndex*/) {
+    OfflineTime_New();
+    Load();
+    if (eng::Engine* e = eng::Engine::current()) {
+        e->app().sleepTimeout = -1;  // the screen never dims while the game runs
+        e->app().targetFrameRate = 60;
+    }
+    autosave_.Stop();
+    autosave_ = eng::StartRoutine(this, SavingTimer());
+}
+
+void SavingScript::OnApplicationPause(bool _paused) {
+    if (_paused) {
+        if (canSave) {
+            standin::LandAllFlyingPieces();
+            Save();
+        }
+        return;
+    }
+    if (eng::Time().realtimeSinceStartup() <= kResumeAfterSeconds) return;
+    OfflineTime_New_Pause();
+    if (secondsDifference > kResumeAfterSeconds) {
+        // A long absence is paid through a full load of the game. The scene may not be unloaded
+        // from inside the engine's pause notice: ask for it in the next frame.
+        eng::Log::Info("save: back after " + std::to_string(secondsDifference) + " s; restarting the game");
+        eng::Engine* e = eng::Engine::current();
+        if (e && e->inFrame()) e->LoadScene(0);
+        else if (e)
+            eng::Invoke(
+                nullptr, [] { eng::engine().LoadScene(0); }, 0.0f);
+    }
+}
+
+void SavingScript::OnApplicationQuit() {
+    standin::LandAllFlyingPieces();
+    // The last chance to keep the newest play: the one-second limit of repeated saves does not
+    // apply to this save.
+    SaveNow(true);
+}
+
+// ---- saving ----
+
+void SavingScript::Save() { SaveNow(false); }
+
+bool SavingScript::SaveNow(bool _ignoreRateLimit) {
+    if (!canSave || standin::InitTutorialDone() != 1 || (saving && !_ignoreRateLimit) || storeBlocked) {
+        eng::Log::Info("cant save");
+        lastSaveResult = "refused";
+        return false;
+    }
+    saving = true;
+    saveAllDataEvent_New.Raise();
+    const Dt2 before2 = data2;
+    const Dt2p before2p = data2p;
+    SaveDateTime_New();
+    SaveDateTime_New_Pause();
+
+    const std::string text = ToRecordText(data);
+    const std::string fault = ValidateDt(data, Limits());
+    if (!fault.empty())
+        eng::Log::Error("save: the game being saved fails its own check (" + fault +
+                        "); the previous generation is kept as the fallback");
+    // The new record, then the previous good generation, then the two stamps: all or nothing.
+    eng::SaveBatch batch;
+    batch.Set(kKeyData, text);
+    batch.Set(kKeyPrevious, lastGoodText_.empty() ? text : lastGoodText_);
+    batch.SetRecord(kKeyDate, ToRecord(data2));
+    batch.SetRecord(kKeyDatePause, ToRecord(data2p));
+    const bool ok = Store().Commit(batch);
+    if (ok) {
+        ++saveCount;
+        lastSaveResult = "saved";
+        failureTold_ = false;
+        if (fault.empty()) lastGoodText_ = text;
+    } else {
+        // The store kept the previous save; so do the stamps the next offline time counts from.
+        data2 = before2;
+        data2p = before2p;
+        lastSaveResult = "failed";
+        eng::Log::Error("save: the store refused the write; the previous save stays");
+        if (!failureTold_) {
+            failureTold_ = true;
+            TellPlayer("Your progress could not be saved. Your last saved island is safe.");
+        }
+    }
+    eng::Invoke(
+        this, "SetSaveStateFalse", [this] { SetSaveStateFalse(); }, 1.0f);
+    return ok;
+}
+
+void SavingScript::SetSaveStateFalse() { saving = false; }
+
+void SavingScript::Reset() {
+    eng::SaveBatch batch;
+    batch.Delete(kKeyData).Delete(kKeyDate).Delete(kKeyDatePause).Delete(kKeyPrevious);
+    if (!Store().Commit(batch)) eng::Log::Error("save: the stored game could not be deleted");
+    lastGoodText_.clear();
+    canSave = false;
+}
+
+eng::Routine SavingScript::SavingTimer() {
+    for (;;) {
+        co_await eng::Seconds{kAutosaveSeconds};
+        Save();
+    }
+}
+
+eng::Routine SavingScript::SplashCoroutine() {
+    co_await eng::Seconds{0.1f};
+    standin::UI_Windows::Splash_Panel_Hide();
+}
+
+// ---- loading ----
+
+std::optional<Dt> SavingScript::ReadGame(const Stored& _stored, std::string* _why) {
+    if (_stored.state != StoredState::found) return std::nullopt;
+    return ReadDtText(_stored.text, Limits(), _why);
+}
+
+bool SavingScript::KeepAside(const std::string& _text) {
+    for (int slot = 0; slot < kRejectedSlots; ++slot) {
+        std::string key(kKeyRejected);
+        if (slot > 0) key += "." + std::to_string(slot);
+        Stored s = ReadStored(key);
+        if (s.state == StoredState::found && s.text == _text) return true;  // kept already
+        if (s.state != StoredState::missing) continue;
+        if (Store().Set(key, _text)) {
+            eng::Log::Warning("save: the refused record is kept under \"" + key + "\"");
+            return true;
+        }
+        eng::Log::Error("save: the refused record could not be kept aside");
+        return false;
+    }
+    eng::Log::Warning("save: " + std::to_string(kRejectedSlots) +
+                      " refused records are kept already; this one is not kept");
+    return true;
+}
+
+void SavingScript::TellPlayer(std::string _line) {
+    eng::Log::Warning("save, to the player: " + _line);
+    standin::UI_Panel_Notifications::ShowNotificationSmall(_line);
+    playerNotice = std::move(_line);
+}
+
+void SavingScript::Load() {
+    Stored primary = ReadStored(kKeyData);
+    const bool primaryThere = primary.state != StoredState::missing;
+    if (primaryThere) {
+        std::string why;
+        if (auto d = ReadGame(primary, &why)) {
+            data = std::move(*d);
+            lastGoodText_ = std::move(primary.text);
+            loadedFrom = LoadSource::stored;
+            loadAllDataEvent_New.Raise();
+            return;
+        }
+        if (primary.state == StoredState::unreadable) {
+            eng::Log::Error("save: the stored game could not be read; nothing will be saved over it");
+            storeBlocked = true;
+        } else {
+            eng::Log::Error("save: the stored game is refused: " + why);
+            if (!KeepAside(primary.text)) storeBlocked = true;
+        }
+    }
+
+    // The previous generation.
+    Stored previous = ReadStored(kKeyPrevious);
+    std::string prevWhy;
+    if (auto d = ReadGame(previous, &prevWhy)) {
+        data = std::move(*d);
+        lastGoodText_ = std::move(previous.text);
+        loadedFrom = LoadSource::previous;
+        std::string line = primaryThere ? "Your last save was damaged; your island is back as it was one save earlier."
+                                        : "Your island is back from its backup save.";
+        if (storeBlocked) line += " Progress cannot be saved until you restart.";
+        TellPlayer(std::move(line));
+        loadAllDataEvent_New.Raise();
+        return;
+    }
+    if (previous.state == StoredState::found) {
+        eng::Log::Error("save: the previous generation is refused too: " + prevWhy);
+        KeepAside(previous.text);
+    }
+
+    loadedFrom = LoadSource::newGame;
+    if (primaryThere)
+        TellPlayer(storeBlocked ? "Your saved island could not be read. Progress cannot be saved until you restart."
+                                : "Your saved island was damaged and has been put aside; a new island begins.");
+    eng::StartRoutine(this, SplashCoroutine());
+}
+
+// ---- offline time ----
+
+int32_t SavingScript::OfflineSeconds(std::string_view _key, std::string& _stamp, bool _pause) {
+    Stored s = ReadStored(_key);
+    if (s.state == StoredState::found) {
+        std::string why;
+        if (_pause) {
+            if (auto r = ReadDt2pText(s.text, &why)) _stamp = r->dateString_pause;
+            else {
+                eng::Log::Warning("save: the time record \"" + std::string(_key) + "\" is refused (" + why +
+                                  "); no time away is counted");
+                return 0;
+            }
+        } else {
+            if (auto r = ReadDt2Text(s.text, &why)) _stamp = r->dateString;
+            else {
+                eng::Log::Warning("save: the time record \"" + std::string(_key) + "\" is refused (" + why +
+                                  "); no time away is counted");
+                return 0;
+            }
+        }
+    }
+    currentDate = eng::DateTime::Now();
+    if (_stamp.empty()) return 0;
+    std::string why;
+    auto old = eng::DateTime::ParseBinaryText(_stamp, &why);
+    if (!old) {
+        eng::Log::Warning("save: the stamp of the last save is malformed (" + why + "); no time away is counted");
+        return 0;
+    }
+    oldDate = *old;
+    normalTimeDifference = currentDate - oldDate;
+    const int64_t secs = normalTimeDifference.WholeSeconds();
+    if (secs < 0) {
+        eng::Log::Warning("save: the clock is " + std::to_string(-secs) +
+                          " s behind the last save; no time away is counted");
+        return 0;
+    }
+    if (secs > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return int32_t(secs);
+}
+
+int32_t SavingScript::OfflineTime_New() {
+    secondsDifference = OfflineSeconds(kKeyDate, data2.dateString, false);
+    return secondsDifference;
+}
+
+int32_t SavingScript::OfflineTime_New_Pause() {
+    secondsDifference = OfflineSeconds(kKeyDatePause, data2p.dateString_pause, true);
+    return secondsDifference;
+}
+
+void SavingScript::SaveDateTime_New() { data2.dateString = eng::DateTime::Now().ToBinaryText(); }
+
+void SavingScript::SaveDateTime_New_Pause() { data2p.dateString_pause = eng::DateTime::Now().ToBinaryText(); }

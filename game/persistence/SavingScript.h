@@ -1,0 +1,115 @@
+#pragma once
+// The save driver: owns the three save records, writes them to the save store and reads them back.
+// It does not know the game's objects: before writing it raises saveAllDataEvent_New and every
+// stateful object copies its fields into `data`; after reading it raises loadAllDataEvent_New
+// and every stateful object copies them back and rebuilds. It also measures the time away, saves
+// every 30 s, on pause and on quit, and restarts the game after a long pause.
+//
+// A stored record is outside input. It is read and checked as a whole before anything is applied;
+// a record that fails is kept aside under its own key and never overwritten, and the previous
+// good generation (kept under "Dt_.previous", written in the same commit as every save) loads
+// instead, with one line to the player. A record the store could not read is never saved over.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/persistence/SaveData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/services/DateTime.h"
+#include "platform/services/TimeSpan.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
+
+namespace eng {
+class SaveStore;
+}
+
+class SavingScript : public eng::Component {
+  public:
+    static constexpr std::string_view kKeyData = "Dt_";
+    static constexpr std::string_view kKeyDate = "Dt2_";
+    static constexpr std::string_view kKeyDatePause = "Dt2p_";
+    static constexpr std::string_view kKeyPrevious = "Dt_.previous";
+    static constexpr std::string_view kKeyRejected = "Dt_.rejected";
+    static constexpr int kRejectedSlots = 10;
+    static constexpr float kAutosaveSeconds = 30.0f;
+    static constexpr double kResumeAfterSeconds = 30.0;
+
+    using Delegate = eng::Event<>;
+    static SavingScript* instance;
+    static SavingScript* Instance() { return instance; }
+    static Delegate saveAllDataEvent_New;
+    static Delegate loadAllDataEvent_New;
+
+    // The store the game saves in; the front end sets it before the game scene loads (and keeps
+    // it as long as the game runs). Without one, each game scene saves into memory of its own.
+    static void SetStore(eng::SaveStore* _store);
+    static bool HasStore();
+    static eng::SaveStore& Store();
+
+    Dt data = Dt::NewGame();
+    Dt2 data2;
+    Dt2p data2p;
+    bool canSave = true;
+    bool saving = false;
+    int32_t secondsDifference = 0;
+    eng::DateTime currentDate;
+    eng::DateTime oldDate;
+    eng::TimeSpan normalTimeDifference;
+
+    // What happened, for the player and the game runner.
+    enum class LoadSource { none, newGame, stored, previous };
+    LoadSource loadedFrom = LoadSource::none;
+    std::string lastSaveResult = "none";  // "none", "saved", "refused", "failed"
+    int saveCount = 0;                    // saves that reached the store
+    // The one line shown to the player about the save (until notifications show it), "" for none.
+    std::string playerNotice;
+    // Set when a stored game could not be read or kept aside: nothing is saved over it this run.
+    bool storeBlocked = false;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
+    void OnSceneLoaded(int _sceneIndex);
+
+    void Save();
+    void Load();
+    void Reset();
+    void SetSaveStateFalse();
+
+    int32_t OfflineTime_New();
+    int32_t OfflineTime_New_Pause();
+    void SaveDateTime_New();
+    void SaveDateTime_New_Pause();
+    eng::Routine SavingTimer();
+    eng::Routine SplashCoroutine();
+
+    // What the game's record is checked against (the running catalogue and board).
+    SaveLimits Limits() const;
+
+    // The answer of one read of the store. Every read of the store goes through ReadStored, so
+    // that a store which can tell a missing key from a failed read plugs in here.
+    enum class StoredState { missing, found, unreadable };
+    struct Stored {
+        StoredState state = StoredState::missing;
+        std::string text;
+    };
+    static Stored ReadStored(std::string_view _key);
+
+  private:
+    bool SaveNow(bool _ignoreRateLimit);
+    // Reads the time record under `key` into `out` when it is sound, then the seconds since it.
+    int32_t OfflineSeconds(std::string_view _key, std::string& _stamp, bool _pause);
+    std::optional<Dt> ReadGame(const Stored& _stored, std::string* _why);
+    bool KeepAside(const std::string& _text);
+    void TellPlayer(std::string _line);
+
+    eng::EventToken sceneLoadedToken_ = 0;
+    eng::RoutineHandle autosave_;
+    std::string lastGoodText_;  // the newest record known sound: the next save's previous generation
+    bool failureTold_ = false;  // a failed write is told to the player once until a save succeeds
+};

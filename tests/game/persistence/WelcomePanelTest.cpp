@@ -1,0 +1,145 @@
+// The welcome-back panel: the income of the time away, the room below the cap, its texts, the two
+// buttons, and its opening at the end of loading a stored game.
+#include "game/economy/IntegerSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "tests/game/persistence/SaveFixture.h"
+
+namespace {
+
+std::string F(double v) { return IntegerSystem::Double_LargeFormat(v, "coin", false); }
+
+}  // namespace
+
+class WelcomeTest : public SaveTest {
+  protected:
+    // Opens the panel as the end of a load does, with these numbers.
+    void Open(double coinsPerMin, int32_t away, int32_t bonus, double coins, double cap) {
+        data().coinsPerMin = coinsPerMin;
+        data().coins = coins;
+        data().coins_max = cap;
+        saver().secondsDifference = away;
+        later().offlineTimeWithx2Bonus = bonus;
+        standin::UI_Windows::Welcome_Panel_Show();
+    }
+    bool Tap(const std::string& button) { return drv.TapWidget("Canvas/WelcomePanel/Card/" + button); }
+    bool Shown(eng::Text* t) { return t->gameObject()->activeInHierarchy(); }
+};
+
+TEST_F(WelcomeTest, TheIncomeOfTheTimeAwayIsCutToWholeMinutesAndLimitedByTheRoomBelowTheCap) {
+    struct Case {
+        const char* what;
+        double c;
+        int32_t d, x;
+        double coins, cap;
+        double reward, all, ad;
+    };
+    const Case cases[] = {
+        {"45 s away earns one minute", 90, 45, 0, 0, 100000, 90, 90, 270},
+        {"125 s away, no bonus: 2 minutes", 10, 125, 0, 0, 100000, 20, 20, 60},
+        {"125 s away, 70 s of bonus: 1 + 0 minutes", 10, 125, 70, 0, 100000, 10, 10, 30},
+        {"a bonus over the whole absence", 10, 600, 600, 0, 100000, 100, 100, 300},
+        {"earned 1 000 with 300 of room", 100, 600, 0, 700, 1000, 300, 1000, 900},
+        {"earned 1 000 above the cap", 100, 600, 0, 1500, 1000, 0, 1000, 0},
+        {"earned 1 000 at the cap", 100, 600, 0, 1000, 1000, 0, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.c, c.d, c.x, c.coins, c.cap);
+        EXPECT_EQ(welcome().reward, c.reward);
+        EXPECT_EQ(welcome().reward_all, c.all);
+        EXPECT_EQ(welcome().reward_ad, c.ad);
+        EXPECT_EQ(welcome().text_reward_all->text, F(c.all));
+        EXPECT_TRUE(standin::UI_Windows::WelcomeShown());
+    }
+}
+
+TEST_F(WelcomeTest, TheTextsTellWhetherEverythingFitsSomeFitsOrNothingFits) {
+    Open(100, 600, 0, 0, 100000);  // everything fits
+    EXPECT_FALSE(Shown(welcome().text_reward));
+    EXPECT_EQ(welcome().text_collect_only->text, "Collect " + F(1000));
+    EXPECT_EQ(welcome().text_button_ad->text, "得 x3! <color=#91A69E>(" + F(3000) + ")");
+    EXPECT_TRUE(welcome().button_ad->gameObject()->activeSelf());
+
+    Open(100, 600, 0, 700, 1000);  // 300 of room
+    EXPECT_TRUE(Shown(welcome().text_reward));
+    EXPECT_EQ(welcome().text_reward->text, "但你的银行只能容纳       " + F(300));
+    EXPECT_EQ(welcome().text_collect_only->text, "Collect only " + F(300));
+    EXPECT_EQ(welcome().text_button_ad->text, "得 x3! <color=#91A69E>(" + F(900) + ")");
+
+    Open(100, 600, 0, 1500, 1000);  // no room
+    EXPECT_EQ(welcome().text_reward->text, "但你的银行无法承受更多        ");
+    EXPECT_EQ(welcome().text_collect_only->text, std::string(" OK\0\0", 5));
+    EXPECT_FALSE(welcome().button_ad->gameObject()->activeSelf());
+}
+
+TEST_F(WelcomeTest, CollectPaysOnceAndClosesAndTheOfferAsksForTheRewardOnceItIsReady) {
+    Open(100, 600, 0, 50, 100000);
+    app.Step(1);
+    ASSERT_TRUE(Tap("Collect"));
+    ASSERT_TRUE(Tap("Collect"));  // within the second: ignored
+    app.Advance(0.5);
+    EXPECT_TRUE(standin::UI_Windows::WelcomeShown());
+    EXPECT_EQ(later().welcomeHides, 0);
+    app.Advance(0.2);
+    EXPECT_EQ(later().welcomeHides, 1);  // asked to hide 0.6 s after the tap
+    // The coins fly to the counter and are paid as they land, once; the manager's hide takes its
+    // second.
+    app.Advance(3.0);
+    EXPECT_EQ(data().coins, 1050);
+    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+
+    // No room: collect closes at once and pays nothing.
+    Open(100, 600, 0, 5000, 1000);
+    app.Step(1);
+    ASSERT_TRUE(Tap("Collect"));
+    EXPECT_EQ(later().welcomeHides, 2);
+    app.Advance(1.1);
+    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+    EXPECT_EQ(data().coins, 5000);
+
+    // The offer: waiting for a second, then three times the amount through the reward offers.
+    app.Advance(1.0);
+    Open(100, 600, 0, 0, 100000);
+    app.Step(1);
+    EXPECT_FALSE(welcome().button_ad->interactable);
+    Tap("Offer");
+    EXPECT_TRUE(later().instantRewards.empty());
+    app.Advance(1.0);
+    EXPECT_TRUE(welcome().button_ad->interactable);
+    EXPECT_FALSE(welcome().buttonCoroutineStarted);
+    ASSERT_TRUE(Tap("Offer"));
+    EXPECT_EQ(later().instantRewards, std::vector<std::string>{"offline"});
+    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+    EXPECT_EQ(data().coins, 0);  // the reward panel pays it
+}
+
+TEST_F(WelcomeTest, LoadingAStoredGameThatEarnsOpensThePanelWithTheIncomeOfTheTimeAway) {
+    // One houses tile by the castle and a tax collector for houses.
+    Dt d = Dt::NewGame();
+    d.initTutorialDone = 1;
+    d.builded_tax_collectors = 1;
+    d.buyed_tax_collectors = 1;
+    const eng::Vec3 p = cell(CastleNeighbour(0)).transform().position();
+    d.hexTiles.push_back(HexTile{{p.x, p.z}, 0, 0, -1, -1, 0});
+    struct Case {
+        double away;
+        bool opens;
+    };
+    for (const Case& c : {Case{300, true}, Case{10, false}, Case{11, true}}) {
+        SCOPED_TRACE(c.away);
+        Store(d, StampAgo(c.away));
+        Restart();
+        ASSERT_GT(data().coinsPerMin, 0);
+        EXPECT_EQ(standin::UI_Windows::WelcomeShown(), c.opens);
+        if (!c.opens) continue;
+        const double minutes = c.away < 60 ? 1 : std::floor(c.away / 60);
+        EXPECT_EQ(welcome().reward_all, data().coinsPerMin * minutes);
+        EXPECT_EQ(later().splashHides, 1);
+    }
+    // A clock set back pays nothing and opens nothing.
+    Store(d, StampAgo(-3600));
+    Restart();
+    EXPECT_EQ(saver().secondsDifference, 0);
+    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+}

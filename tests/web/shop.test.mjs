@@ -1,0 +1,110 @@
+// The tile-pack shop on a touch phone, the way a player meets it: the default page has no
+// developer menu; the shop button at the end of the dock opens the shop, a pack of houses goes
+// into the stack, a locked type stays locked without crowns, the special tab and the upgrade view
+// open; a tile from the pack is placed, then held until the replacement panel comes up, and
+// replaced for gems: its card comes back. Screenshots web_shop_*.png in ORVALE_SHOTS.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { start, shots, frames, Finger } from './harness.mjs';
+
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.stop(); });
+
+function widget(page, p) {
+  return page.evaluate((p) => {
+    const v = JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p]));
+    if (!v) return null;
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left + v.cssX, y: r.top + v.cssY };
+  }, p);
+}
+const shot = (page, name) => page.screenshot({ path: path.join(shots, name), scale: 'css' });
+const stackTiles = (page) => page.evaluate(() => Module._orvale_stack_tile_count());
+const shopOpen = (page) => page.evaluate(() => Module._orvale_shop_open());
+const recorded = (page) => page.evaluate(() => Module._orvale_recorded_tile_count());
+function cell(page, i) {
+  return page.evaluate((i) => {
+    const v = JSON.parse(Module.ccall('orvale_cell_screen_pos', 'string', ['number'], [i]));
+    if (!v) return null;
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left + v.cssX, y: r.top + v.cssY };
+  }, i);
+}
+
+test('on a phone: no developer menu, the shop sells a pack of houses into the dock', async () => {
+  const context = await env.browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  try {
+    await page.goto(`${env.base}/orvale.html?tutorial=done`);
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0 &&
+      Module._orvale_recorded_tile_count() === 0 && Module._orvale_shop_open() === 0, null, { timeout: 60000 });
+    await frames(page, 20);
+    assert.equal(await widget(page, 'Canvas/DevCorner'), null, 'players get no developer corner');
+    assert.equal(await widget(page, 'Canvas/DevMenu'), null, 'players get no developer menu');
+    const finger = await Finger.on(page);
+
+    await finger.tap(await widget(page, 'Canvas/Dock/Content/AddTiles'));
+    await page.waitForTimeout(600);
+    assert.equal(await shopOpen(page), 1);
+    await shot(page, 'web_shop_basic.png');
+
+    // Forest is locked and a new game has no crowns: the tap changes nothing.
+    await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic1/Side'));
+    await frames(page, 5);
+    assert.equal(await stackTiles(page), 0);
+
+    await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/TabSpecial'));
+    await page.waitForTimeout(300);
+    await shot(page, 'web_shop_special.png');
+    await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/TabBasic'));
+    await page.waitForTimeout(300);
+
+    await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Side'));
+    await page.waitForTimeout(700);
+    await shot(page, 'web_shop_upgrades.png');
+    await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/Upgrades/Back'));
+    await page.waitForTimeout(700);
+
+    await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main'));
+    await page.waitForFunction(() => Module._orvale_stack_tile_count() === 10, null, { timeout: 5000 });
+    assert.equal(await shopOpen(page), 0, 'buying closes the shop');
+    await page.waitForTimeout(1500);  // the shop slides away, the dock settles
+    assert.ok(await widget(page, 'Canvas/Dock/Content/Card0'), 'the cards are in the dock');
+    await shot(page, 'web_shop_bought.png');
+
+    // One of the houses on a buildable cell in the open part of the screen, accepted.
+    await finger.tap(await widget(page, 'Canvas/Dock/Content/Card0'));
+    await frames(page, 10);
+    const cells = JSON.parse(await page.evaluate(() => Module.ccall('orvale_buildable_cells', 'string', [], [])));
+    let target = null;
+    for (const i of cells) {
+      const p = await cell(page, i);
+      if (p && p.x > 20 && p.x < 370 && p.y > 844 * 0.3 && p.y < 844 * 0.55) { target = { i, p }; break; }
+    }
+    assert.ok(target, 'no buildable cell on screen');
+    await finger.tap(target.p);
+    await page.waitForTimeout(700);
+    await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
+    await page.waitForFunction(() => Module._orvale_recorded_tile_count() === 1, null, { timeout: 5000 });
+    await page.waitForTimeout(1500);  // the camera's glide and the 1 s block
+    assert.equal(await stackTiles(page), 9);
+
+    // Held still on the tile: the panel comes up; the replacement costs 5 of the 10 gems.
+    await finger.hold(await cell(page, target.i), 500);
+    await page.waitForTimeout(600);
+    await shot(page, 'web_shop_replace.png');
+    await finger.tap(await widget(page, 'Canvas/ReplaceTilePanel/Sheet/Confirm'));
+    await page.waitForFunction(() => Module._orvale_recorded_tile_count() === 0, null, { timeout: 5000 });
+    assert.equal(await stackTiles(page), 10, 'the tile is back in the dock');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
