@@ -16,7 +16,10 @@
 #include "game/board/HexGridInput.h"
 #include "game/board/UI_Indicator_circle.h"
 #include "game/economy/DataContainer.h"
+#include "game/economy/QuestsSystem.h"
 #include "game/economy/UI_Card_Upgrade.h"
+#include "game/economy/UI_Panel_LevelUp.h"
+#include "game/economy/UI_Panel_Quest.h"
 #include "game/economy/UI_Panel_UpgradeTiles.h"
 #include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
@@ -522,11 +525,7 @@ void GameRunner::AddRewardState(json& st) {
     }
     if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
         st["notification"] = {{"showing", n->opened}, {"text", n->text()}, {"dropped", n->dropped()}};
-    if (UI_Tutorial* t = UI_Tutorial::Instance())
-        st["tutorial"] = {{"tutNr", t->tutNr},
-                          {"initTutorialDone", t->initTutorialDone},
-                          {"bankTutorialDone", t->bankTutorialDone},
-                          {"calls", t->calls}};
+    AddGuidanceState(st);
     eng::SoundMixer& m = eng::SoundMixer::Default();
     json sounds = json::object();
     for (const char* n : {"coin_tap", "coin_tick", "refuse", "bank_built", "reward_claim", "offer_take"})
@@ -534,7 +533,81 @@ void GameRunner::AddRewardState(json& st) {
     st["sounds"] = std::move(sounds);
 }
 
+// The tutorials and their gates, the level-up offer and the active quest.
+void GameRunner::AddGuidanceState(json& st) {
+    if (UI_Tutorial* t = UI_Tutorial::Instance()) {
+        auto shown = [](const eng::GameObject* g) { return g && g->activeInHierarchy(); };
+        json gates = json::array();
+        if (eng::Scene* sc = t->gameObject()->scene()) {
+            std::vector<UI_Tutorial_ButtonBlock*> all;
+            for (const auto& root : sc->roots()) root->GetComponentsInChildren<UI_Tutorial_ButtonBlock>(all, true);
+            for (UI_Tutorial_ButtonBlock* g : all)
+                gates.push_back({{"path", g->gameObject()->Path()},
+                                 {"steps", {g->canClickNumber, g->canClickNumber2, g->canClickNumber3}},
+                                 {"bankStep", g->canClickNumber_b},
+                                 {"open", g->WouldAccept()},
+                                 {"shown", g->gameObject()->activeInHierarchy()}});
+        }
+        st["tutorial"] = {
+            {"tutNr", t->tutNr},
+            {"tutNr8_nr", t->tutNr8_nr},
+            {"running", t->Running()},
+            {"initTutorialDone", t->initTutorialDone},
+            {"bankTutNr", t->bankTutNr},
+            {"bankTutorialDone", t->bankTutorialDone},
+            {"layerShown", t->LayerShown()},
+            {"text", t->text_tutorial && shown(t->text_tutorial->gameObject()) ? t->text_tutorial->plainText() : ""},
+            {"okShown", shown(t->button_ok)},
+            {"hands",
+             {{"down", shown(t->img_hand_down)},
+              {"right", shown(t->img_hand_right)},
+              {"top", shown(t->img_hand_top)},
+              {"world", t->img_hand_world && shown(t->img_hand_world->gameObject())}}},
+            {"lvlUpHandShown", t->lvlUpHandShown},
+            {"gates", std::move(gates)},
+            {"calls", t->calls}};
+    }
+    if (UI_Panel_LevelUp* l = UI_Panel_LevelUp::Instance()) {
+        json offer = {{"opened", l->panelOpened},
+                      {"idOfLabel", l->idOfLabel},
+                      {"reward", l->reward},
+                      {"canClick", l->canClick},
+                      {"offerReady", l->button_ad && l->button_ad->interactable}};
+        if (Ads_Controller* a = Ads_Controller::Instance()) offer["instantRewards"] = a->instantRewards;
+        st["levelUp"] = std::move(offer);
+    }
+    if (UI_Panel_Quest* q = UI_Panel_Quest::Instance()) {
+        json quest = {{"drawn", q->hasQuest},      {"kind", q->activegroupID},
+                      {"type", q->activeQuestID},  {"target", q->actualValueTarget},
+                      {"progress", q->Progress()}, {"reward", q->reward},
+                      {"done", q->done},           {"description", q->Description()},
+                      {"lastPaid", q->lastPaid}};
+        if (QuestsSystem* qs = QuestsSystem::Instance())
+            quest["levels"] = {{"buildGroupOfSize", qs->quest_buildGroupOfSize_lvl},
+                               {"achieveRes", qs->quest_achieveRes_lvl},
+                               {"buildNrOfGroups", qs->quest_buildNrOfGroups_lvl},
+                               {"unlockTile", qs->quest_unlockTile}};
+        st["quest"] = std::move(quest);
+    }
+    if (DataContainer* d = DataContainer::Instance()) {
+        st["economy"]["resources_targets_lvls"] = d->resources_targets_lvls;
+        st["economy"]["resources_targets"] = d->resources_targets;
+    }
+}
+
 void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
+    runner.AddCommand("new_game", [&app](const json& j) {
+        Request r(j);
+        bool past = false;
+        if (!r.OptionalBool("past_tutorial", past)) return r.Answer();
+        // Stays in force for the scenes opened later (a restart starts past the tutorial too).
+        UI_Tutorial::startPastTutorial = past;
+        app.LoadScene(0);
+        app.Step(2);  // the start scene opens the game scene, whose objects start
+        json a = Clock(app);
+        a["past_tutorial"] = past;
+        return a;
+    });
     runner.AddCommand("tap_cell", [&runner, &app](const json& j) {
         Request r(j);
         int index = 0;

@@ -36,6 +36,7 @@ class GameRunner {
   private:
     static void AddRewardState(nlohmann::json& st);
     static void AddOfferState(nlohmann::json& st);
+    static void AddGuidanceState(nlohmann::json& st);
 };
 
 }  // namespace orvale

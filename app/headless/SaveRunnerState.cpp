@@ -6,6 +6,7 @@
 #include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -54,11 +55,14 @@ void AddSaveState(json& st) {
         st["save"].update(driver);
     }
     if (standin::SaveStandIns* si = standin::SaveStandIns::instance) {
-        st["laterParts"] = {
-            {"initTutorialDone", si->initTutorialDone}, {"bankTutorialDone", si->bankTutorialDone},
-            {"notifications", si->notifications},       {"splashShown", standin::UI_Windows::SplashShown()},
-            {"splashHides", si->splashHides},           {"welcomeShows", si->welcomeShows},
-            {"flyingLandings", si->flyingLandings}};
+        const UI_Tutorial* t = UI_Tutorial::Instance();
+        st["laterParts"] = {{"initTutorialDone", t ? t->initTutorialDone : 1},
+                            {"bankTutorialDone", t ? t->bankTutorialDone : -1},
+                            {"notifications", si->notifications},
+                            {"splashShown", standin::UI_Windows::SplashShown()},
+                            {"splashHides", si->splashHides},
+                            {"welcomeShows", si->welcomeShows},
+                            {"flyingLandings", si->flyingLandings}};
     }
     if (UI_Panel_Welcome* w = UI_Panel_Welcome::Instance()) {
         st["welcome"] = {{"open", standin::UI_Windows::WelcomeShown()},

@@ -8,6 +8,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/GuidanceScene.h"
 #include "app/scene/HudScene.h"
 #include "app/scene/OfferViews.h"
 #include "app/scene/PersistenceScene.h"
@@ -538,6 +539,7 @@ void BuildGameScene(eng::Scene& scene) {
     BuildWelcomePanel(canvasObj);
     BuildRewardViews(scene, canvasObj, boardCanvasObj, groups, data);
     BuildOfferViews(scene);
+    BuildGuidanceScene(scene);
 
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
     // The cover while a stored game is rebuilt: over everything but the developer menu.

@@ -307,7 +307,6 @@ void RegisterFeedback(eng::Scene& scene, GameObject* box, eng::CanvasGroup* boxG
 void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* boardCanvas,
                       HexNodeGroupsManager* groups, DataContainer* data) {
     scene.CreateObject("Ads_Controller")->AddComponent<Ads_Controller>();
-    if (!UI_Tutorial::Instance()) scene.CreateObject("UI_Tutorial")->AddComponent<UI_Tutorial>();
     scene.CreateObject("RewardSounds")->AddComponent<RewardSounds>();
     DefineSounds();
 

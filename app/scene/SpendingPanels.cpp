@@ -284,6 +284,7 @@ eng::Template SpecialButtonTemplate() {
         b->button = main->AddComponent<eng::Button>();
         b->gate = main->AddComponent<UI_Tutorial_ButtonBlock>();
         b->gate->canClickNumber = 2;
+        b->gate->canClickNumber_b = 2;  // the bank tutorial's last step: buy a special pack
         ButtonFace(main, b, kButtonSize.x);
         // What the architect's tower pays.
         b->text_profit = LabelAt(main, "Profit", "+25 <sprite=15>", 40, Hex(kPurple), {300, 98}, {200, 60},

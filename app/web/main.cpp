@@ -24,6 +24,7 @@
 #include "game/board/HexGrid.h"
 #include "game/economy/DataContainer.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/AssetDir.h"
 #include "platform/core/GameObject.h"
@@ -48,6 +49,9 @@ EM_JS(void, js_set_sound_count, (int n), { Module.orvaleSoundCount = n; });
 EM_JS(void, js_scene_param, (char* buf, int len), {
     var s = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(s, buf, len);
+});
+EM_JS(int, js_tutorial_done_param, (), {
+    return new URLSearchParams(location.search).get("tutorial") === "done" ? 1 : 0;
 });
 EM_JS(int, js_dev_param, (), { return new URLSearchParams(location.search).get('dev') == '1' ? 1 : 0; });
 EM_JS(void, js_ready, (), {
@@ -318,6 +322,8 @@ int main() {
     std::string asked = SceneParam();
     if (!asked.empty() && !orvale::ParseStartScene(asked, scene))
         eng::Log::Warning("web: no scene '" + asked + "' (game, gallery, demo or bench); opening the game");
+    // A developer start (?tutorial=done): the game as it stands right after the first-run tutorial.
+    UI_Tutorial::startPastTutorial = js_tutorial_done_param() != 0;
     std::string error;
     if (!g.fe->Open(scene, error)) {
         eng::Log::Error(std::string("web: the ") + orvale::StartSceneName(scene) + " cannot start: " + error);

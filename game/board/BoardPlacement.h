@@ -20,6 +20,8 @@ class BoardPlacement {
     virtual bool PlaceTileOn(HexCell* _cell) = 0;
     // A long press on a built tile: offers it for replacement.
     virtual void OfferTile(HexCell* _cell) = 0;
+    // The guided first run's current step, or -1 when it is not running.
+    virtual int TutorialStep() const { return -1; }
 
   protected:
     ~BoardPlacement() = default;

@@ -106,8 +106,10 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
     HexCell* cell = hexGrid->GetCell(index);
     if (!cell) return;
 
+    const int step = placement->TutorialStep();
     if (_down) {
-        if (!placement->TileWaiting() && cell->hexState == HexCell::builded && !FindIfClosedNode(index) &&
+        // No tile is taken up for replacement while the first run guides the player.
+        if (step < 0 && !placement->TileWaiting() && cell->hexState == HexCell::builded && !FindIfClosedNode(index) &&
             index != HexGrid::kCastleCellIndex) {
             hexGrid->coordinates = c;
             hexGrid->tempIndex = index;
@@ -119,6 +121,9 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
     if (!placement->PlacingAllowed()) return;
     hexGrid->coordinates = c;
     hexGrid->tempIndex = index;
+    // The guided placements go on their fixed cells; while the second card is being chosen no cell
+    // takes a tile.
+    if ((step == 7 && index != 1175) || step == 6 || (step == 4 && index != 1225)) return;
     if (placement->CardChosen() && (cell->hexState == HexCell::canBuild || hexGrid->firstBuild)) {
         // A refused tap (no tile for the chosen card) leaves the cell's marker where it is.
         if (placement->PlaceTileOn(cell)) cell->SetTileCanBuildRenderer(false, 0);

@@ -1,17 +1,65 @@
 #pragma once
-// The level-up panel. For now an empty panel that a full resource label opens; it keeps what the
-// label hands it (the label's resource, the crowns the level would pay) for the level-up itself.
+// The level-up panel, opened by a resource label whose amount has reached its target. It shows the
+// crowns the level pays; collecting lets them fly to the crown counter (which adds them as they
+// land), raises the resource's level and with it the next target. The offer button pays twice the
+// crowns through the reward offers instead.
 #include <cstdint>
+#include <string>
 
 #include "game/ui/UI_PanelShell.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class Text;
+}  // namespace eng
+
+class DataContainer;
+class UI_ResourcesPopupController;
+class UI_Panel_Quest;
+class Ads_Controller;
 
 class UI_Panel_LevelUp : public UI_PanelShell {
     ORVALE_PANEL_INSTANCE(UI_Panel_LevelUp, "lvlUp")
 
   public:
+    DataContainer* dataC = nullptr;
+    UI_ResourcesPopupController* ui_popupController = nullptr;
+    UI_Panel_Quest* panel_quest = nullptr;
+    Ads_Controller* adsC = nullptr;
+
+    bool panelOpened = false;
     int32_t idOfLabel = -1;
     int32_t reward = 0;
     int32_t id = -1;
+    bool canClick = true;
+    bool buttonCoroutineStarted = false;
 
-    void Openpanel() { OpenPanel(); }
+    eng::Text* text_reward = nullptr;
+    eng::Text* text_bonus = nullptr;
+    eng::GameObject* text_free = nullptr;
+    eng::Button* button_ad = nullptr;
+    eng::GameObject* animDots = nullptr;
+    eng::GameObject* icon_watch = nullptr;
+    // The resource and its next target, shown under the reward (may be null).
+    eng::Text* text_title = nullptr;
+    eng::Text* text_next = nullptr;
+
+    std::string particle_collect = "lvlUp_particle_collect";
+    std::string feedback_showWindow = "lvlUp_show";
+    std::string feedback_hideWindow = "lvlUp_hide";
+    std::string feedback_button_collect_active = "lvlUp_collect_active";
+    std::string feedback_button_ad_active = "lvlUp_ad_active";
+
+    void Openpanel();
+    void ClosePanel();
+    void ButtonCollect();
+    void ButtonAD();
+    void FeedbackShowWindow();
+    void FeedbackCloseWindow();
+
+  private:
+    void Bind();
+    void BlockButtons();
+    void RaiseLevel();
 };

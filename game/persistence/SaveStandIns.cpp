@@ -5,6 +5,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
+#include "game/placement/UI_Tutorial.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_ResourcesPopupController.h"
@@ -34,32 +35,13 @@ void SaveStandIns::OnDisable() {
     saveToken_ = loadToken_ = 0;
 }
 
-void SaveStandIns::SaveNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
-    Dt& d = s->data;
-    d.initTutorialDone = initTutorialDone;
-    d.bankTutorialDone = bankTutorialDone;
-    d.quest_buildGroupOfSize_lvl = quest_buildGroupOfSize_lvl;
-    d.quest_achieveRes_lvl = quest_achieveRes_lvl;
-    d.quest_buildNrOfGroups_lvl = quest_buildNrOfGroups_lvl;
-    d.quest_unlockTile = quest_unlockTile;
-}
+// Every stored field now belongs to its own object (tutorial, quests, bonus): nothing is left to
+// keep here.
+void SaveStandIns::SaveNew() {}
 
-void SaveStandIns::LoadNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
-    const Dt& d = s->data;
-    // Tutorial: a stored 0 means the bank tutorial has not started.
-    initTutorialDone = d.initTutorialDone;
-    bankTutorialDone = d.bankTutorialDone == 0 ? -1 : d.bankTutorialDone;
-    quest_buildGroupOfSize_lvl = d.quest_buildGroupOfSize_lvl;
-    quest_achieveRes_lvl = d.quest_achieveRes_lvl;
-    quest_buildNrOfGroups_lvl = d.quest_buildNrOfGroups_lvl;
-    quest_unlockTile = d.quest_unlockTile;
-}
+void SaveStandIns::LoadNew() {}
 
-int32_t InitTutorialDone() { return SaveStandIns::instance ? SaveStandIns::instance->initTutorialDone : 1; }
+int32_t InitTutorialDone() { return UI_Tutorial::Instance() ? UI_Tutorial::Instance()->initTutorialDone : 1; }
 
 // ---- panel manager ----
 

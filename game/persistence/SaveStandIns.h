@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the operations of objects that are not in the game yet, which the save driver and
 // the welcome-back panel call: the panel manager's show and hide of the welcome and splash panels,
-// the fly-to-counter effects, and the stored state of the tutorial and the quests. Each keeps the stored
+// the fly-to-counter effects. Each keeps the stored
 // fields (so the save record is complete) and records the calls it is given, and hands them on to
 // the real object where the scene has one (panel manager, notifications, flying rewards, HUD); the
 // real objects replace them one by one.
@@ -25,16 +25,6 @@ class SaveStandIns : public eng::Component {
   public:
     static SaveStandIns* instance;
 
-    // Tutorial flags. The guided first run is not in the game yet and the game plays as after it
-    // (as the tile stack does), so the main tutorial counts as done.
-    int32_t initTutorialDone = 1;
-    int32_t bankTutorialDone = 0;
-    // Quest levels.
-    std::vector<int32_t> quest_buildGroupOfSize_lvl = std::vector<int32_t>(15, 0);
-    std::vector<int32_t> quest_achieveRes_lvl = std::vector<int32_t>(15, 0);
-    std::vector<int32_t> quest_buildNrOfGroups_lvl = std::vector<int32_t>(15, 0);
-    int32_t quest_unlockTile = 0;
-
     // The splash panel over the screen while the game loads, hidden by Splash_Panel_Hide.
     eng::CanvasGroup* splash = nullptr;
 
@@ -56,7 +46,7 @@ class SaveStandIns : public eng::Component {
     eng::EventToken saveToken_ = 0, loadToken_ = 0;
 };
 
-// The main tutorial's flag the save driver asks before saving (1 = done).
+// The main tutorial's flag the save driver asks before saving (1 = done; 1 without a tutorial).
 int32_t InitTutorialDone();
 
 // Panel manager (UI_Windows).

@@ -13,6 +13,7 @@
 #include "game/placement/TileSeating.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
@@ -193,7 +194,14 @@ bool HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
     inst = obj;
     eng::Invoke(
         this, "PlaceBuilding2", [this] { PlaceBuilding2(); }, PlacementTiming::kSeatDelay);
+    if (UI_Tutorial* t = UI_Tutorial::Instance(); t && t->Running() && (t->tutNr == 7 || t->tutNr == 4))
+        t->TutorialStep_Next();
     return true;
+}
+
+int HexTilesBuilder::TutorialStep() const {
+    const UI_Tutorial* t = UI_Tutorial::Instance();
+    return t && t->Running() ? t->tutNr : -1;
 }
 
 void HexTilesBuilder::PlaceBuilding2() {

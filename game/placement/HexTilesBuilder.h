@@ -141,6 +141,7 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     bool CardChosen() const override;
     bool PlaceTileOn(HexCell* _cell) override;
     void OfferTile(HexCell* _cell) override { ReplaceBuilding(_cell); }
+    int TutorialStep() const override;
 
   private:
     eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);

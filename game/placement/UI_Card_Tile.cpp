@@ -4,6 +4,7 @@
 
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/time/Scheduler.h"
@@ -17,16 +18,23 @@
 void UI_Card_Tile::Awake() {
     if (!rect) rect = gameObject()->GetComponent<eng::RectTransform>();
     if (!button) button = gameObject()->GetComponent<eng::Button>();
-    if (button) button->onClick.Subscribe([this] { ChooseTile(); });
+    if (button) gate = UI_Tutorial_ButtonBlock::Attach(button, [this] { ChooseTile(); });
 }
 
 void UI_Card_Tile::Start() {
+    // The first card is the one the guided run has the player choose first.
+    const UI_Tutorial* t = UI_Tutorial::Instance();
+    if (gate && t && t->Running() && t->tutNr == 3 && stack && !stack->cards.empty() && stack->cards[0] == this)
+        gate->canClickNumber = 3;
     transform().localScale = {1, 1, 1};
     if (img_attachedNode)
         if (auto* r = img_attachedNode->gameObject()->GetComponent<eng::RectTransform>()) r->sizeDelta = {360, 360};
 }
 
 void UI_Card_Tile::UpdateTexts() {
+    // Cards refreshed as the first tile goes down may be chosen for the second placement.
+    if (const UI_Tutorial* t = UI_Tutorial::Instance(); gate && t && t->Running() && t->tutNr == 5)
+        gate->canClickNumber2 = 6;
     if (nrOfCards >= 2) {
         eng::CancelInvoke(this, "ValueDot_Deactive");
         if (nrOfTilesLabel) nrOfTilesLabel->SetActive(true);

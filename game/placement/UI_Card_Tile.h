@@ -13,6 +13,7 @@ class Button;
 }  // namespace eng
 
 class UI_HexTiles_Stack_New;
+class UI_Tutorial_ButtonBlock;
 
 class UI_Card_Tile : public eng::Component {
   public:
@@ -29,7 +30,8 @@ class UI_Card_Tile : public eng::Component {
     eng::Image* img = nullptr;
     eng::Image* img_attachedNode = nullptr;
     eng::RectTransform* rect = nullptr;
-    eng::Button* button = nullptr;  // the card's tap target
+    eng::Button* button = nullptr;            // the card's tap target
+    UI_Tutorial_ButtonBlock* gate = nullptr;  // its tutorial gate: taps count on its steps only
 
     std::string feedback_cardTap = "card_tap";
     std::string feedback_cardUsed = "card_used";

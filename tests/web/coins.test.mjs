@@ -39,7 +39,7 @@ test('on a phone: close a group, tap its coin popup, the coins arrive', async ()
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   try {
-    await page.goto(`${env.base}/orvale.html`);
+    await page.goto(`${env.base}/orvale.html?tutorial=done`);
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module._orvale_coins &&
       Module._orvale_coins() >= 0 && Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]',
     null, { timeout: 60000 });

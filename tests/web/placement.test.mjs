@@ -41,7 +41,7 @@ test('on a phone: dev menu tiles, a card, a cell, a turn and accept record exact
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   try {
-    await page.goto(`${env.base}/orvale.html?dev=1`);  // the developer menu is behind ?dev=1
+    await page.goto(`${env.base}/orvale.html?dev=1&tutorial=done`);  // the developer menu is behind ?dev=1
     // Ready, in the game scene (the start scene opens it), with the castle standing.
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0 &&
       Module._orvale_recorded_tile_count() === 0 && Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]',

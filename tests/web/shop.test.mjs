@@ -42,7 +42,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   try {
-    await page.goto(`${env.base}/orvale.html`);
+    await page.goto(`${env.base}/orvale.html?tutorial=done`);
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0 &&
       Module._orvale_recorded_tile_count() === 0 && Module._orvale_shop_open() === 0, null, { timeout: 60000 });
     await frames(page, 20);

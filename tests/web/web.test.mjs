@@ -31,7 +31,7 @@ async function openGame(scene) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await page.goto(`${base}/orvale.html${scene ? `?scene=${scene}` : ''}`);
+  await page.goto(`${base}/orvale.html?tutorial=done${scene ? `&scene=${scene}` : ''}`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0, null, { timeout: 60000 });
   return { context, page, errors };
 }

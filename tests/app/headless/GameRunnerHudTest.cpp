@@ -7,6 +7,7 @@
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
 #include "app/scene/GameScene.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -22,10 +23,14 @@ class GameRunnerHud : public ::testing::Test {
         eng::Random::Default().Seed(3);
         RegisterGameScenes(app.engine());
         orvale::GameRunner::AddCommands(runner, app);
-        app.LoadScene(1);
+        // A game past its first-run tutorial, as the developer start gives it.
+        ASSERT_TRUE(Ask(R"({"cmd":"new_game","past_tutorial":true})")["ok"].get<bool>());
         app.Advance(0.1);
     }
-    void TearDown() override { eng::Log::SetStderrEnabled(true); }
+    void TearDown() override {
+        UI_Tutorial::startPastTutorial = false;
+        eng::Log::SetStderrEnabled(true);
+    }
     json Ask(const std::string& line) { return json::parse(runner.HandleLine(line)); }
 
     orvale::HeadlessApp app;

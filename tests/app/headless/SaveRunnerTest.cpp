@@ -10,6 +10,7 @@
 #include "app/headless/Runner.h"
 #include "app/scene/GameScene.h"
 #include "game/persistence/SavingScript.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/WallClock.h"
@@ -27,11 +28,12 @@ class SaveRunnerTest : public ::testing::Test {
         eng::WallClock::Set(*eng::DateTime::FromUtc(2026, 1, 2, 3, 4, 5));
         SavingScript::SetStore(&store);
         RegisterGameScenes(app.engine());
-        app.LoadScene(0);
-        app.Step(2);
         orvale::GameRunner::AddCommands(runner, app);
+        // A game past its first-run tutorial (nothing is saved during the tutorial).
+        Ask({{"cmd", "new_game"}, {"past_tutorial", true}});
     }
     void TearDown() override {
+        UI_Tutorial::startPastTutorial = false;
         SavingScript::SetStore(nullptr);
         eng::WallClock::UseSystem();
         eng::Log::SetStderrEnabled(true);

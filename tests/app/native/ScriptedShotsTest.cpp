@@ -13,6 +13,7 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/native/ScriptedShots.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/services/Log.h"
 
@@ -30,6 +31,7 @@ class ScriptedShotsTest : public ::testing::Test {
         fs::create_directories(dir);
     }
     void TearDown() override {
+        UI_Tutorial::startPastTutorial = false;
         if (!dir.empty()) fs::remove_all(dir);
     }
 
@@ -51,7 +53,8 @@ TEST_F(ScriptedShotsTest, ThePictureFollowsTheScriptedGame) {
     orvale::ScriptedShots shots(270, 480, 0);
     std::string error;
     ASSERT_TRUE(shots.Start(ORVALE_ASSET_DIR, orvale::StartScene::Game, error)) << error;
-    std::istringstream choose(R"({"cmd":"add_card","groupNr":0,"tileNr":0}
+    std::istringstream choose(R"({"cmd":"new_game","past_tutorial":true}
+{"cmd":"add_card","groupNr":0,"tileNr":0}
 {"cmd":"advance","seconds":1.1}
 {"cmd":"tap_widget","path":"Canvas/Dock/Content/Card0"}
 {"cmd":"advance","seconds":0.6}

@@ -16,6 +16,7 @@
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -26,11 +27,18 @@ class GameSceneTest : public ::testing::Test {
     void SetUp() override {
         eng::Log::SetStderrEnabled(false);
         eng::Random::Default().Seed(20240611);
+        // These cases play a game whose first-run tutorial is over; the tutorial's own cases
+        // start a new game as a player's.
+        UI_Tutorial::startPastTutorial = startPastTutorial;
         RegisterGameScenes(app.engine());
         app.LoadScene(1);
         app.Advance(0.1);  // the castle stands after 0.02 s
     }
-    void TearDown() override { eng::Log::SetStderrEnabled(true); }
+    void TearDown() override {
+        UI_Tutorial::startPastTutorial = false;
+        eng::Log::SetStderrEnabled(true);
+    }
+    bool startPastTutorial = true;
 
     HexTilesBuilder& builder() { return *HexTilesBuilder::Instance(); }
     UI_HexTiles_Stack_New& stack() { return *UI_HexTiles_Stack_New::Instance(); }

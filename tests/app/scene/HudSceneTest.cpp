@@ -147,11 +147,15 @@ class FramingTest : public ::testing::TestWithParam<std::array<int, 6>> {
         const auto& s = GetParam();
         app.SetScreenSize(s[0], s[1]);
         app.engine().app().safeArea = {float(s[2]), float(s[3]), float(s[4]), float(s[5])};
+        UI_Tutorial::startPastTutorial = true;  // a game past its first-run tutorial
         RegisterGameScenes(app.engine());
         app.LoadScene(1);
         app.Advance(0.1);
     }
-    void TearDown() override { eng::Log::SetStderrEnabled(true); }
+    void TearDown() override {
+        UI_Tutorial::startPastTutorial = false;
+        eng::Log::SetStderrEnabled(true);
+    }
     HexCell& cell(int i) { return *HexGrid::Instance()->cells[size_t(i)]; }
 
     orvale::HeadlessApp app;

@@ -240,12 +240,13 @@ TEST_F(ShopTest, CrownsUnlockATypeThatThenSellsAndWidensAttachedNodes) {
 
 TEST_F(ShopTest, TheTutorialsPackIsFreeHousesAndOnlyHouses) {
     tutorial().initTutorialDone = 0;
-    tutorial().tutNr = 2;
+    tutorial().tutNr = 1;  // the shop button's step: opening the shop brings step 2
     const int refusals = Plays("shop_button_inactive");
     ASSERT_TRUE(OpenShop());
+    ASSERT_EQ(tutorial().tutNr, 2);
     ASSERT_TRUE(drv.TapWidget(kSheet + "/List/TabSpecial"));
     app.Advance(0.1);
-    ASSERT_TRUE(TapPart(kSpecial, 15, "Main"));  // affordable, but not the tutorial's pack
+    ASSERT_TRUE(TapPart(kSpecial, 15, "Main")) << drv.lastError();  // affordable, but not the tutorial's pack
     EXPECT_EQ(Tiles(), 0);
     EXPECT_EQ(data().gems, 10);
     EXPECT_EQ(tutorial().tutNr, 2);
@@ -262,7 +263,7 @@ TEST_F(ShopTest, TheTutorialsPackIsFreeHousesAndOnlyHouses) {
     EXPECT_EQ(data().coins, 29);                       // free
     EXPECT_EQ(data().buildingsList[0].buyedPacks, 1);  // but counted: the first paid pack costs 26
     EXPECT_EQ(data().firstTimeBuild, 1);
-    EXPECT_EQ(tutorial().calls, std::vector<std::string>{"TutorialStep_Next(2)"});
+    EXPECT_EQ(tutorial().calls, (std::vector<std::string>{"TutorialStep_Next(1)", "TutorialStep_Next(2)"}));
     EXPECT_EQ(tutorial().tutNr, 3);
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "game/economy/QuestsSystem.h"
+#include "game/placement/UI_Tutorial.h"
 #include "game/rewards/Ads_Controller.h"
 #include "tests/game/persistence/SaveFixture.h"
 
@@ -63,11 +65,11 @@ class RoundTripTest : public SaveTest {
             b.buildCostLvl = rng.Range(0, 9);
             b.tilesPackLvl = rng.Range(0, 6);
         }
-        standin::SaveStandIns& s = later();
-        s.bankTutorialDone = rng.Value() < 0.5f ? -1 : 1;  // a loaded 0 reads back as -1
-        for (auto* q : {&s.quest_buildGroupOfSize_lvl, &s.quest_achieveRes_lvl, &s.quest_buildNrOfGroups_lvl})
-            for (auto& v : *q) v = rng.Range(0, 6);
-        s.quest_unlockTile = rng.Range(0, 12);
+        UI_Tutorial::Instance()->bankTutorialDone = rng.Value() < 0.5f ? -1 : 1;  // a loaded 0 reads back as -1
+        QuestsSystem& q = *QuestsSystem::Instance();
+        for (auto* l : {&q.quest_buildGroupOfSize_lvl, &q.quest_achieveRes_lvl, &q.quest_buildNrOfGroups_lvl})
+            for (auto& v : *l) v = rng.Range(0, 6);
+        q.quest_unlockTile = rng.Range(0, 12);
         // Bonus time long enough not to run out while the game loads again.
         Ads_Controller& a = *Ads_Controller::Instance();
         a.timer_rev_x2_ad = rng.Value() < 0.5f ? 0 : rng.Range(60, 6 * 3600);

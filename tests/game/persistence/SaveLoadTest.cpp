@@ -3,11 +3,12 @@
 #include <limits>
 
 #include "game/board/HexCoordinates.h"
+#include "game/placement/UI_Tutorial.h"
 #include "tests/game/persistence/SaveFixture.h"
 
 TEST_F(SaveTest, NothingIsStoredDuringTheFirstTutorialAndTheNextStartIsANewGame) {
-    later().initTutorialDone = 0;
     PlayTile(0, 0, CastleNeighbour(0), {"R", "R", "R"});
+    UI_Tutorial::Instance()->initTutorialDone = 0;  // the first tutorial still running
     data().coins = 500;
     eng::Log::Capture log;
     app.Advance(31);              // the autosave is refused
@@ -114,7 +115,7 @@ TEST_F(SaveTest, StoredFlagsAndCountersComeBackWithTheLoadCorrections) {
         d.builded_archTowers = 1;
         Store(d);
         Restart();
-        EXPECT_EQ(later().bankTutorialDone, c.loadedBankTutorial);
+        EXPECT_EQ(UI_Tutorial::Instance()->bankTutorialDone, c.loadedBankTutorial);
         EXPECT_EQ(data().buyed_tax_collectors, c.loadedBoughtTax);
         // The stored counters are used as they are; the rebuild raises none of them.
         EXPECT_EQ(data().builded_tax_collectors, c.builtTax);

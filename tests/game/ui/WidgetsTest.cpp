@@ -36,6 +36,7 @@ class LabelTest : public ::testing::Test {
         engine.RegisterScene(1, [this](eng::Scene& s) {
             dc = s.CreateObject("Economy")->AddComponent<DataContainer>();
             tutorial = s.CreateObject("Tutorial")->AddComponent<UI_Tutorial>();
+            tutorial->initTutorialDone = 1;  // a game past its first-run tutorial
             eng::GameObject* p = s.CreateObject("LevelUp");
             p->AddComponent<eng::CanvasGroup>()->alpha = 0;
             lvlUp = p->AddComponent<UI_Panel_LevelUp>();

@@ -1,0 +1,497 @@
+#include "app/scene/GuidanceScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "game/board/HexCell.h"
+#include "game/board/HexGrid.h"
+#include "game/economy/DataContainer.h"
+#include "game/economy/QuestsSystem.h"
+#include "game/economy/UI_Panel_LevelUp.h"
+#include "game/economy/UI_Panel_Quest.h"
+#include "game/economy/World_CoinPopup.h"
+#include "game/placement/UI_Card_Tile.h"
+#include "game/placement/UI_HexTiles_Stack_New.h"
+#include "game/placement/UI_Tutorial.h"
+#include "game/ui/UI_Label_Resource.h"
+#include "game/ui/UI_LoadingAnimDots.h"
+#include "game/ui/UI_Panel_HUD.h"
+#include "game/ui/UI_Windows.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/render/model/Camera.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::RectTransform;
+using eng::Vec2;
+
+constexpr uint32_t kInk = 0x2D3A4A;
+constexpr uint32_t kGreen = 0x3FBF5F;
+constexpr uint32_t kOrange = 0xF4A52C;
+constexpr uint32_t kBlue = 0x3E9BE0;
+constexpr uint32_t kPill = 0x1B2838;
+constexpr int kCircle = 1, kCrown = 10, kGem = 14, kVideo = 63, kHand = 68;
+
+// The step texts: short, friendly, one action each.
+const std::vector<std::string>& MainTexts() {
+    static const std::vector<std::string> t = {
+        "欢迎来到你的小岛！我们一起来建设它吧。",
+        "点击这里，打开瓷砖商店。",
+        "选择第一个瓷砖包，这次免费！",
+        "点击这张卡片，拿起你的瓷砖。",
+        "点击这个格子，把瓷砖放上去。",
+        "很好！点击对勾，确认建造。",
+        "再点击一张卡片。",
+        "点击这个格子，放下第二块瓷砖。",
+        "点击旋转按钮三次，让房子连在一起。",
+        "连上了！点击对勾，完成建造。",
+        "太棒了！相同的边连成了一个封闭的组。",
+        "封闭的组会产出金币。点击金币，收集它们！",
+        "做得好！继续建设你的小岛吧。",
+    };
+    return t;
+}
+const std::vector<std::string>& BankTexts() {
+    static const std::vector<std::string> t = {
+        "金币满了！点击这里，打开商店。",
+        "点击这里，看看特殊瓷砖。",
+        "买一个银行，能存更多金币！",
+    };
+    return t;
+}
+
+RectTransform* Rect(GameObject* obj, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+    auto* r = obj->GetComponent<RectTransform>();
+    if (!r) r = obj->AddComponent<RectTransform>();
+    r->Set(aMin, aMax, pos, size, pivot);
+    return r;
+}
+
+GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
+                  Vec2 pivot = {0.5f, 0.5f}) {
+    GameObject* obj = parent->CreateChild(name);
+    Rect(obj, aMin, aMax, pos, size, pivot);
+    return obj;
+}
+
+eng::Image* Img(GameObject* obj, Color c, int sprite = -1, bool raycast = true) {
+    auto* img = obj->AddComponent<eng::Image>();
+    img->color = c;
+    img->sprite = sprite;
+    img->raycastTarget = raycast;
+    return img;
+}
+
+eng::Image* Pill(GameObject* obj, Color c, bool raycast = false) {
+    eng::Image* img = Img(obj, c, 0, raycast);
+    img->type = eng::Image::Type::Sliced;
+    return img;
+}
+
+eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c,
+                 Vec2 pos = {0, 0}, Vec2 box = {0, 0}, eng::TextAlignment align = eng::TextAlignment::Center) {
+    GameObject* obj = parent->CreateChild(name);
+    if (box.x == 0 && box.y == 0) Rect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    else Rect(obj, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
+    auto* t = obj->AddComponent<eng::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = c;
+    t->alignment = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+// A wide rounded button with a caption.
+eng::Button* WideButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, uint32_t face,
+                        const std::string& caption, eng::Text** captionOut = nullptr, eng::Image** faceOut = nullptr) {
+    GameObject* obj = Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    eng::Image* img = Pill(obj, Color::FromHex(face), true);
+    auto* b = obj->AddComponent<eng::Button>();
+    eng::Text* t = Label(obj, "Text", caption, 50, {1, 1, 1, 1});
+    if (captionOut) *captionOut = t;
+    if (faceOut) *faceOut = img;
+    return b;
+}
+
+// The centre of the top edge of a widget on screen; false when it is not showing.
+bool TopOf(GameObject* obj, Vec2& out, float inset = 0.15f) {
+    if (!obj || !obj->activeInHierarchy()) return false;
+    auto* rt = obj->GetComponent<RectTransform>();
+    eng::UIRect r;
+    if (!rt || !rt->GetScreenRect(r)) return false;
+    out = {r.x + r.width * 0.5f, r.y + r.height * (1 - inset)};
+    return true;
+}
+bool LeftOf(GameObject* obj, Vec2& out) {
+    if (!obj || !obj->activeInHierarchy()) return false;
+    auto* rt = obj->GetComponent<RectTransform>();
+    eng::UIRect r;
+    if (!rt || !rt->GetScreenRect(r)) return false;
+    out = {r.x + r.width * 0.12f, r.y + r.height * 0.5f};
+    return true;
+}
+bool BottomOf(GameObject* obj, Vec2& out) {
+    if (!obj || !obj->activeInHierarchy()) return false;
+    auto* rt = obj->GetComponent<RectTransform>();
+    eng::UIRect r;
+    if (!rt || !rt->GetScreenRect(r)) return false;
+    out = {r.x + r.width * 0.5f, r.y + r.height * 0.1f};
+    return true;
+}
+
+// A hand: an empty holder the tutorial moves about, with the tapping picture in it. Rotated by
+// `_degrees` from pointing down (90: right, 180: up).
+GameObject* MakeHand(GameObject* parent, const std::string& name, float _degrees) {
+    GameObject* hand = Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    hand->transform().localRotation = eng::Quat::AngleAxis(_degrees, {0, 0, 1});
+    GameObject* pic = Child(hand, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 190}, {0.5f, 0});
+    Img(pic, {1, 1, 1, 1}, kHand, false);
+    pic->AddComponent<HandTap>();
+    hand->SetActive(false);
+    return hand;
+}
+
+GameObject* Anchor(GameObject* anchors, RectTransform* layer, const std::string& name,
+                   std::function<bool(Vec2&)> target) {
+    GameObject* a = Child(anchors, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* s = a->AddComponent<ScreenAnchor>();
+    s->layer = layer;
+    s->target = std::move(target);
+    return a;
+}
+
+// A point of the board the tutorial's board hand points at.
+class WorldAnchor : public eng::Component {
+  public:
+    std::function<bool(eng::Vec3&)> target;
+    void LateUpdate() override {
+        eng::Vec3 p;
+        if (target && target(p)) transform().SetPosition(p);
+    }
+};
+
+eng::Transform* CellAnchor(eng::Scene& scene, const std::string& name, int32_t _cell) {
+    GameObject* obj = scene.CreateObject(name);
+    obj->AddComponent<WorldAnchor>()->target = [_cell](eng::Vec3& p) {
+        HexGrid* g = HexGrid::Instance();
+        HexCell* c = g ? g->GetCell(_cell) : nullptr;
+        if (!c) return false;
+        p = c->transform().position();
+        return true;
+    };
+    return &obj->transform();
+}
+
+GameObject* Find(eng::Scene& scene, const char* path) { return scene.Find(path); }
+
+// ---- the tutorial layer ----
+
+void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
+    GameObject* obj = scene.Find("UI_Tutorial");
+    if (!obj) obj = scene.CreateObject("UI_Tutorial");
+    obj->SetParent(canvasObj);
+    obj->name = "Tutorial";
+    RectTransform* layer = Rect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* cg = obj->AddComponent<eng::CanvasGroup>();
+    cg->alpha = 0;
+    cg->blocksRaycasts = false;
+    cg->interactable = false;
+    auto* tut = obj->GetComponent<UI_Tutorial>();
+    if (!tut) tut = obj->AddComponent<UI_Tutorial>();
+    tut->canvasGroup = cg;
+    tut->texts_tutorial_main = MainTexts();
+    tut->texts_tutorial_bank = BankTexts();
+
+    // The text box: along the top while the HUD is away, under the HUD's row once it is back.
+    GameObject* box = Child(obj, "TextBox", {0.5f, 1}, {0.5f, 1}, {0, -240}, {960, 260}, {0.5f, 1});
+    Pill(box, Color::FromHex(0xFFFFFF, 0.97f), true);
+    GameObject* stripe = Child(box, "Stripe", {0, 0}, {0, 1}, {0, 0}, {18, -40}, {0, 0.5f});
+    Pill(stripe, Color::FromHex(kBlue));
+    tut->text_tutorial = Label(box, "Text", "", 46, Color::FromHex(kInk));
+    tut->text_tutorial->rectTransform()->Set({0, 0}, {1, 1}, {0, 36}, {-110, -110});
+    tut->text_tutorial->wordWrap = true;
+    tut->text_tutorial->alignment = eng::TextAlignment::Left;
+    tut->rect_textArea = box->GetComponent<RectTransform>();
+    tut->textArea_pos = {{0, -240}, {0, -470}, {0, -1480}};
+    eng::Button* ok = WideButton(box, "OK", {300, -80}, {260, 100}, kGreen, "好的");
+    ok->gameObject()->GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {320, -72}, {240, 96});
+    tut->button_ok = ok->gameObject();
+    UI_Tutorial_ButtonBlock::Attach(
+        ok, [] {}, 0, 10, 12);
+
+    // Where the hands point, step by step.
+    GameObject* anchors = Child(obj, "Anchors", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto card = [](size_t i) -> GameObject* {
+        UI_HexTiles_Stack_New* s = UI_HexTiles_Stack_New::Instance();
+        if (!s || s->cards.empty()) return nullptr;
+        return s->cards[std::min(i, s->cards.size() - 1)]->gameObject();
+    };
+    tut->hand_pos.assign(UI_Tutorial::kMainSteps, nullptr);
+    eng::Scene* sc = &scene;
+    tut->hand_pos[1] = &Anchor(anchors, layer, "Shop", [sc](Vec2& p) {
+                            return TopOf(sc->Find("Canvas/Dock/Content/AddTiles"), p);
+                        })->transform();
+    tut->hand_pos[2] =
+        &Anchor(anchors, layer, "Pack", [sc](Vec2& p) {
+             return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main"), p, 0.3f);
+         })->transform();
+    tut->hand_pos[3] = &Anchor(anchors, layer, "Card", [card](Vec2& p) { return TopOf(card(0), p); })->transform();
+    tut->hand_pos[6] = &Anchor(anchors, layer, "Card2", [card](Vec2& p) { return TopOf(card(0), p); })->transform();
+    tut->hand_pos[5] = &Anchor(anchors, layer, "Accept", [sc](Vec2& p) {
+                            return LeftOf(sc->Find("Canvas/BuildButtons/Accept"), p);
+                        })->transform();
+    tut->hand_pos[9] = tut->hand_pos[5];
+    tut->hand_pos[8] = &Anchor(anchors, layer, "Turn", [sc](Vec2& p) {
+                            return LeftOf(sc->Find("Canvas/BuildButtons/Right"), p);
+                        })->transform();
+    tut->hand_pos[4] = CellAnchor(scene, "TutorialCell1225", UI_Tutorial::kFirstTileCell);
+    tut->hand_pos[7] = CellAnchor(scene, "TutorialCell1175", UI_Tutorial::kSecondTileCell);
+    {
+        GameObject* popup = scene.CreateObject("TutorialCoinPopup");
+        popup->AddComponent<WorldAnchor>()->target = [](eng::Vec3& p) {
+            DataContainer* d = DataContainer::Instance();
+            if (!d) return false;
+            for (World_CoinPopup* c : d->coinPopups)
+                if (c) {
+                    p = c->WorldPosition();
+                    return true;
+                }
+            return false;
+        };
+        tut->hand_pos[11] = &popup->transform();
+    }
+    tut->hand_pos_bank = {
+        &Anchor(anchors, layer, "BankShop",
+                [sc](Vec2& p) { return TopOf(sc->Find("Canvas/Dock/Content/AddTiles"), p); })
+             ->transform(),
+        &Anchor(anchors, layer, "BankTab",
+                [sc](Vec2& p) { return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/TabSpecial"), p, 0.3f); })
+             ->transform(),
+        &Anchor(anchors, layer, "BankPack",
+                [sc](Vec2& p) {
+                    return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/PageSpecial/Content/Special13/Main"), p,
+                                 0.3f);
+                })
+             ->transform(),
+    };
+    tut->hand_pos_lvlUp = &Anchor(anchors, layer, "LevelUp", [sc](Vec2& p) {
+                               return BottomOf(sc->Find("Canvas/HUD/Row/View/Content/Resource0"), p);
+                           })->transform();
+
+    tut->img_hand_down = MakeHand(obj, "HandDown", 0);
+    tut->img_hand_right = MakeHand(obj, "HandRight", 90);
+    tut->img_hand_top = MakeHand(obj, "HandTop", 180);
+    GameObject* worldHand = scene.CreateObject("TutorialWorldHand");
+    worldHand->SetActive(false);
+    tut->img_hand_world = &worldHand->transform();
+    GameObject* worldHandUi = MakeHand(obj, "HandWorld", 0);
+    auto* view = obj->AddComponent<WorldHandView>();
+    view->layer = layer;
+    view->hand = worldHandUi->GetComponent<RectTransform>();
+
+    // The bank tutorial starts at the dock's shop button, which stands after the last card: the
+    // dock glides to it.
+    tut->bankTutorialOpened.Subscribe([] {
+        UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
+        if (!stack || !stack->scrollRectcontent) return;
+        RectTransform* content = stack->scrollRectcontent;
+        GameObject* dock = content->gameObject()->parent();
+        auto* view = dock ? dock->GetComponent<RectTransform>() : nullptr;
+        if (!view) return;
+        if (auto* scroll = dock->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
+        const float w = view->rect().width;
+        const float x = 360.0f * float(stack->cards.size()) + 197.0f;
+        const float to = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
+        eng::Tween::AnchorPos(content, {to, content->anchoredPosition.y}, 0.4f)
+            .SetEase(eng::Ease::OutQuad)
+            .SetTarget(content->gameObject());
+    });
+
+    // The gates of the tutorial-aware buttons.
+    using Gate = UI_Tutorial_ButtonBlock;
+    if (GameObject* add = Find(scene, "Canvas/Dock/Content/AddTiles"))
+        if (auto* b = add->GetComponent<eng::Button>()) Gate::TakeOver(b, 1, -1, -1, 0);
+    for (auto [name, s1, s2] : {std::tuple{"Accept", 5, 9}, {"Left", 8, -1}, {"Right", 8, -1}, {"Cancel", -1, -1}})
+        if (GameObject* g = Find(scene, (std::string("Canvas/BuildButtons/") + name).c_str()))
+            if (auto* b = g->GetComponent<eng::Button>()) Gate::TakeOver(b, s1, s2);
+    // The shop cannot be left while a tutorial waits for a pack; the special tab is the bank
+    // tutorial's second step (its packs, the third: see the shop's templates).
+    if (GameObject* g = Find(scene, "Canvas/AddCardsPanel/Sheet/Close"))
+        if (auto* b = g->GetComponent<eng::Button>()) Gate::TakeOver(b);
+    // On step 2 the tab may be changed (the basic tab leads back); as its shop-button number is
+    // none, the tutorial stays on the step.
+    if (GameObject* g = Find(scene, "Canvas/AddCardsPanel/Sheet/List/TabSpecial"))
+        if (auto* b = g->GetComponent<eng::Button>()) Gate::TakeOver(b, 2, -1, -1, 1);
+}
+
+// ---- the level-up panel ----
+
+void BuildLevelUp(eng::Scene& scene) {
+    GameObject* card = scene.Find("Canvas/Windows/LevelUp/Card");
+    GameObject* panelObj = scene.Find("Canvas/Windows/LevelUp");
+    if (!card || !panelObj) return;
+    auto* panel = panelObj->GetComponent<UI_Panel_LevelUp>();
+    if (!panel) return;
+    if (GameObject* pic = card->Find("Picture")) pic->SetActive(false);
+    if (GameObject* title = card->Find("Head/Title"))
+        if (auto* t = title->GetComponent<eng::Text>()) t->text = "升级！";
+    panel->text_title = Label(card, "Level", "", 60, Color::FromHex(kInk), {0, 230}, {820, 90});
+    GameObject* glow = Child(card, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {250, 250});
+    Img(glow, Color::FromHex(0xFFC53D, 0.22f), kCircle, false);
+    panel->text_reward = Label(card, "Reward", "", 104, Color::FromHex(0xC98A00), {0, 90}, {820, 150});
+    panel->text_next = Label(card, "Next", "", 42, Color::FromHex(0x6B7785), {0, -40}, {820, 70});
+    eng::Button* collect = WideButton(card, "Collect", {0, -180}, {560, 130}, kGreen, "收集");
+    collect->onClick.Subscribe([panel] { panel->ButtonCollect(); });
+    eng::Text* offerText = nullptr;
+    panel->button_ad = WideButton(card, "Offer", {0, -350}, {700, 140}, kOrange, "", &offerText);
+    offerText->rectTransform()->Set({0, 0}, {1, 1}, {40, 14}, {-120, -20});
+    offerText->fontSize = 46;
+    panel->text_bonus = offerText;
+    panel->button_ad->onClick.Subscribe([panel] { panel->ButtonAD(); });
+    GameObject* offer = panel->button_ad->gameObject();
+    GameObject* watch = Child(offer, "Watch", {0, 0.5f}, {0, 0.5f}, {70, 0}, {80, 80});
+    Img(watch, {1, 1, 1, 1}, kVideo, false);
+    panel->icon_watch = watch;
+    panel->text_free = Label(offer, "Free", "免费", 30, {1, 1, 1, 1}, {0, -44}, {300, 40})->gameObject();
+    panel->text_free->SetActive(false);
+    GameObject* dots = Child(offer, "Dots", {0, 0.5f}, {0, 0.5f}, {70, -50}, {90, 50}, {0.5f, 0});
+    auto* anim = dots->AddComponent<UI_LoadingAnimDots>();
+    RectTransform* d[3];
+    for (int i = 0; i < 3; ++i) {
+        GameObject* dot = Child(dots, "Dot" + std::to_string(i), {0, 0}, {0, 0}, {15.0f + 30.0f * float(i), 7.3f},
+                                {20, 20}, {0.5f, 0});
+        Img(dot, {1, 1, 1, 1}, kCircle, false);
+        d[i] = dot->GetComponent<RectTransform>();
+    }
+    anim->rect_dot_0 = d[0];
+    anim->rect_dot_1 = d[1];
+    anim->rect_dot_2 = d[2];
+    panel->animDots = dots;
+    eng::Feedback& fb = eng::Feedback::Default();
+    for (const std::string* n : {&panel->particle_collect, &panel->feedback_showWindow, &panel->feedback_hideWindow,
+                                 &panel->feedback_button_collect_active, &panel->feedback_button_ad_active})
+        if (!fb.Has(*n)) fb.Register(*n);
+}
+
+// ---- quests ----
+
+void BuildQuests(eng::Scene& scene) {
+    scene.CreateObject("QuestsSystem")->AddComponent<QuestsSystem>();
+    GameObject* panelObj = scene.Find("Canvas/Windows/Quests");
+    GameObject* card = scene.Find("Canvas/Windows/Quests/Card");
+    if (!panelObj || !card) return;
+    auto* panel = panelObj->GetComponent<UI_Panel_Quest>();
+    if (!panel) return;
+    if (GameObject* pic = card->Find("Picture")) pic->SetActive(false);
+    if (GameObject* title = card->Find("Head/Title"))
+        if (auto* t = title->GetComponent<eng::Text>()) t->text = "任务";
+    panel->text_description = Label(card, "Description", "", 52, Color::FromHex(kInk), {0, 180}, {780, 200});
+    panel->text_description->wordWrap = true;
+    // The progress bar.
+    GameObject* bar = Child(card, "Progress", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {720, 84});
+    Pill(bar, Color::FromHex(0xDDE3EA));
+    GameObject* fillArea = Child(bar, "FillArea", {0, 0}, {1, 1}, {0, 0}, {-16, -16});
+    GameObject* fill = Child(fillArea, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+    Pill(fill, Color::FromHex(kGreen));
+    panel->slider = bar->AddComponent<eng::Slider>();
+    panel->slider->interactable = false;
+    panel->slider->fillRect = fill->GetComponent<RectTransform>();
+    panel->text_slider_value = Label(bar, "Value", "", 44, {1, 1, 1, 1});
+    panel->text_slider_value->color = Color::FromHex(kInk);
+    // What it pays.
+    Label(card, "RewardCaption", "奖励", 40, Color::FromHex(0x6B7785), {-120, -120}, {200, 70});
+    panel->text_reward = Label(card, "Reward", "", 70, Color::FromHex(0x7B57D6), {60, -120}, {300, 100});
+    eng::Text* collectText = nullptr;
+    eng::Image* collectFace = nullptr;
+    eng::Button* collect =
+        WideButton(card, "Collect", {0, -300}, {560, 130}, kGreen, "收集", &collectText, &collectFace);
+    collect->onClick.Subscribe([panel] { panel->Collect(); });
+    panel->img_button_collect = collectFace;
+    panel->text_collect = collectText;
+
+    // The HUD's quest line, beside the quest button (and hidden with it).
+    if (GameObject* questButton = scene.Find("Canvas/HUD/Left/Quests")) {
+        GameObject* line = Child(questButton, "QuestLine", {1, 0.5f}, {1, 0.5f}, {18, 0}, {430, 112}, {0, 0.5f});
+        Pill(line, Color::FromHex(kPill, 0.72f), true);
+        line->AddComponent<eng::Button>()->onClick.Subscribe([] {
+            if (UI_Windows* w = UI_Windows::Instance()) w->Quests_Panel_Show();
+        });
+        panel->text_hud_description = Label(line, "Description", "", 28, {1, 1, 1, 1});
+        panel->text_hud_description->rectTransform()->Set({0, 0.45f}, {1, 1}, {0, 0}, {-24, -6});
+        panel->text_hud_value = Label(line, "Value", "", 34, {1, 1, 1, 1});
+        panel->text_hud_value->rectTransform()->Set({0, 0}, {1, 0.5f}, {0, 4}, {-24, 0});
+    }
+    eng::Feedback& fb = eng::Feedback::Default();
+    for (const std::string* n : {&panel->particle_collect, &panel->feedback_openWindow, &panel->feedback_closeWindow,
+                                 &panel->feedback_exitButton, &panel->feedback_button_collect_active,
+                                 &panel->feedback_button_collect_inactive, &panel->feedback_questDone})
+        if (!fb.Has(*n)) fb.Register(*n);
+    (void)kCrown;
+    (void)kGem;
+}
+
+}  // namespace
+
+void ScreenAnchor::LateUpdate() {
+    Vec2 screen;
+    if (!target || !layer || !target(screen)) return;
+    Vec2 local;
+    if (!layer->ScreenToLocal(screen, local)) return;
+    if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->anchoredPosition = local;
+}
+
+void HandTap::Update() {
+    t_ += float(eng::Time().deltaTime());
+    const float phase = std::fmod(t_, period) / period;
+    // Towards the target and back, with a short press at the end of the stroke.
+    const float s = 0.5f - 0.5f * std::cos(phase * 6.2831853f);
+    auto* rt = gameObject()->GetComponent<RectTransform>();
+    if (rt) rt->anchoredPosition = {0, stroke * (1 - s)};
+    const float press = s > 0.85f ? 0.9f : 1.0f;
+    transform().localScale = {press, press, 1};
+}
+
+void WorldHandView::LateUpdate() {
+    UI_Tutorial* t = UI_Tutorial::Instance();
+    if (!t || !hand || !layer) return;
+    const bool on = t->img_hand_world && t->img_hand_world->gameObject()->activeSelf() && t->LayerShown();
+    if (hand->gameObject()->activeSelf() != on) hand->gameObject()->SetActive(on);
+    if (!on) return;
+    // The coin step follows the popup as the camera and the popup move.
+    if (t->tutNr == 11 && size_t(11) < t->hand_pos.size() && t->hand_pos[11])
+        t->img_hand_world->SetPosition(t->hand_pos[11]->position());
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    const eng::Vec3 s = cam->WorldToScreenPoint(t->img_hand_world->position());
+    Vec2 local;
+    if (layer->ScreenToLocal({s.x, s.y}, local)) hand->anchoredPosition = local;
+}
+
+void BuildGuidanceScene(eng::Scene& scene) {
+    GameObject* canvasObj = scene.Find("Canvas");
+    if (!canvasObj) return;
+    BuildTutorial(scene, canvasObj);
+    BuildLevelUp(scene);
+    BuildQuests(scene);
+    // The tutorial over the panels; the developer menu over everything.
+    if (GameObject* t = canvasObj->Find("Tutorial")) t->SetAsLastSibling();
+    if (GameObject* dev = canvasObj->Find("DevMenu")) dev->SetAsLastSibling();
+}

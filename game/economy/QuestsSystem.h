@@ -1,0 +1,65 @@
+#pragma once
+// The quest levels and the drawing of the one active quest. Four kinds: close a group of a given
+// size, reach a resource level, close a number of groups of a type, unlock the next tile type.
+// Each kind keeps a level per tile type (one level for unlocking) that rises with every quest
+// completed, so targets and rewards grow. Draws stay inside the lists they read: only types that
+// can make progress are drawn, and the unlock kind is left out once no type is left to unlock.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+class DataContainer;
+class UI_Panel_HUD;
+class UI_Panel_Quest;
+
+class QuestsSystem : public eng::Component {
+  public:
+    static constexpr int32_t kLevelSlots = 15;
+    static constexpr int32_t kKinds = 4;
+
+    static QuestsSystem* instance;
+    static QuestsSystem* Instance() { return instance; }
+
+    DataContainer* dataC = nullptr;
+    UI_Panel_HUD* panel_HUD = nullptr;
+    UI_Panel_Quest* active_quest = nullptr;
+
+    std::vector<int32_t> quest_buildGroupOfSize_lvl = std::vector<int32_t>(kLevelSlots, 0);
+    std::vector<int32_t> quest_achieveRes_lvl = std::vector<int32_t>(kLevelSlots, 0);
+    std::vector<int32_t> quest_buildNrOfGroups_lvl = std::vector<int32_t>(kLevelSlots, 0);
+    int32_t quest_unlockTile = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The levels, into and out of the save record.
+    void SaveNew();
+    void LoadNew();
+
+    // Draws a new active quest of another kind than the current one and shows it.
+    void PickRandomQuest();
+
+    // The highest type index kinds 0 and 2 (groups) and kind 1 (levels) may name now.
+    int32_t GroupTypeLimit() const;
+    int32_t LevelTypeLimit() const;
+    // Whether a type is left for the unlock kind to name.
+    bool UnlockQuestLeft() const;
+
+    // The level list of a kind (0..2), or null for kind 3.
+    std::vector<int32_t>* LevelsOf(int32_t _kind);
+    // Level of kind `_kind` for type `_q` (kind 3: the unlock level); 0 for an index outside.
+    int32_t LevelOf(int32_t _kind, int32_t _q) const;
+    // Raises that level by one (after a completed quest).
+    void RaiseLevel(int32_t _kind, int32_t _q);
+
+    // Takes the references it has not been given.
+    void Bind();
+
+  private:
+    eng::EventToken saveToken_ = 0, loadToken_ = 0;
+};
