@@ -18,9 +18,14 @@ function where(page, hook, arg) {
 }
 
 async function ready(page) {
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module._orvale_coins &&
-    Module._orvale_coins() >= 0 && Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]',
-  null, { timeout: 60000 });
+  await page.waitForFunction(() => {
+    try {
+      return typeof Module !== 'undefined' && Module.calledRun && Module._orvale_coins() >= 0 &&
+        Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]';
+    } catch (e) {
+      return false;  // the runtime is still starting
+    }
+  }, null, { timeout: 60000 });
   await frames(page, 20);
 }
 
@@ -44,7 +49,7 @@ test('on a phone: a placed tile is still there after the page was hidden and rel
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   try {
-    await page.goto(`${env.base}/orvale.html`);
+    await page.goto(`${env.base}/orvale.html?tutorial=done`);
     await ready(page);
     const finger = await Finger.on(page);
     assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
@@ -84,7 +89,7 @@ test('on a phone: with the storage full, the last good save stays and loads', as
   });
   const page = await context.newPage();
   try {
-    await page.goto(`${env.base}/orvale.html`);
+    await page.goto(`${env.base}/orvale.html?tutorial=done`);
     await ready(page);
     const finger = await Finger.on(page);
     const place = async (cellIndex) => {
