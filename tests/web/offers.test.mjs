@@ -31,7 +31,7 @@ test('on a phone: take the arch-points offer, claim it, the points arrive', asyn
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   try {
-    await page.goto(`${env.base}/orvale.html`);
+    await page.goto(`${env.base}/orvale.html?tutorial=done`);
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module._orvale_coins &&
       Module._orvale_coins() >= 0, null, { timeout: 60000 });
     await frames(page, 20);
