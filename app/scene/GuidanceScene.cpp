@@ -52,7 +52,7 @@ constexpr int kCircle = 1, kCrown = 10, kGem = 14, kVideo = 63, kHand = 68;
 // The step texts: short, friendly, one action each.
 const std::vector<std::string>& MainTexts() {
     static const std::vector<std::string> t = {
-        "欢迎来到你的小岛！我们一起来建设它吧。",
+        "欢迎来到你的小岛！一起来建设它吧。",
         "点击这里，打开瓷砖商店。",
         "选择第一个瓷砖包，这次免费！",
         "点击这张卡片，拿起你的瓷砖。",
