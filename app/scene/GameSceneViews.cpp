@@ -34,8 +34,8 @@ void GroupLabelPill::LateUpdate() {
     UI_NodeGroupLabel* label = label_;
     if (!label || !label->text_res || !label->background) return;
     eng::Text* text = label->text_res;
-    if (!fittedOnce_ || text->text != fitted_) {
-        fitted_ = text->text;
+    if (!fittedOnce_ || label->textChanges != fittedChanges_) {
+        fittedChanges_ = label->textChanges;
         fittedOnce_ = true;
         width_ = std::max(height * 1.3f, text->preferredWidth() + 2 * padding);
         label->background->sizeDelta = {width_, height};

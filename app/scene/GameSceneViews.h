@@ -2,6 +2,7 @@
 // Small view helpers of the game scene: how group labels, stack cards and the screen's safe area
 // look and fit. They only dress what the game code drives; none of them changes game state.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ class GroupLabelPill : public eng::Component {
 
   private:
     UI_NodeGroupLabel* label_ = nullptr;  // on the same object, found once
-    std::string fitted_;
+    uint32_t fittedChanges_ = 0;
     bool fittedOnce_ = false;
     float width_ = 0;
 };

@@ -35,7 +35,10 @@ void UI_NodeGroupLabel::SetText() {
     if (background) background->SetAnchoredPosition3D({0.0f, 0.7f, 0.2059f});
     if (productionRate <= 0) text.clear();
     else text = "+" + std::to_string(productionRate) + "<sprite=" + std::to_string(iconNr_production) + ">";
-    if (text_res) text_res->SetText(text);
+    if (text_res && text_res->text != text) {
+        text_res->SetText(text);
+        ++textChanges;
+    }
 }
 
 void UI_NodeGroupLabel::HideBackground() {

@@ -46,6 +46,8 @@ class UI_NodeGroupLabel : public eng::Component {
     void Close(bool _loaded);
 
     bool crossShown() const;
+    // Counts the changes of the shown text, so views can follow it without comparing texts.
+    uint32_t textChanges = 0;
 
     // Bookkeeping of the labels manager.
     bool refreshPending = false;
