@@ -13,6 +13,7 @@
 #include "app/scene/OfferViews.h"
 #include "app/scene/PersistenceScene.h"
 #include "app/scene/RewardViews.h"
+#include "app/scene/SceneUi.h"
 #include "app/scene/SpendingPanels.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
@@ -80,20 +81,6 @@ constexpr uint32_t kRed = 0xE0493C;
 constexpr uint32_t kBlue = 0x3E9BE0;
 constexpr uint32_t kOrange = 0xF4A52C;
 constexpr uint32_t kGold = 0xFFC53D;
-
-RectTransform* UiRect(GameObject* obj, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* r = obj->GetComponent<RectTransform>();
-    if (!r) r = obj->AddComponent<RectTransform>();
-    r->Set(aMin, aMax, pos, size, pivot);
-    return r;
-}
-
-GameObject* UiChild(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
-                    Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* obj = parent->CreateChild(name);
-    UiRect(obj, aMin, aMax, pos, size, pivot);
-    return obj;
-}
 
 eng::Image* AddImage(GameObject* obj, eng::Color c, int sprite = -1) {
     auto* img = obj->AddComponent<eng::Image>();

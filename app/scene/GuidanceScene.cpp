@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "app/scene/SceneUi.h"
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -77,20 +78,6 @@ const std::vector<std::string>& BankTexts() {
     return t;
 }
 
-RectTransform* Rect(GameObject* obj, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* r = obj->GetComponent<RectTransform>();
-    if (!r) r = obj->AddComponent<RectTransform>();
-    r->Set(aMin, aMax, pos, size, pivot);
-    return r;
-}
-
-GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
-                  Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* obj = parent->CreateChild(name);
-    Rect(obj, aMin, aMax, pos, size, pivot);
-    return obj;
-}
-
 eng::Image* Img(GameObject* obj, Color c, int sprite = -1, bool raycast = true) {
     auto* img = obj->AddComponent<eng::Image>();
     img->color = c;
@@ -108,8 +95,8 @@ eng::Image* Pill(GameObject* obj, Color c, bool raycast = false) {
 eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c,
                  Vec2 pos = {0, 0}, Vec2 box = {0, 0}, eng::TextAlignment align = eng::TextAlignment::Center) {
     GameObject* obj = parent->CreateChild(name);
-    if (box.x == 0 && box.y == 0) Rect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    else Rect(obj, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
+    if (box.x == 0 && box.y == 0) UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    else UiRect(obj, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
     auto* t = obj->AddComponent<eng::Text>();
     t->text = text;
     t->fontSize = size;
@@ -122,7 +109,7 @@ eng::Text* Label(GameObject* parent, const std::string& name, const std::string&
 // A wide rounded button with a caption.
 eng::Button* WideButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, uint32_t face,
                         const std::string& caption, eng::Text** captionOut = nullptr, eng::Image** faceOut = nullptr) {
-    GameObject* obj = Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
     eng::Image* img = Pill(obj, Color::FromHex(face), true);
     auto* b = obj->AddComponent<eng::Button>();
     eng::Text* t = Label(obj, "Text", caption, 50, {1, 1, 1, 1});
@@ -160,9 +147,9 @@ bool BottomOf(GameObject* obj, Vec2& out) {
 // A hand: an empty holder the tutorial moves about, with the tapping picture in it. Rotated by
 // `_degrees` from pointing down (90: right, 180: up).
 GameObject* MakeHand(GameObject* parent, const std::string& name, float _degrees) {
-    GameObject* hand = Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* hand = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     hand->transform().localRotation = eng::Quat::AngleAxis(_degrees, {0, 0, 1});
-    GameObject* pic = Child(hand, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 190}, {0.5f, 0});
+    GameObject* pic = UiChild(hand, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 190}, {0.5f, 0});
     Img(pic, {1, 1, 1, 1}, kHand, false);
     pic->AddComponent<HandTap>();
     hand->SetActive(false);
@@ -171,7 +158,7 @@ GameObject* MakeHand(GameObject* parent, const std::string& name, float _degrees
 
 GameObject* Anchor(GameObject* anchors, RectTransform* layer, const std::string& name,
                    std::function<bool(Vec2&)> target) {
-    GameObject* a = Child(anchors, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* a = UiChild(anchors, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* s = a->AddComponent<ScreenAnchor>();
     s->layer = layer;
     s->target = std::move(target);
@@ -209,7 +196,7 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     if (!obj) obj = scene.CreateObject("UI_Tutorial");
     obj->SetParent(canvasObj);
     obj->name = "Tutorial";
-    RectTransform* layer = Rect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* layer = UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* cg = obj->AddComponent<eng::CanvasGroup>();
     cg->alpha = 0;
     cg->blocksRaycasts = false;
@@ -221,9 +208,9 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     tut->texts_tutorial_bank = BankTexts();
 
     // The text box: along the top while the HUD is away, under the HUD's row once it is back.
-    GameObject* box = Child(obj, "TextBox", {0.5f, 1}, {0.5f, 1}, {0, -240}, {960, 260}, {0.5f, 1});
+    GameObject* box = UiChild(obj, "TextBox", {0.5f, 1}, {0.5f, 1}, {0, -240}, {960, 260}, {0.5f, 1});
     Pill(box, Color::FromHex(0xFFFFFF, 0.97f), true);
-    GameObject* stripe = Child(box, "Stripe", {0, 0}, {0, 1}, {0, 0}, {18, -40}, {0, 0.5f});
+    GameObject* stripe = UiChild(box, "Stripe", {0, 0}, {0, 1}, {0, 0}, {18, -40}, {0, 0.5f});
     Pill(stripe, Color::FromHex(kBlue));
     tut->text_tutorial = Label(box, "Text", "", 46, Color::FromHex(kInk));
     tut->text_tutorial->rectTransform()->Set({0, 0}, {1, 1}, {0, 36}, {-110, -110});
@@ -238,7 +225,7 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
         ok, [] {}, 0, 10, 12);
 
     // Where the hands point, step by step.
-    GameObject* anchors = Child(obj, "Anchors", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* anchors = UiChild(obj, "Anchors", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto card = [](size_t i) -> GameObject* {
         UI_HexTiles_Stack_New* s = UI_HexTiles_Stack_New::Instance();
         if (!s || s->cards.empty()) return nullptr;
@@ -354,7 +341,7 @@ void BuildLevelUp(eng::Scene& scene) {
     if (GameObject* title = card->Find("Head/Title"))
         if (auto* t = title->GetComponent<eng::Text>()) t->text = "升级！";
     panel->text_title = Label(card, "Level", "", 60, Color::FromHex(kInk), {0, 230}, {820, 90});
-    GameObject* glow = Child(card, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {250, 250});
+    GameObject* glow = UiChild(card, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {250, 250});
     Img(glow, Color::FromHex(0xFFC53D, 0.22f), kCircle, false);
     panel->text_reward = Label(card, "Reward", "", 104, Color::FromHex(0xC98A00), {0, 90}, {820, 150});
     panel->text_next = Label(card, "Next", "", 42, Color::FromHex(0x6B7785), {0, -40}, {820, 70});
@@ -367,17 +354,17 @@ void BuildLevelUp(eng::Scene& scene) {
     panel->text_bonus = offerText;
     panel->button_ad->onClick.Subscribe([panel] { panel->ButtonAD(); });
     GameObject* offer = panel->button_ad->gameObject();
-    GameObject* watch = Child(offer, "Watch", {0, 0.5f}, {0, 0.5f}, {70, 0}, {80, 80});
+    GameObject* watch = UiChild(offer, "Watch", {0, 0.5f}, {0, 0.5f}, {70, 0}, {80, 80});
     Img(watch, {1, 1, 1, 1}, kVideo, false);
     panel->icon_watch = watch;
     panel->text_free = Label(offer, "Free", "免费", 30, {1, 1, 1, 1}, {0, -44}, {300, 40})->gameObject();
     panel->text_free->SetActive(false);
-    GameObject* dots = Child(offer, "Dots", {0, 0.5f}, {0, 0.5f}, {70, -50}, {90, 50}, {0.5f, 0});
+    GameObject* dots = UiChild(offer, "Dots", {0, 0.5f}, {0, 0.5f}, {70, -50}, {90, 50}, {0.5f, 0});
     auto* anim = dots->AddComponent<UI_LoadingAnimDots>();
     RectTransform* d[3];
     for (int i = 0; i < 3; ++i) {
-        GameObject* dot = Child(dots, "Dot" + std::to_string(i), {0, 0}, {0, 0}, {15.0f + 30.0f * float(i), 7.3f},
-                                {20, 20}, {0.5f, 0});
+        GameObject* dot = UiChild(dots, "Dot" + std::to_string(i), {0, 0}, {0, 0}, {15.0f + 30.0f * float(i), 7.3f},
+                                  {20, 20}, {0.5f, 0});
         Img(dot, {1, 1, 1, 1}, kCircle, false);
         d[i] = dot->GetComponent<RectTransform>();
     }
@@ -406,10 +393,10 @@ void BuildQuests(eng::Scene& scene) {
     panel->text_description = Label(card, "Description", "", 52, Color::FromHex(kInk), {0, 180}, {780, 200});
     panel->text_description->wordWrap = true;
     // The progress bar.
-    GameObject* bar = Child(card, "Progress", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {720, 84});
+    GameObject* bar = UiChild(card, "Progress", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {720, 84});
     Pill(bar, Color::FromHex(0xDDE3EA));
-    GameObject* fillArea = Child(bar, "FillArea", {0, 0}, {1, 1}, {0, 0}, {-16, -16});
-    GameObject* fill = Child(fillArea, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+    GameObject* fillArea = UiChild(bar, "FillArea", {0, 0}, {1, 1}, {0, 0}, {-16, -16});
+    GameObject* fill = UiChild(fillArea, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
     Pill(fill, Color::FromHex(kGreen));
     panel->slider = bar->AddComponent<eng::Slider>();
     panel->slider->interactable = false;
@@ -429,7 +416,7 @@ void BuildQuests(eng::Scene& scene) {
 
     // The HUD's quest line, beside the quest button (and hidden with it).
     if (GameObject* questButton = scene.Find("Canvas/HUD/Left/Quests")) {
-        GameObject* line = Child(questButton, "QuestLine", {1, 0.5f}, {1, 0.5f}, {18, 0}, {430, 112}, {0, 0.5f});
+        GameObject* line = UiChild(questButton, "QuestLine", {1, 0.5f}, {1, 0.5f}, {18, 0}, {430, 112}, {0, 0.5f});
         Pill(line, Color::FromHex(kPill, 0.72f), true);
         line->AddComponent<eng::Button>()->onClick.Subscribe([] {
             if (UI_Windows* w = UI_Windows::Instance()) w->Quests_Panel_Show();

@@ -8,6 +8,7 @@
 #include "app/scene/BoardViewAids.h"
 #include "app/scene/CameraFraming.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/SceneUi.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/UI_Panel_LevelUp.h"
 #include "game/economy/UI_Panel_Quest.h"
@@ -69,20 +70,6 @@ constexpr float kRowHeight = 250;
 constexpr float kTopHeight = 116;
 constexpr float kSideButton = 132;
 
-RectTransform* Rect(GameObject* obj, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* r = obj->GetComponent<RectTransform>();
-    if (!r) r = obj->AddComponent<RectTransform>();
-    r->Set(aMin, aMax, pos, size, pivot);
-    return r;
-}
-
-GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
-                  Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* obj = parent->CreateChild(name);
-    Rect(obj, aMin, aMax, pos, size, pivot);
-    return obj;
-}
-
 eng::Image* Img(GameObject* obj, Color c, int sprite = -1, bool raycast = true) {
     auto* img = obj->AddComponent<eng::Image>();
     img->color = c;
@@ -100,7 +87,7 @@ eng::Image* Pill(GameObject* obj, Color c, bool raycast = false) {
 eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c,
                  eng::TextAlignment align = eng::TextAlignment::Center) {
     GameObject* obj = parent->CreateChild(name);
-    Rect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* t = obj->AddComponent<eng::Text>();
     t->text = text;
     t->fontSize = size;
@@ -111,7 +98,7 @@ eng::Text* Label(GameObject* parent, const std::string& name, const std::string&
 
 eng::Image* Icon(GameObject* parent, const std::string& name, Vec2 pos, float size, int sprite,
                  Color c = {1, 1, 1, 1}) {
-    GameObject* obj = Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {size, size});
+    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {size, size});
     eng::Image* img = Img(obj, c, sprite, false);
     img->preserveAspect = true;
     return img;
@@ -120,7 +107,7 @@ eng::Image* Icon(GameObject* parent, const std::string& name, Vec2 pos, float si
 // A round button: white rim, coloured face, an icon (or a short caption) on it.
 eng::Button* RoundButton(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 pos, float size, uint32_t face,
                          int sprite, const std::string& caption = "") {
-    GameObject* obj = Child(parent, name, aMin, aMin, pos, {size, size});
+    GameObject* obj = UiChild(parent, name, aMin, aMin, pos, {size, size});
     Img(obj, {1, 1, 1, 1}, kCircle);
     auto* b = obj->AddComponent<eng::Button>();
     Icon(obj, "Shade", {0, -size * 0.035f}, size * 0.88f, kCircle, Color::FromHex(0x000000, 0.16f));
@@ -132,7 +119,7 @@ eng::Button* RoundButton(GameObject* parent, const std::string& name, Vec2 aMin,
 
 // A counter: a dark pill with the amount (its text starts with the currency's icon).
 eng::Text* Counter(GameObject* parent, const std::string& name, float x, float width) {
-    GameObject* obj = Child(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 96}, {0, 0.5f});
+    GameObject* obj = UiChild(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 96}, {0, 0.5f});
     Pill(obj, Color::FromHex(kPill, 0.62f));
     eng::Text* t = Label(obj, "Text", "", 46, {1, 1, 1, 1}, eng::TextAlignment::Left);
     t->rectTransform()->Set({0, 0}, {1, 1}, {4, 2}, {-36, 0});
@@ -160,17 +147,17 @@ void RegisterBounce(const std::string& name, GameObject* obj) {
 
 eng::Template ResourceLabelTemplate() {
     return [](GameObject& root) {
-        Rect(&root, {0, 0.5f}, {0, 0.5f}, {180, 0}, {260, 240});
+        UiRect(&root, {0, 0.5f}, {0, 0.5f}, {180, 0}, {260, 240});
         auto* label = root.AddComponent<UI_Label_Resource>();
         // A clear hit area over the whole label: a tap on a full label opens the level-up.
         Img(&root, {1, 1, 1, 0});
         label->button_levelUp = root.AddComponent<eng::Button>();
         label->chargeSpeed = 10;
 
-        GameObject* ring = Child(&root, "Ring", {0.5f, 1}, {0.5f, 1}, {0, -30}, {156, 156}, {0.5f, 1});
+        GameObject* ring = UiChild(&root, "Ring", {0.5f, 1}, {0.5f, 1}, {0, -30}, {156, 156}, {0.5f, 1});
         Img(ring, Color::FromHex(kPill, 0.55f), kCircle, false);
         auto fillRing = [&](const char* n, Color c) {
-            GameObject* o = Child(ring, n, {0, 0}, {1, 1}, {0, 0}, {-10, -10});
+            GameObject* o = UiChild(ring, n, {0, 0}, {1, 1}, {0, 0}, {-10, -10});
             eng::Image* img = Img(o, c, kCircle, false);
             img->type = eng::Image::Type::Filled;
             img->fillMethod = eng::Image::FillMethod::Radial360;
@@ -180,16 +167,16 @@ eng::Template ResourceLabelTemplate() {
         };
         label->img_circle_temp = fillRing("Preview", Color::FromHex(0xBFF2CB));
         label->img_circle_top = fillRing("Fill", Color::FromHex(kGreen));
-        GameObject* disc = Child(ring, "Disc", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
+        GameObject* disc = UiChild(ring, "Disc", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
         Img(disc, {1, 1, 1, 1}, kCircle, false);
         label->text_icon = Label(disc, "Icon", "", 72, {1, 1, 1, 1});
 
-        GameObject* lvl = Child(ring, "Level", {0, 1}, {0, 1}, {16, -16}, {66, 66});
+        GameObject* lvl = UiChild(ring, "Level", {0, 1}, {0, 1}, {16, -16}, {66, 66});
         Img(lvl, Color::FromHex(kGold), kCircle, false);
         label->text_lvl = Label(lvl, "Text", "0", 40, Color::FromHex(kInk));
 
         // One plate under the amount, green with the level-up caption once the target is reached.
-        GameObject* plate = Child(&root, "Plate", {0.5f, 0}, {0.5f, 0}, {0, 0}, {256, 70}, {0.5f, 0});
+        GameObject* plate = UiChild(&root, "Plate", {0.5f, 0}, {0.5f, 0}, {0, 0}, {256, 70}, {0.5f, 0});
         auto* look = root.AddComponent<ResourceLabelLook>();
         look->plate = Pill(plate, Color::FromHex(kPill, 0.62f));
         look->normal = Color::FromHex(kPill, 0.62f);
@@ -219,9 +206,9 @@ PanelT* MakePanel(GameObject* windows, const PanelLook& look, std::function<void
     if (obj) {
         obj->SetParent(windows);
         obj->name = look.object;
-        Rect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     } else {
-        obj = Child(windows, look.object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        obj = UiChild(windows, look.object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     }
     auto* cg = obj->AddComponent<eng::CanvasGroup>();
     cg->alpha = 0;
@@ -229,13 +216,13 @@ PanelT* MakePanel(GameObject* windows, const PanelLook& look, std::function<void
     cg->interactable = false;
     auto* panel = obj->GetComponent<PanelT>();
     if (!panel) panel = obj->AddComponent<PanelT>();
-    GameObject* card = Child(obj, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 980});
+    GameObject* card = UiChild(obj, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 980});
     Pill(card, {1, 1, 1, 1}, true);
-    GameObject* head = Child(card, "Head", {0, 1}, {1, 1}, {0, 0}, {0, 170}, {0.5f, 1});
+    GameObject* head = UiChild(card, "Head", {0, 1}, {1, 1}, {0, 0}, {0, 170}, {0.5f, 1});
     Pill(head, Color::FromHex(look.colour));
     Label(head, "Title", look.title, 64, {1, 1, 1, 1});
     if (look.icon >= 0) {
-        GameObject* disc = Child(card, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {360, 360});
+        GameObject* disc = UiChild(card, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {360, 360});
         Img(disc, Color::FromHex(look.colour, 0.14f), kCircle, false);
         Icon(disc, "Icon", {0, 0}, 220, look.icon, Color::FromHex(look.colour));
     }
@@ -276,12 +263,12 @@ void AddEdgeHints(GameObject* viewObj, eng::ScrollRect* scroll, bool fade, float
         const bool right = side == 1;
         const float a = right ? 1.0f : 0.0f;
         GameObject* hint =
-            Child(viewObj, right ? "MoreRight" : "MoreLeft", {a, 0}, {a, 1}, {0, 0}, {150, 0}, {a, 0.5f});
+            UiChild(viewObj, right ? "MoreRight" : "MoreLeft", {a, 0}, {a, 1}, {0, 0}, {150, 0}, {a, 0.5f});
         if (fade)
             for (int i = 0; i < 6; ++i) {
                 const float x = right ? -float(i) * 25.0f : float(i) * 25.0f;
                 GameObject* strip =
-                    Child(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
+                    UiChild(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
                 Img(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
             }
         eng::Button* b = RoundButton(hint, "Chevron", {a, anchorY.y}, {right ? -pos.x : pos.x, pos.y}, size, kInk, 65);
@@ -345,14 +332,14 @@ void BuildHudScene(eng::Scene& scene) {
     if (auto* cs = canvasObj->GetComponent<eng::CanvasScaler>()) scaler->canvasScalers.push_back(cs);
 
     // ---- HUD ----
-    GameObject* hudObj = Child(canvasObj, "HUD", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* hudObj = UiChild(canvasObj, "HUD", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     hudObj->SetSiblingIndex(0);  // under the dock, the build buttons and the panels
     hudObj->AddComponent<eng::CanvasGroup>();
     auto* hud = hudObj->AddComponent<UI_Panel_HUD>();
     hud->canvas_hud = canvas;
     scaler->panelsToTransform.push_back(hudObj->GetComponent<RectTransform>());
 
-    GameObject* top = Child(hudObj, "Top", {0, 1}, {1, 1}, {0, -14}, {-36, kTopHeight}, {0.5f, 1});
+    GameObject* top = UiChild(hudObj, "Top", {0, 1}, {1, 1}, {0, -14}, {-36, kTopHeight}, {0.5f, 1});
     hud->cg_topPanel = top->AddComponent<eng::CanvasGroup>();
     hud->text_coins = Counter(top, "Coins", 0, 452);
     hud->text_crowns = Counter(top, "Crowns", 470, 210);
@@ -367,15 +354,15 @@ void BuildHudScene(eng::Scene& scene) {
 
     // The resource row: a scroll view of five labels' width, scaled to the screen.
     GameObject* rowHolder =
-        Child(hudObj, "Row", {0.5f, 1}, {0.5f, 1}, {0, -14 - kTopHeight - 6}, {kRowWidth, kRowHeight}, {0.5f, 1});
+        UiChild(hudObj, "Row", {0.5f, 1}, {0.5f, 1}, {0, -14 - kTopHeight - 6}, {kRowWidth, kRowHeight}, {0.5f, 1});
     rowHolder->AddComponent<RowFit>();
-    GameObject* view = Child(rowHolder, "View", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* view = UiChild(rowHolder, "View", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Img(view, {1, 1, 1, 0});  // the row takes its drags
     view->AddComponent<eng::RectMask>();
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->vertical = false;
     scroll->movementType = eng::ScrollRect::MovementType::Elastic;
-    GameObject* content = Child(view, "Content", {0, 0}, {0, 1}, {0, 0}, {kRowWidth, 0}, {0, 0.5f});
+    GameObject* content = UiChild(view, "Content", {0, 0}, {0, 1}, {0, 0}, {kRowWidth, 0}, {0, 0.5f});
     scroll->content = content->GetComponent<RectTransform>();
     hud->rect_parent = view->GetComponent<RectTransform>();
     hud->rect_scroll_content = content->GetComponent<RectTransform>();
@@ -386,8 +373,8 @@ void BuildHudScene(eng::Scene& scene) {
 
     // Panel buttons down both sides, under the row.
     const float sideTop = -14 - kTopHeight - 6 - kRowHeight - 10;
-    GameObject* left = Child(hudObj, "Left", {0, 1}, {0, 1}, {22, sideTop}, {kSideButton + 40, 520}, {0, 1});
-    GameObject* right = Child(hudObj, "Right", {1, 1}, {1, 1}, {-22, sideTop}, {kSideButton + 40, 520}, {1, 1});
+    GameObject* left = UiChild(hudObj, "Left", {0, 1}, {0, 1}, {22, sideTop}, {kSideButton + 40, 520}, {0, 1});
+    GameObject* right = UiChild(hudObj, "Right", {1, 1}, {1, 1}, {-22, sideTop}, {kSideButton + 40, 520}, {1, 1});
     const float col = (kSideButton + 40) * 0.5f;
     hud->button_quests =
         RoundButton(left, "Quests", {0, 1}, {col, -kSideButton * 0.5f}, kSideButton, kBlue, kQuest)->gameObject();
@@ -398,7 +385,7 @@ void BuildHudScene(eng::Scene& scene) {
     hud->button_AD_archpoints =
         RoundButton(right, "AD", {0, 1}, {col, -kSideButton * 1.5f - 22}, kSideButton, kPurple, kVideo)->gameObject();
     // The doubled income running: a badge and its countdown under the x2 button.
-    GameObject* income = Child(left, "X2Income", {0, 1}, {0, 1}, {col, -kSideButton * 2 - 60}, {170, 96});
+    GameObject* income = UiChild(left, "X2Income", {0, 1}, {0, 1}, {col, -kSideButton * 2 - 60}, {170, 96});
     Pill(income, Color::FromHex(kOrange));
     eng::Text* x2 = Label(income, "Badge", "x2", 40, {1, 1, 1, 1});
     x2->rectTransform()->Set({0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
@@ -424,8 +411,8 @@ void BuildHudScene(eng::Scene& scene) {
     };
 
     // ---- panels, over everything but the developer menu ----
-    GameObject* windowsObj = Child(canvasObj, "Windows", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    GameObject* background = Child(windowsObj, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* windowsObj = UiChild(canvasObj, "Windows", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* background = UiChild(windowsObj, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Img(background, Color::FromHex(0x0B1622, 0.62f));
     auto* bgGroup = background->AddComponent<eng::CanvasGroup>();
     bgGroup->alpha = 0;
@@ -476,7 +463,7 @@ void BuildHudScene(eng::Scene& scene) {
     if (!UI_Tutorial::Instance()) scene.CreateObject("UI_Tutorial")->AddComponent<UI_Tutorial>();
 
     // ---- the camera in the free area, the way back to the island ----
-    GameObject* recentreObj = Child(canvasObj, "Recentre", {1, 0}, {1, 0}, {-90, 700}, {124, 124});
+    GameObject* recentreObj = UiChild(canvasObj, "Recentre", {1, 0}, {1, 0}, {-90, 700}, {124, 124});
     Img(recentreObj, {1, 1, 1, 1}, kCircle);
     if (auto* safe = canvasObj->GetComponent<SafeAreaAnchors>()) safe->Add(recentreObj->GetComponent<RectTransform>());
     auto* recentre = recentreObj->AddComponent<eng::Button>();

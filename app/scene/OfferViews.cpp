@@ -1,6 +1,7 @@
 #include "app/scene/OfferViews.h"
 
 #include <string>
+#include "app/scene/SceneUi.h"
 
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_AD.h"
@@ -46,15 +47,8 @@ constexpr const char* kPackDurations[UI_Panel_Shop::kPacks] = {
 constexpr const char* kStepNames[UI_Panel_X2_AD::kSteps] = {"1 hour of x2 income", "15 gems", "2 hours of x2 income",
                                                             "30 gems", "3 hours of x2 income"};
 
-GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
-                  Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* g = parent->CreateChild(name);
-    g->AddComponent<RectTransform>()->Set(aMin, aMax, pos, size, pivot);
-    return g;
-}
-
 GameObject* At(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    return Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    return UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
 }
 
 eng::Image* Img(GameObject* obj, Color c, int sprite, bool raycast = false) {
@@ -89,8 +83,8 @@ UI_LoadingAnimDots* Dots(GameObject* parent, Vec2 pos) {
     auto* dots = g->AddComponent<UI_LoadingAnimDots>();
     RectTransform** slots[3] = {&dots->rect_dot_0, &dots->rect_dot_1, &dots->rect_dot_2};
     for (int i = 0; i < 3; ++i) {
-        GameObject* d = Child(g, "Dot" + std::to_string(i), {0.5f, 0}, {0.5f, 0},
-                              {-36.0f + 36.0f * float(i), UI_LoadingAnimDots::kDownY}, {22, 22}, {0.5f, 0});
+        GameObject* d = UiChild(g, "Dot" + std::to_string(i), {0.5f, 0}, {0.5f, 0},
+                                {-36.0f + 36.0f * float(i), UI_LoadingAnimDots::kDownY}, {22, 22}, {0.5f, 0});
         Img(d, {1, 1, 1, 1}, kCircle);
         *slots[i] = d->GetComponent<RectTransform>();
     }
@@ -147,7 +141,7 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
 
     GameObject* bar = At(card, "Bar", {0, 255}, {760, 30});
     Img(bar, Color::FromHex(kTrack), -1);
-    GameObject* fill = Child(bar, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+    GameObject* fill = UiChild(bar, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
     Img(fill, Color::FromHex(kOrange), -1);
     auto* slider = bar->AddComponent<eng::Slider>();
     slider->interactable = false;
@@ -196,7 +190,7 @@ void BuildRewardPanel(UI_Panel_Reward* p, Ads_Controller* ads) {
     Hide(card, "Close");  // a reward is claimed, never thrown away
     // The reward opens over the panel that offered it (the ladder, the shop): a shade of its own
     // dims that panel and keeps its buttons from taking taps until the reward is claimed.
-    GameObject* shade = Child(p->gameObject(), "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* shade = UiChild(p->gameObject(), "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     shade->SetSiblingIndex(0);
     Img(shade, Color::FromHex(0x0B1622, 0.55f), -2, true);
     p->text_description = Label(card, "Description", "", 54, {0, 260}, {820, 80}, Color::FromHex(kInk));

@@ -1,6 +1,7 @@
 #include "app/scene/PersistenceScene.h"
 
 #include <string>
+#include "app/scene/SceneUi.h"
 
 #include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
@@ -25,12 +26,6 @@ constexpr uint32_t kGreen = 0x3FBF5F;
 constexpr uint32_t kOffer = 0x2F5F8F;  // dark, so the offer's grey amount reads on it
 constexpr uint32_t kCream = 0xFFF7E8;
 
-GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size) {
-    GameObject* obj = parent->CreateChild(name);
-    obj->AddComponent<eng::RectTransform>()->Set(aMin, aMax, pos, size, {0.5f, 0.5f});
-    return obj;
-}
-
 eng::Image* Panel(GameObject* obj, eng::Color c) {
     auto* img = obj->AddComponent<eng::Image>();
     img->color = c;
@@ -40,7 +35,7 @@ eng::Image* Panel(GameObject* obj, eng::Color c) {
 
 eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Vec2 pos, Vec2 box,
                  eng::Color c) {
-    GameObject* obj = Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
+    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
     auto* t = obj->AddComponent<eng::Text>();
     t->text = text;
     t->fontSize = size;
@@ -58,7 +53,7 @@ void BuildPersistenceObjects(eng::Scene& scene) {
 void BuildSplashPanel(GameObject* canvas) {
     // Until the splash panel has its look, a clear cover over the whole screen: while a stored
     // game is rebuilt under it, the board and the cards take no taps.
-    GameObject* root = Child(canvas, "Splash", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* root = UiChild(canvas, "Splash", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     root->AddComponent<eng::Image>()->color = {1, 1, 1, 0};
     auto* group = root->AddComponent<eng::CanvasGroup>();
     if (GameObject* holder = canvas->scene()->Find("SaveStandIns"))
@@ -67,37 +62,37 @@ void BuildSplashPanel(GameObject* canvas) {
 
 void BuildWelcomePanel(GameObject* canvas) {
     // A dimmed screen that takes every touch, and a card in the middle.
-    GameObject* root = Child(canvas, "WelcomePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* root = UiChild(canvas, "WelcomePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* dim = root->AddComponent<eng::Image>();
     dim->color = eng::Color::FromHex(0x102030, 0.55f);
     auto* panel = root->AddComponent<UI_Panel_Welcome>();
 
-    GameObject* card = Child(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 1060});
+    GameObject* card = UiChild(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 1060});
     Panel(card, eng::Color::FromHex(kCream));
     Label(card, "Title", "Welcome back!", 72, {0, 420}, {820, 110}, eng::Color::FromHex(kInk));
     Label(card, "Subtitle", "While you were away, your island earned", 38, {0, 300}, {820, 60},
           eng::Color::FromHex(kInkSoft));
-    GameObject* amount = Child(card, "Amount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {760, 150});
+    GameObject* amount = UiChild(card, "Amount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {760, 150});
     Panel(amount, eng::Color::FromHex(0xFFFFFF))->raycastTarget = false;
     panel->text_reward_all = Label(amount, "Text", "", 80, {0, 0}, {740, 130}, eng::Color::FromHex(kInk));
     panel->text_reward = Label(card, "Room", "", 34, {0, 40}, {820, 56}, eng::Color::FromHex(0xC0392B));
 
     // The reward offer: three times the amount.
-    GameObject* offer = Child(card, "Offer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -140}, {760, 170});
+    GameObject* offer = UiChild(card, "Offer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -140}, {760, 170});
     Panel(offer, eng::Color::FromHex(kOffer));
     auto* offerButton = offer->AddComponent<eng::Button>();
     offerButton->onClick.Subscribe([panel] { panel->ButtonAD(); });
     panel->button_ad = offerButton;
     panel->text_button_ad = Label(offer, "Text", "", 44, {0, 20}, {720, 70}, {1, 1, 1, 1});
     panel->text_free = Label(offer, "Free", "free", 32, {0, -42}, {300, 44}, {1, 1, 1, 1});
-    GameObject* watch = Child(offer, "Watch", {0.5f, 0.5f}, {0.5f, 0.5f}, {-320, 0}, {80, 80});
+    GameObject* watch = UiChild(offer, "Watch", {0.5f, 0.5f}, {0.5f, 0.5f}, {-320, 0}, {80, 80});
     watch->AddComponent<eng::Image>()->sprite = 1;
     watch->GetComponent<eng::Image>()->raycastTarget = false;
     panel->icon_watch = watch;
-    GameObject* dots = Child(offer, "Dots", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -42}, {120, 30});
+    GameObject* dots = UiChild(offer, "Dots", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -42}, {120, 30});
     for (int i = 0; i < 3; ++i) {
-        GameObject* dot = Child(dots, "Dot" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {-36.0f + 36.0f * float(i), 0}, {22, 22});
+        GameObject* dot = UiChild(dots, "Dot" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                  {-36.0f + 36.0f * float(i), 0}, {22, 22});
         auto* img = dot->AddComponent<eng::Image>();
         img->sprite = 1;
         img->raycastTarget = false;
@@ -105,7 +100,7 @@ void BuildWelcomePanel(GameObject* canvas) {
     panel->animDots = dots;
 
     // Collect.
-    GameObject* collect = Child(card, "Collect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {760, 150});
+    GameObject* collect = UiChild(card, "Collect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {760, 150});
     Panel(collect, eng::Color::FromHex(kGreen));
     collect->AddComponent<eng::Button>()->onClick.Subscribe([panel] { panel->ButtonCollect(); });
     panel->text_collect_only = Label(collect, "Text", "Collect", 46, {0, 0}, {720, 110}, {1, 1, 1, 1});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/SceneUi.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/economy/World_CoinPopup.h"
@@ -49,13 +50,6 @@ constexpr int kSpriteCrown = 10;
 constexpr int kSpriteGem = 14;
 constexpr int kSpriteArch = 15;
 
-GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
-                  Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* g = parent->CreateChild(name);
-    g->AddComponent<RectTransform>()->Set(aMin, aMax, pos, size, pivot);
-    return g;
-}
-
 eng::Image* Picture(GameObject* obj, eng::Color c, int sprite, bool raycast = false) {
     auto* img = obj->AddComponent<eng::Image>();
     img->color = c;
@@ -66,7 +60,7 @@ eng::Image* Picture(GameObject* obj, eng::Color c, int sprite, bool raycast = fa
 }
 
 eng::Text* Label(GameObject* parent, const std::string& name, float size, eng::Color c) {
-    GameObject* g = Child(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* g = UiChild(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* t = g->AddComponent<eng::Text>();
     t->fontSize = size;
     t->color = c;
@@ -90,13 +84,13 @@ eng::Template CoinPopupTemplate() {
         auto* popup = root.AddComponent<World_CoinPopup>();
         popup->cg = cg;
         popup->button = button;
-        GameObject* visual = Child(&root, "Visual", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 8});
+        GameObject* visual = UiChild(&root, "Visual", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 8});
         popup->visual = visual;
-        Picture(Child(visual, "Shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -0.35f}, {6.4f, 6.4f}),
+        Picture(UiChild(visual, "Shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -0.35f}, {6.4f, 6.4f}),
                 eng::Color::FromHex(0x000000, 0.22f), kSpriteCircle);
-        Picture(Child(visual, "Rim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6.4f, 6.4f}), {1, 1, 1, 1}, kSpriteCircle);
-        Picture(Child(visual, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5.4f, 5.4f}), {1, 1, 1, 1}, kSpriteCoin);
-        GameObject* label = Child(visual, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 5.3f}, {6.4f, 3.0f});
+        Picture(UiChild(visual, "Rim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6.4f, 6.4f}), {1, 1, 1, 1}, kSpriteCircle);
+        Picture(UiChild(visual, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5.4f, 5.4f}), {1, 1, 1, 1}, kSpriteCoin);
+        GameObject* label = UiChild(visual, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 5.3f}, {6.4f, 3.0f});
         Picture(label, eng::Color::FromHex(kInk, 0.9f), kSpritePanel);
         eng::Text* amount = Label(label, "Amount", 2.3f, {1, 1, 1, 1});
         amount->rectTransform()->anchoredPosition = {0, 0.08f};
@@ -132,8 +126,8 @@ eng::Template ResourcePieceTemplate() {
     return [](GameObject& root) {
         root.AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 110});
         auto* piece = root.AddComponent<ResourcePopupController>();
-        GameObject* icon = Child(&root, "Icon", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        Picture(Child(icon, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}), {1, 1, 1, 0.95f}, kSpriteCircle);
+        GameObject* icon = UiChild(&root, "Icon", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        Picture(UiChild(icon, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}), {1, 1, 1, 0.95f}, kSpriteCircle);
         piece->text_res = Label(icon, "Sprite", 64, {1, 1, 1, 1});
         piece->img = icon;
         piece->phase1_duration = 0.35f;
@@ -181,7 +175,7 @@ class RewardCounterPlaceholders : public eng::Component {
 };
 
 UI_ParticleBurst* Sparkles(GameObject* parent, Vec2 at, eng::Color c) {
-    GameObject* g = Child(parent, "Sparkles", {0, 0.5f}, {0, 0.5f}, at, {10, 10});
+    GameObject* g = UiChild(parent, "Sparkles", {0, 0.5f}, {0, 0.5f}, at, {10, 10});
     auto* burst = g->AddComponent<UI_ParticleBurst>();
     burst->color = c;
     burst->sprite = kSpriteStar;
@@ -199,11 +193,11 @@ void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* 
         gems = hud->text_gems;
     }
     if (!coins || !crowns || !gems) {
-        GameObject* row = Child(overlayCanvas, "RewardCounters", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
+        GameObject* row = UiChild(overlayCanvas, "RewardCounters", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
         if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(row->GetComponent<RectTransform>());
         auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
         auto pill = [&](const std::string& name, float anchorX, float x, float w) {
-            GameObject* p = Child(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
+            GameObject* p = UiChild(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
             Picture(p, {1, 1, 1, 0.94f}, kSpritePanel);
             eng::Text* t = Label(p, "Text", 42, eng::Color::FromHex(kInk));
             t->alignment = eng::TextAlignment::Left;
@@ -322,8 +316,8 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     groups->prefab_coinPopup = CoinPopupTemplate();
 
     // The notification box: a dark pill under the heads-up display; it lets touches through.
-    GameObject* notesObj = Child(overlayCanvas, "Notifications", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    GameObject* box = Child(notesObj, "Box", {0.5f, 1}, {0.5f, 1}, {0, -300}, {900, 130});
+    GameObject* notesObj = UiChild(overlayCanvas, "Notifications", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* box = UiChild(notesObj, "Box", {0.5f, 1}, {0.5f, 1}, {0, -300}, {900, 130});
     auto* boxGroup = box->AddComponent<eng::CanvasGroup>();
     boxGroup->blocksRaycasts = false;
     boxGroup->interactable = false;
@@ -342,7 +336,7 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     GameObject* ctrlObj = scene.CreateObject("UI_ResourcesPopupController");
     auto* controller = ctrlObj->AddComponent<UI_ResourcesPopupController>();
     WireRewardCounters(overlayCanvas, controller, data);
-    GameObject* pieces = Child(overlayCanvas, "RewardPieces", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* pieces = UiChild(overlayCanvas, "RewardPieces", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     controller->panel_coinsCrowns = pieces->GetComponent<RectTransform>();
     controller->popups_parent = pieces->GetComponent<RectTransform>();
     controller->prefab_coinsPopup_hud = CurrencyPieceTemplate(kSpriteCoin, 0);

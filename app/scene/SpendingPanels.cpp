@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include "app/scene/SceneUi.h"
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
@@ -63,23 +64,9 @@ constexpr int kSpriteStar = 5;
 
 Color Hex(uint32_t c, float a = 1) { return Color::FromHex(c, a); }
 
-RectTransform* Rect(GameObject* obj, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    auto* r = obj->GetComponent<RectTransform>();
-    if (!r) r = obj->AddComponent<RectTransform>();
-    r->Set(aMin, aMax, pos, size, pivot);
-    return r;
-}
-
-GameObject* Child(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size,
-                  Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject* obj = parent->CreateChild(name);
-    Rect(obj, aMin, aMax, pos, size, pivot);
-    return obj;
-}
-
 // A child centred at `pos` of the parent's centre.
 GameObject* At(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    return Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    return UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
 }
 
 eng::Image* Img(GameObject* obj, Color c, int sprite = -1, bool raycast = false) {
@@ -98,7 +85,7 @@ eng::Image* Panel(GameObject* obj, Color c, bool raycast = false) {
 
 eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c,
                  eng::TextAlignment align = eng::TextAlignment::Center) {
-    GameObject* obj = Child(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* obj = UiChild(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* t = obj->AddComponent<eng::Text>();
     t->text = text;
     t->fontSize = size;
@@ -201,7 +188,7 @@ void BalanceRow(GameObject* parent, Vec2 pos) {
 
 // A round close button with a cross.
 eng::Button* CloseButton(GameObject* parent, Vec2 pos) {
-    GameObject* obj = Child(parent, "Close", {1, 1}, {1, 1}, pos, {116, 116});
+    GameObject* obj = UiChild(parent, "Close", {1, 1}, {1, 1}, pos, {116, 116});
     Img(obj, Hex(kRed), kSpriteCircle, true);
     Img(At(obj, "Cross", {0, 0}, {60, 60}), Color{1, 1, 1, 1}, kSpriteCross);
     return obj->AddComponent<eng::Button>();
@@ -238,7 +225,7 @@ void ButtonFace(GameObject* part, UI_Button_AddCards_Base* b, float partWidth) {
 
 eng::Template NormalButtonTemplate() {
     return [](GameObject& root) {
-        Rect(&root, {0.5f, 1}, {0.5f, 1}, {0, 0}, kButtonSize);
+        UiRect(&root, {0.5f, 1}, {0.5f, 1}, {0, 0}, kButtonSize);
         auto* b = root.AddComponent<UI_Button_AddCards_normal>();
         // The buying part.
         const float mainW = 636;
@@ -277,7 +264,7 @@ eng::Template NormalButtonTemplate() {
 
 eng::Template SpecialButtonTemplate() {
     return [](GameObject& root) {
-        Rect(&root, {0.5f, 1}, {0.5f, 1}, {0, 0}, kButtonSize);
+        UiRect(&root, {0.5f, 1}, {0.5f, 1}, {0, 0}, kButtonSize);
         auto* b = root.AddComponent<UI_Button_AddCards>();
         GameObject* main = At(&root, "Main", {0, 0}, {kButtonSize.x, 300});
         b->img_background = Panel(main, Hex(kCard), true);
@@ -309,13 +296,13 @@ eng::Template SpecialButtonTemplate() {
 
 // A vertical scroll view filling `parent` below `top`, with its content anchored at the top.
 RectTransform* Page(GameObject* parent, const std::string& name, float top, eng::CanvasGroup*& group) {
-    GameObject* page = Child(parent, name, {0, 0}, {1, 1}, {0, -top * 0.5f}, {0, -top});
+    GameObject* page = UiChild(parent, name, {0, 0}, {1, 1}, {0, -top * 0.5f}, {0, -top});
     Img(page, Color{1, 1, 1, 0.001f}, -1, true);
     page->AddComponent<eng::RectMask>();
     auto* scroll = page->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
     group = Group(page, true);
-    GameObject* content = Child(page, "Content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1419.5f, 1500});
+    GameObject* content = UiChild(page, "Content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1419.5f, 1500});
     auto* rect = content->GetComponent<RectTransform>();
     scroll->content = rect;
     return rect;
@@ -376,12 +363,12 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
     Sound(fb, "windows_button_addTile", "button");
 
     // ---- the tile-pack shop ----
-    GameObject* shopObj = Child(canvas, "AddCardsPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* shopObj = UiChild(canvas, "AddCardsPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     eng::CanvasGroup* shopGroup = Group(shopObj, false);
     auto* shop = shopObj->AddComponent<UI_Panel_AddCards>();
     shop->cg = shopGroup;
     // The sheet: from below the heads-up display down to the bottom of the screen.
-    GameObject* sheet = Child(shopObj, "Sheet", {0, 0}, {1, 1}, {0, -110}, {-40, -260});
+    GameObject* sheet = UiChild(shopObj, "Sheet", {0, 0}, {1, 1}, {0, -110}, {-40, -260});
     Panel(sheet, Hex(kSheet), true);
     auto* sheetRect = sheet->GetComponent<RectTransform>();
     // The shop button's own effect sounds the opening; closing sounds once.
@@ -395,12 +382,12 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
         if (auto* w = UI_Windows::Instance()) w->AddCards_Panel_Hide();
     });
     {
-        GameObject* balanceHolder = Child(sheet, "BalanceHolder", {0.5f, 1}, {0.5f, 1}, {0, -170}, {860, 76});
+        GameObject* balanceHolder = UiChild(sheet, "BalanceHolder", {0.5f, 1}, {0.5f, 1}, {0, -170}, {860, 76});
         BalanceRow(balanceHolder, {0, 0});
     }
 
     // The pack list: the tabs and their pages.
-    GameObject* list = Child(sheet, "List", {0, 0}, {1, 1}, {0, -110}, {0, -220});
+    GameObject* list = UiChild(sheet, "List", {0, 0}, {1, 1}, {0, -110}, {0, -220});
     shop->cg_addTiles = Group(list, true);
     const float tabsH = 120;
     eng::Button* tabBasic = PillButton(list, "TabBasic", {0, 0}, {420, 100}, Hex(kBlue));
@@ -453,7 +440,7 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
     Sound(fb, "shop_button_inactive", "refused");
 
     // The upgrade view.
-    GameObject* upgrades = Child(sheet, "Upgrades", {0, 0}, {1, 1}, {0, -110}, {0, -220});
+    GameObject* upgrades = UiChild(sheet, "Upgrades", {0, 0}, {1, 1}, {0, -110}, {0, -220});
     shop->cg_upgradeTiles = Group(upgrades, false);
     auto* view = upgrades->AddComponent<UI_Panel_UpgradeTiles>();
     shop->ui_panel_Upgrades = view;
@@ -466,7 +453,7 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
     view->text_subtitle =
         LabelAt(upgrades, "Subtitle", "", 54, Hex(kInk), {0, 0}, {560, 90}, eng::TextAlignment::Right);
     view->text_subtitle->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {150, -60}, {560, 90});
-    GameObject* cards = Child(upgrades, "Cards", {0.5f, 1}, {0.5f, 1}, {0, -520}, {880, 800});
+    GameObject* cards = UiChild(upgrades, "Cards", {0.5f, 1}, {0.5f, 1}, {0, -520}, {880, 800});
     view->card_0 = UpgradeCard(cards, 0, 270);
     view->card_1 = UpgradeCard(cards, 1, 0);
     view->card_2 = UpgradeCard(cards, 2, -270);
@@ -475,7 +462,7 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
 
     // The exclamation mark on the dock's shop button, and the button itself.
     if (shopButton) {
-        GameObject* mark = Child(shopButton, "ExMark", {1, 1}, {1, 1}, {-14, -14}, {78, 78});
+        GameObject* mark = UiChild(shopButton, "ExMark", {1, 1}, {1, 1}, {-14, -14}, {78, 78});
         Img(mark, Color{1, 1, 1, 1}, kSpriteCircle);
         Img(At(mark, "Dot", {0, 0}, {66, 66}), Hex(kRed), kSpriteCircle);
         LabelAt(mark, "Text", "!", 52, Color{1, 1, 1, 1}, {0, 2}, {66, 66}, eng::TextAlignment::Center);
@@ -485,11 +472,11 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
     }
 
     // ---- the replacement panel; the lifted tile stays in view ----
-    GameObject* replaceObj = Child(canvas, "ReplaceTilePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* replaceObj = UiChild(canvas, "ReplaceTilePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     Group(replaceObj, false);
     auto* replace = replaceObj->AddComponent<UI_Panel_ReplaceTile>();
     // Below the heads-up display: the camera brings the lifted tile to the lower half of the screen.
-    GameObject* rsheet = Child(replaceObj, "Sheet", {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 470}, {0.5f, 1});
+    GameObject* rsheet = UiChild(replaceObj, "Sheet", {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 470}, {0.5f, 1});
     Panel(rsheet, Hex(kSheet), true);
     SheetMotion(fb, replace->feedback_openWindow, replace->feedback_closeWindow, rsheet->GetComponent<RectTransform>(),
                 {0, -250}, {0, 800}, "button", "button");
