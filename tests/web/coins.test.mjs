@@ -4,47 +4,18 @@
 // Photographed as web_coins_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { start, shots, frames, Finger } from './harness.mjs';
+import { start, ready, phone, widget, cell, widgetShown, shot, until, frames } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-function where(page, hook, arg) {
-  return page.evaluate(([hook, arg]) => {
-    const v = JSON.parse(Module.ccall(hook, 'string', [typeof arg === 'string' ? 'string' : 'number'], [arg]));
-    if (!v) return null;
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + v.cssX, y: r.top + v.cssY };
-  }, [hook, arg]);
-}
-const widget = (page, p) => where(page, 'orvale_widget_screen_pos', p);
-const cell = (page, i) => where(page, 'orvale_cell_screen_pos', i);
 const coins = (page) => page.evaluate(() => Module._orvale_coins());
-const shot = (page, name) => page.screenshot({ path: path.join(shots, name), scale: 'css' });
-
-async function widgetShown(page, p) {
-  await page.waitForFunction((p) => JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p])) !== null,
-    p, { timeout: 10000 });
-  return widget(page, p);
-}
 
 test('on a phone: close a group, tap its coin popup, the coins arrive', async () => {
-  const context = await env.browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const { context, page, errors, finger } = await phone(env);
   try {
-    await page.goto(`${env.base}/orvale.html?tutorial=done`);
-    await page.waitForFunction(() => typeof Module !== 'undefined' && Module._orvale_coins &&
-      Module._orvale_coins() >= 0 && Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]',
-    null, { timeout: 60000 });
-    await frames(page, 20);
-    const finger = await Finger.on(page);
+    await ready(page);
     const start = await coins(page);
 
     // One houses tile with a single houses edge.
@@ -69,7 +40,7 @@ test('on a phone: close a group, tap its coin popup, the coins arrive', async ()
     await finger.tap(popup);
     await page.waitForTimeout(900);
     await shot(page, 'web_coins_2_flying.png');
-    await page.waitForFunction((s) => Module._orvale_coins() > s, start, { timeout: 5000 });
+    await until(page, (s) => Module._orvale_coins() > s, start, 5000);
     await page.waitForTimeout(1500);
     await shot(page, 'web_coins_3_paid.png');
     assert.equal(await coins(page), start + 2);

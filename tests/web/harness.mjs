@@ -77,3 +77,51 @@ export class Finger {
   tap(p) { return this.press(p.x, p.y, 0); }
   hold(p, ms) { return this.press(p.x, p.y, ms); }
 }
+
+// Waits until `predicate(arg)` holds in the page, once the game's runtime has started. A call into
+// the game before then throws (its exports are not there yet), which counts as "not yet".
+export function until(page, predicate, arg = null, timeout = 10000) {
+  const expr = `(() => { try { return typeof Module !== 'undefined' && !!Module.calledRun &&
+    !!(${predicate})(${JSON.stringify(arg)}); } catch (e) { return false; } })()`;
+  return page.waitForFunction(expr, null, { timeout });
+}
+
+// The game is up in its game scene with the castle standing, and has drawn a few frames.
+export async function ready(page) {
+  await until(page, () => Module._orvale_coins() >= 0 &&
+    Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]', null, 60000);
+  await frames(page, 20);
+}
+
+// Page position (CSS pixels) of a board cell or a widget through the game's hooks; null when
+// it is not shown. screenX/screenY are the canvas pixels.
+export function where(page, hook, arg) {
+  return page.evaluate(([hook, arg]) => {
+    const v = JSON.parse(Module.ccall(hook, 'string', [typeof arg === 'string' ? 'string' : 'number'], [arg]));
+    if (!v) return null;
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left + v.cssX, y: r.top + v.cssY, screenX: v.x, screenY: v.y };
+  }, [hook, arg]);
+}
+export const widget = (page, p) => where(page, 'orvale_widget_screen_pos', p);
+export const cell = (page, i) => where(page, 'orvale_cell_screen_pos', i);
+
+// The widget's position once it shows.
+export async function widgetShown(page, p, timeout = 10000) {
+  await until(page, (p) => JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p])) !== null,
+    p, timeout);
+  return widget(page, p);
+}
+
+export const shot = (page, name) => page.screenshot({ path: path.join(shots, name), scale: 'css' });
+
+// A phone: 390x844 CSS pixels at 2x with touch, page errors and console errors collected.
+export async function phone(env, query = 'tutorial=done', viewport = { width: 390, height: 844 }) {
+  const context = await env.browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(`${env.base}/orvale.html?${query}`);
+  return { context, page, errors, finger: await Finger.on(page) };
+}

@@ -2,38 +2,11 @@
 // (the page is hidden, then reloaded), and the tile, the coins and the stack come back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, frames, Finger } from './harness.mjs';
+import { start, ready, phone, cell, widgetShown, until, frames } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
-
-function where(page, hook, arg) {
-  return page.evaluate(([hook, arg]) => {
-    const v = JSON.parse(Module.ccall(hook, 'string', [typeof arg === 'string' ? 'string' : 'number'], [arg]));
-    if (!v) return null;
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + v.cssX, y: r.top + v.cssY };
-  }, [hook, arg]);
-}
-
-async function ready(page) {
-  await page.waitForFunction(() => {
-    try {
-      return typeof Module !== 'undefined' && Module.calledRun && Module._orvale_coins() >= 0 &&
-        Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]';
-    } catch (e) {
-      return false;  // the runtime is still starting
-    }
-  }, null, { timeout: 60000 });
-  await frames(page, 20);
-}
-
-async function widgetShown(page, p) {
-  await page.waitForFunction((p) => JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p])) !== null,
-    p, { timeout: 10000 });
-  return where(page, 'orvale_widget_screen_pos', p);
-}
 
 const state = (page) => page.evaluate(() => ({
   tiles: Module._orvale_recorded_tile_count(),
@@ -42,22 +15,15 @@ const state = (page) => page.evaluate(() => ({
 }));
 
 test('on a phone: a placed tile is still there after the page was hidden and reloaded', async () => {
-  const context = await env.browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  const { context, page, errors, finger } = await phone(env);
   try {
-    await page.goto(`${env.base}/orvale.html?tutorial=done`);
     await ready(page);
-    const finger = await Finger.on(page);
     assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
     assert.equal(await page.evaluate(() => Module._orvale_add_card(1, 0)), 1);
     await page.waitForTimeout(1200);
     await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
     await frames(page, 10);
-    await finger.tap(await where(page, 'orvale_cell_screen_pos', 1226));
+    await finger.tap(await cell(page, 1226));
     await page.waitForTimeout(700);
     await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
     await page.waitForTimeout(1500);
@@ -73,7 +39,7 @@ test('on a phone: a placed tile is still there after the page was hidden and rel
     await frames(page, 2);
     await page.reload();
     await ready(page);
-    await page.waitForFunction(() => Module._orvale_recorded_tile_count() === 1, null, { timeout: 20000 });
+    await until(page, () => Module._orvale_recorded_tile_count() === 1, null, 20000);
     await page.waitForTimeout(1000);
     const after = await state(page);
     assert.deepEqual(after, before);
@@ -84,18 +50,13 @@ test('on a phone: a placed tile is still there after the page was hidden and rel
 });
 
 test('on a phone: with the storage full, the last good save stays and loads', async () => {
-  const context = await env.browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
+  const { context, page, finger } = await phone(env);
   try {
-    await page.goto(`${env.base}/orvale.html?tutorial=done`);
     await ready(page);
-    const finger = await Finger.on(page);
     const place = async (cellIndex) => {
       await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
       await frames(page, 10);
-      await finger.tap(await where(page, 'orvale_cell_screen_pos', cellIndex));
+      await finger.tap(await cell(page, cellIndex));
       await page.waitForTimeout(700);
       await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
       await page.waitForTimeout(1500);
@@ -125,7 +86,7 @@ test('on a phone: with the storage full, the last good save stays and loads', as
     await hide();  // this save fails
     await page.reload();
     await ready(page);
-    await page.waitForFunction(() => Module._orvale_recorded_tile_count() === 1, null, { timeout: 20000 });
+    await until(page, () => Module._orvale_recorded_tile_count() === 1, null, 20000);
   } finally {
     await context.close();
   }

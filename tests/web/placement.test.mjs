@@ -4,52 +4,24 @@
 // a real finger (DevTools touch events) and is photographed (web_*.png in ORVALE_SHOTS).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { start, shots, frames, Finger } from './harness.mjs';
+import { start, phone, widget, cell, widgetShown, shot, until, frames } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-// Page position (CSS pixels) of a cell or widget through the game's hooks; null when not shown.
-function where(page, hook, arg) {
-  return page.evaluate(([hook, arg]) => {
-    const v = JSON.parse(Module.ccall(hook, 'string', [typeof arg === 'string' ? 'string' : 'number'], [arg]));
-    if (!v) return null;
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + v.cssX, y: r.top + v.cssY, screenX: v.x, screenY: v.y };
-  }, [hook, arg]);
-}
-const widget = (page, p) => where(page, 'orvale_widget_screen_pos', p);
-const cell = (page, i) => where(page, 'orvale_cell_screen_pos', i);
 const recorded = (page) => page.evaluate(() => Module._orvale_recorded_tile_count());
 const buildable = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_buildable_cells', 'string', [], [])));
-const shot = (page, name) => page.screenshot({ path: path.join(shots, name), scale: 'css' });
-
-async function widgetShown(page, p) {
-  await page.waitForFunction((p) => JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p])) !== null,
-    p, { timeout: 10000 });
-  return widget(page, p);
-}
 
 test('on a phone: dev menu tiles, a card, a cell, a turn and accept record exactly one tile', async () => {
-  const context = await env.browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const { context, page, errors, finger } = await phone(env, 'dev=1&tutorial=done');  // the developer menu is behind ?dev=1
   try {
-    await page.goto(`${env.base}/orvale.html?dev=1&tutorial=done`);  // the developer menu is behind ?dev=1
     // Ready, in the game scene (the start scene opens it), with the castle standing.
-    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0 &&
-      Module._orvale_recorded_tile_count() === 0 && Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]',
-    null, { timeout: 60000 });
+    await until(page, () => Module.orvaleTapCount === 0 && Module._orvale_recorded_tile_count() === 0 &&
+      Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]', null, 60000);
     await frames(page, 20);
     assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [780, 1688]);
     await shot(page, 'web_1_start.png');
-    const finger = await Finger.on(page);
 
     // The developer menu: a one-second hold on the top-left corner.
     assert.equal(await widget(page, 'Canvas/DevMenu/FreeTiles'), null, 'the menu starts closed');
@@ -87,7 +59,7 @@ test('on a phone: dev menu tiles, a card, a cell, a turn and accept record exact
     assert.equal(await recorded(page), 0, 'nothing is recorded before accept');
 
     await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
-    await page.waitForFunction(() => Module._orvale_recorded_tile_count() !== 0, null, { timeout: 5000 });
+    await until(page, () => Module._orvale_recorded_tile_count() !== 0, null, 5000);
     await page.waitForTimeout(800);
     await shot(page, 'web_7_accepted.png');
     assert.equal(await recorded(page), 1);

@@ -5,50 +5,24 @@
 // replaced for gems: its card comes back. Screenshots web_shop_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { start, shots, frames, Finger } from './harness.mjs';
+import { start, phone, widget, cell, shot, until, frames } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-function widget(page, p) {
-  return page.evaluate((p) => {
-    const v = JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p]));
-    if (!v) return null;
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + v.cssX, y: r.top + v.cssY };
-  }, p);
-}
-const shot = (page, name) => page.screenshot({ path: path.join(shots, name), scale: 'css' });
 const stackTiles = (page) => page.evaluate(() => Module._orvale_stack_tile_count());
 const shopOpen = (page) => page.evaluate(() => Module._orvale_shop_open());
 const recorded = (page) => page.evaluate(() => Module._orvale_recorded_tile_count());
-function cell(page, i) {
-  return page.evaluate((i) => {
-    const v = JSON.parse(Module.ccall('orvale_cell_screen_pos', 'string', ['number'], [i]));
-    if (!v) return null;
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + v.cssX, y: r.top + v.cssY };
-  }, i);
-}
 
 test('on a phone: no developer menu, the shop sells a pack of houses into the dock', async () => {
-  const context = await env.browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const { context, page, errors, finger } = await phone(env);
   try {
-    await page.goto(`${env.base}/orvale.html?tutorial=done`);
-    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0 &&
-      Module._orvale_recorded_tile_count() === 0 && Module._orvale_shop_open() === 0, null, { timeout: 60000 });
+    await until(page, () => Module.orvaleTapCount === 0 && Module._orvale_recorded_tile_count() === 0 &&
+      Module._orvale_shop_open() === 0, null, 60000);
     await frames(page, 20);
     assert.equal(await widget(page, 'Canvas/DevCorner'), null, 'players get no developer corner');
     assert.equal(await widget(page, 'Canvas/DevMenu'), null, 'players get no developer menu');
-    const finger = await Finger.on(page);
 
     await finger.tap(await widget(page, 'Canvas/Dock/Content/AddTiles'));
     await page.waitForTimeout(600);
@@ -73,7 +47,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     await page.waitForTimeout(700);
 
     await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main'));
-    await page.waitForFunction(() => Module._orvale_stack_tile_count() === 10, null, { timeout: 5000 });
+    await until(page, () => Module._orvale_stack_tile_count() === 10, null, 5000);
     assert.equal(await shopOpen(page), 0, 'buying closes the shop');
     await page.waitForTimeout(1500);  // the shop slides away, the dock settles
     assert.ok(await widget(page, 'Canvas/Dock/Content/Card0'), 'the cards are in the dock');
@@ -92,7 +66,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     await finger.tap(target.p);
     await page.waitForTimeout(700);
     await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
-    await page.waitForFunction(() => Module._orvale_recorded_tile_count() === 1, null, { timeout: 5000 });
+    await until(page, () => Module._orvale_recorded_tile_count() === 1, null, 5000);
     await page.waitForTimeout(1500);  // the camera's glide and the 1 s block
     assert.equal(await stackTiles(page), 9);
 
@@ -101,7 +75,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     await page.waitForTimeout(600);
     await shot(page, 'web_shop_replace.png');
     await finger.tap(await widget(page, 'Canvas/ReplaceTilePanel/Sheet/Confirm'));
-    await page.waitForFunction(() => Module._orvale_recorded_tile_count() === 0, null, { timeout: 5000 });
+    await until(page, () => Module._orvale_recorded_tile_count() === 0, null, 5000);
     assert.equal(await stackTiles(page), 10, 'the tile is back in the dock');
     assert.deepEqual(errors, []);
   } finally {
