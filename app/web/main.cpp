@@ -17,14 +17,21 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/native/Frontend.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/economy/DataContainer.h"
+#include "game/economy/Data_Building.h"
+#include "game/economy/World_CoinPopup.h"
+#include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Tutorial.h"
+#include "game/ui/UI_Panel_Notifications.h"
+#include "game/ui/UI_ResourcesPopupController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/AssetDir.h"
 #include "platform/core/GameObject.h"
@@ -35,6 +42,7 @@
 #include "platform/services/Log.h"
 #include "platform/store/LocalStorageStore.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 // Page-side hooks. Their bodies are JavaScript: the formatter, which reads them as C++, keeps away.
 // clang-format off
@@ -271,6 +279,100 @@ EMSCRIPTEN_KEEPALIVE double orvale_currency(const char* name) {
     if (n == "gems") return d->gems;
     if (n == "archPoints") return d->archPoints;
     return -1;
+}
+
+// Sets a balance ("coins", "crowns", "gems", "archPoints") to `value` through the economy's own add
+// operations, as the game runner's set_economy does (test set-ups: a player who has earned that
+// much). 1 when set; 0 without a game scene, for another name or a value outside 0..1e30.
+EMSCRIPTEN_KEEPALIVE int orvale_set_balance(const char* name, double value) {
+    DataContainer* d = DataContainer::Instance();
+    const std::string n = name ? name : "";
+    if (!d || !std::isfinite(value) || value < 0 || value > 1e30) return 0;
+    if (n == "coins") d->AddCoins(value - d->coins);
+    else if (n == "crowns") d->AddCrowns(value - d->crowns);
+    else if (n == "gems") d->AddGems(value - d->gems);
+    else if (n == "archPoints") d->AddArchPoints(value - d->archPoints);
+    else return 0;
+    return 1;
+}
+
+// What a player earns and spends, as JSON: the cap and the special-tile counters, per catalogue
+// entry its lock state and levels, the dock's cards in order (widget path, type, shape, count),
+// the coin popups in creation order (group, type, amount offered, state, whether shown, the amount
+// text and the page point in CSS pixels), the pieces in the air and the notification showing.
+// "null" without a game scene.
+EMSCRIPTEN_KEEPALIVE const char* orvale_play_state() {
+    static std::string out;
+    DataContainer* d = DataContainer::Instance();
+    if (!d) return "null";
+    nlohmann::json types = nlohmann::json::array();
+    for (size_t i = 0; i < d->buildingsList.size(); ++i) {
+        const Data_Building& b = d->buildingsList[i];
+        types.push_back({{"unlocked", i < d->buildingsUnlocked.size() ? d->buildingsUnlocked[i] : 0},
+                         {"buyedPacks", b.buyedPacks},
+                         {"actualPrice", b.actualPrice},
+                         {"lvl", b.lvl},
+                         {"actualProd", b.actualProd},
+                         {"tilesPackLvl", b.tilesPackLvl}});
+    }
+    nlohmann::json popups = nlohmann::json::array();
+    const float k = PixelRatio();
+    for (const World_CoinPopup* p : d->coinPopups) {
+        if (!p) continue;
+        const char* state = p->phase() == World_CoinPopup::Phase::producing ? "producing"
+                            : p->phase() == World_CoinPopup::Phase::ended   ? "ended"
+                            : p->waitForCollect                             ? "waiting_for_cap"
+                                                                            : "offering";
+        const bool labelShown = p->label && p->label->activeInHierarchy() && p->text_amount;
+        const eng::Vec2 s = p->ScreenPosition();
+        popups.push_back({{"groupNr", p->nodeGroupNr},
+                          {"type", p->id},
+                          {"automatic", p->IsAutomatic()},
+                          {"amount", p->amount},
+                          {"state", state},
+                          {"shown", p->shown()},
+                          {"text", labelShown ? p->text_amount->plainText() : ""},
+                          {"cssX", s.x / k},
+                          {"cssY", (float(g.height) - s.y) / k}});
+    }
+    nlohmann::json note = nullptr;
+    if (const UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
+        note = {{"showing", n->opened}, {"text", n->text()}, {"dropped", n->dropped()}};
+    nlohmann::json cards = nlohmann::json::array();
+    if (const UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance())
+        for (const UI_Card_Tile* c : stack->cards)
+            if (c)
+                cards.push_back({{"path", c->gameObject()->Path()},
+                                 {"groupNr", c->groupNr},
+                                 {"tileNr", c->tileNr},
+                                 {"nrOfCards", c->nrOfCards}});
+    const UI_ResourcesPopupController* pieces = UI_ResourcesPopupController::Instance();
+    nlohmann::json st = {{"coins", d->coins},
+                         {"coins_max", d->coins_max},
+                         {"crowns", d->crowns},
+                         {"gems", d->gems},
+                         {"builded_banks", d->builded_banks},
+                         {"builded_tax_collectors", d->builded_tax_collectors},
+                         {"types", std::move(types)},
+                         {"cards", std::move(cards)},
+                         {"coinPopups", std::move(popups)},
+                         {"piecesFlying", pieces ? pieces->FlyingCount() : 0},
+                         {"notification", std::move(note)}};
+    out = st.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+// The text the label at `path` shows, as JSON {"text": with markup, "plain": without, sprites as
+// U+FFFC}; "null" when there is no such label or it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* orvale_widget_text(const char* path) {
+    static std::string out;
+    eng::Scene* scene = g.fe ? g.fe->engine().scene() : nullptr;
+    eng::GameObject* obj = scene && path ? scene->Find(path) : nullptr;
+    const eng::Text* t = obj && obj->activeInHierarchy() ? obj->GetComponent<eng::Text>() : nullptr;
+    if (!t) return "null";
+    out = nlohmann::json{{"text", t->text}, {"plain", t->plainText()}}.dump(-1, ' ', false,
+                                                                            nlohmann::json::error_handler_t::replace);
+    return out.c_str();
 }
 
 // The page was hidden (1: visibilitychange to hidden, pagehide) or shown again (0). Phones end
