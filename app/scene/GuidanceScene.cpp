@@ -423,6 +423,7 @@ void BuildQuests(eng::Scene& scene) {
         });
         panel->text_hud_description = Label(line, "Description", "", 28, {1, 1, 1, 1});
         panel->text_hud_description->rectTransform()->Set({0, 0.45f}, {1, 1}, {0, 0}, {-24, -6});
+        panel->text_hud_description->minFontSize = 18;  // a long quest shrinks to stay inside its pill
         panel->text_hud_value = Label(line, "Value", "", 34, {1, 1, 1, 1});
         panel->text_hud_value->rectTransform()->Set({0, 0}, {1, 0.5f}, {0, 4}, {-24, 0});
     }

@@ -34,7 +34,8 @@ const std::vector<TextRun>& Text::runs() const {
     return runs_;
 }
 
-void Text::Layout(float width, float height, bool wrap, std::vector<TextGlyph>& out, float& usedW, float& usedH) const {
+void Text::Layout(float width, float height, bool wrap, float baseSize, std::vector<TextGlyph>& out, float& usedW,
+                  float& usedH) const {
     (void)height;
     const FontMetrics& fm = FontMetrics::Current();
     const auto& rs = runs();
@@ -42,7 +43,7 @@ void Text::Layout(float width, float height, bool wrap, std::vector<TextGlyph>& 
     scratch_.clear();
     for (size_t ri = 0; ri < rs.size(); ++ri) {
         const TextRun& r = rs[ri];
-        float size = std::max(0.0f, r.FontSize(fontSize));
+        float size = std::max(0.0f, r.FontSize(baseSize));
         TextGlyph g;
         g.run = int(ri);
         g.size = size;
@@ -100,7 +101,7 @@ void Text::Layout(float width, float height, bool wrap, std::vector<TextGlyph>& 
     for (auto& ln : lines) {
         float ms = 0;
         for (size_t k = ln.first; k < ln.end; ++k) ms = std::max(ms, scratch_[k].size);
-        total += fm.LineHeight(ln.first == ln.end ? fontSize : ms) * lineSpacing;
+        total += fm.LineHeight(ln.first == ln.end ? baseSize : ms) * lineSpacing;
     }
     int col = int(alignment) % 3, row = int(alignment) / 3;  // 0 left/top, 1 centre, 2 right/bottom
     float y = row == 0 ? rect.yMax() : (row == 1 ? rect.center().y + total * 0.5f : rect.yMin() + total);
@@ -113,7 +114,7 @@ void Text::Layout(float width, float height, bool wrap, std::vector<TextGlyph>& 
             w += scratch_[k].advance;
             ms = std::max(ms, scratch_[k].size);
         }
-        if (ln.first == ln.end) ms = fontSize;
+        if (ln.first == ln.end) ms = baseSize;
         usedW = std::max(usedW, w);
         float baseline = y - fm.Ascent(ms);
         float x = col == 0 ? rect.xMin() : (col == 1 ? rect.center().x - w * 0.5f : rect.xMax() - w);
@@ -135,6 +136,7 @@ const std::vector<TextGlyph>& Text::glyphs() const {
     RectTransform* rt = rectTransform();
     key.rect = rt ? rt->rect() : UIRect{};
     key.fontSize = fontSize;
+    key.minFontSize = minFontSize;
     key.lineSpacing = lineSpacing;
     key.alignment = alignment;
     key.wrap = wordWrap;
@@ -142,13 +144,18 @@ const std::vector<TextGlyph>& Text::glyphs() const {
     key.color = color;
     key.metrics = FontMetrics::Version();
     bool same = laidOut_ && layoutKey_.source == text && key.rect == layoutKey_.rect &&
-                key.fontSize == layoutKey_.fontSize && key.lineSpacing == layoutKey_.lineSpacing &&
-                key.alignment == layoutKey_.alignment && key.wrap == layoutKey_.wrap && key.rich == layoutKey_.rich &&
-                key.color == layoutKey_.color && key.metrics == layoutKey_.metrics;
+                key.fontSize == layoutKey_.fontSize && key.minFontSize == layoutKey_.minFontSize &&
+                key.lineSpacing == layoutKey_.lineSpacing && key.alignment == layoutKey_.alignment &&
+                key.wrap == layoutKey_.wrap && key.rich == layoutKey_.rich && key.color == layoutKey_.color &&
+                key.metrics == layoutKey_.metrics;
     if (!same) {
         key.source = text;
         float w, h;
-        Layout(key.rect.width, key.rect.height, wordWrap, glyphs_, w, h);
+        Layout(key.rect.width, key.rect.height, wordWrap, fontSize, glyphs_, w, h);
+        // Too wide for its box: the same text again, smaller in proportion (never below the floor).
+        if (minFontSize > 0 && !wordWrap && key.rect.width > 0 && w > key.rect.width && fontSize > minFontSize)
+            Layout(key.rect.width, key.rect.height, false, std::max(minFontSize, fontSize * key.rect.width / w),
+                   glyphs_, w, h);
         layoutKey_ = std::move(key);
         laidOut_ = true;
     }
@@ -158,14 +165,14 @@ const std::vector<TextGlyph>& Text::glyphs() const {
 float Text::preferredWidth() const {
     std::vector<TextGlyph> tmp;
     float w, h;
-    Layout(0, 0, false, tmp, w, h);
+    Layout(0, 0, false, fontSize, tmp, w, h);
     return w;
 }
 
 float Text::preferredHeight() const {
     std::vector<TextGlyph> tmp;
     float w, h;
-    Layout(0, 0, false, tmp, w, h);
+    Layout(0, 0, false, fontSize, tmp, w, h);
     return h;
 }
 

@@ -37,6 +37,7 @@ class Text : public Graphic {
     bool richText = true;   // false: markup is shown as written
     bool wordWrap = false;  // break lines to the rectangle's width
     float lineSpacing = 1;  // multiplies the font's line height
+    float minFontSize = 0;  // above 0: a line too wide for the rectangle shrinks, down to this size
     int font = 0;           // font number for the renderer
 
     void SetText(std::string_view t) { text.assign(t); }
@@ -51,7 +52,8 @@ class Text : public Graphic {
     float preferredHeight() const;
 
   private:
-    void Layout(float width, float height, bool wrap, std::vector<TextGlyph>& out, float& usedW, float& usedH) const;
+    void Layout(float width, float height, bool wrap, float baseSize, std::vector<TextGlyph>& out, float& usedW,
+                float& usedH) const;
 
     mutable std::string parsedSource_;
     mutable bool parsedRich_ = true;
@@ -61,7 +63,7 @@ class Text : public Graphic {
     struct LayoutKey {
         std::string source;
         UIRect rect;
-        float fontSize = 0, lineSpacing = 0;
+        float fontSize = 0, minFontSize = 0, lineSpacing = 0;
         TextAlignment alignment = TextAlignment::Center;
         bool wrap = false, rich = true;
         Color color;

@@ -67,3 +67,39 @@ TEST_F(TextLayout, WrapsAtSpacesAndHardBreaks) {
     EXPECT_FLOAT_EQ(g[10].x, -50);  // "cccc" starts the second line at the left edge
     EXPECT_EQ(g[10].codepoint, U'c');
 }
+
+namespace {
+// Glyphs half as wide as their size: a smaller font takes less room.
+class ProportionalMetrics : public FixedMetrics {
+  public:
+    float Advance(char32_t cp, float size) const override { return cp == '\n' ? 0 : size * 0.5f; }
+};
+}  // namespace
+
+TEST_F(TextLayout, ALineTooWideShrinksToItsBoxButNotBelowTheFloor) {
+    ProportionalMetrics proportional;
+    FontMetrics::Install(&proportional);
+    // The label is 200 wide at size 20: 20 glyphs fit, 30 take 300.
+    struct Case {
+        const char* text;
+        float floor, size, width;
+    } cases[] = {
+        {"aaaaaaaaaaaaaaaaaaaa", 8, 20, 200},                  // fits: unchanged
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 8, 40.f / 3, 200},  // shrinks to fit exactly
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 16, 16, 240},       // held at the floor
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0, 20, 300},        // no floor set: never shrinks
+    };
+    for (auto& c : cases) {
+        Text* t = Label(c.text, TextAlignment::Left);
+        t->minFontSize = c.floor;
+        const auto& g = t->glyphs();
+        ASSERT_FALSE(g.empty());
+        EXPECT_FLOAT_EQ(g[0].size, c.size) << c.text << " floor " << c.floor;
+        EXPECT_NEAR(g.back().x + g.back().advance - g[0].x, c.width, 1e-3) << c.text << " floor " << c.floor;
+    }
+    // Changing the floor lays the text out again.
+    Text* t = Label("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", TextAlignment::Left);
+    EXPECT_FLOAT_EQ(t->glyphs()[0].size, 20);
+    t->minFontSize = 8;
+    EXPECT_FLOAT_EQ(t->glyphs()[0].size, 40.f / 3);
+}
