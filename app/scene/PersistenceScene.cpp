@@ -3,9 +3,9 @@
 #include <string>
 #include "app/scene/SceneUi.h"
 
-#include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/feedback/Feedback.h"
@@ -28,10 +28,7 @@ constexpr uint32_t kCream = 0xFFF7E8;
 
 }  // namespace
 
-void BuildPersistenceObjects(eng::Scene& scene) {
-    scene.CreateObject("SavingScript")->AddComponent<SavingScript>();
-    scene.CreateObject("SaveStandIns")->AddComponent<standin::SaveStandIns>();
-}
+void BuildPersistenceObjects(eng::Scene& scene) { scene.CreateObject("SavingScript")->AddComponent<SavingScript>(); }
 
 void BuildSplashPanel(GameObject* canvas) {
     // Until the splash panel has its look, a clear cover over the whole screen: while a stored
@@ -39,8 +36,8 @@ void BuildSplashPanel(GameObject* canvas) {
     GameObject* root = UiChild(canvas, "Splash", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     root->AddComponent<eng::Image>()->color = {1, 1, 1, 0};
     auto* group = root->AddComponent<eng::CanvasGroup>();
-    if (GameObject* holder = canvas->scene()->Find("SaveStandIns"))
-        if (auto* s = holder->GetComponent<standin::SaveStandIns>()) s->splash = group;
+    if (GameObject* holder = canvas->scene()->Find("UI_Windows"))
+        if (auto* w = holder->GetComponent<UI_Windows>()) w->splashCover = group;
 }
 
 void BuildWelcomePanel(GameObject* canvas) {
