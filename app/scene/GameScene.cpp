@@ -73,14 +73,8 @@ constexpr float kCameraZoom = 64.0f;
 
 // ---- interface helpers ----
 
-// Interface colours.
-constexpr uint32_t kInk = 0x2D3A4A;      // dark text on light panels
+// Interface colours besides the shared ones.
 constexpr uint32_t kInkSoft = 0x5B6B7D;  // secondary text
-constexpr uint32_t kGreen = 0x3FBF5F;
-constexpr uint32_t kRed = 0xE0493C;
-constexpr uint32_t kBlue = 0x3E9BE0;
-constexpr uint32_t kOrange = 0xF4A52C;
-constexpr uint32_t kGold = 0xFFC53D;
 
 // A decoration that lets touches through to the widget under it.
 eng::Image* Deco(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, eng::Color c, int sprite = -1,

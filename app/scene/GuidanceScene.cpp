@@ -43,11 +43,6 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
-constexpr uint32_t kGreen = 0x3FBF5F;
-constexpr uint32_t kOrange = 0xF4A52C;
-constexpr uint32_t kBlue = 0x3E9BE0;
-constexpr uint32_t kPill = 0x1B2838;
 constexpr int kCircle = 1, kCrown = 10, kGem = 14, kVideo = 63, kHand = 68;
 
 // The step texts: short, friendly, one action each.

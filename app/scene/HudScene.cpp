@@ -50,14 +50,7 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
-constexpr uint32_t kPill = 0x1B2838;  // counters' backing, over sea and island alike
-constexpr uint32_t kGreen = 0x3FBF5F;
-constexpr uint32_t kRed = 0xE0493C;
-constexpr uint32_t kBlue = 0x3E9BE0;
-constexpr uint32_t kOrange = 0xF4A52C;
 constexpr uint32_t kPurple = 0x7B57D6;
-constexpr uint32_t kGold = 0xFFC53D;
 constexpr uint32_t kGrey = 0x8A96A3;
 
 // Sprites of the atlas.

@@ -28,13 +28,9 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
 constexpr uint32_t kInkSoft = 0x6A7888;
 constexpr uint32_t kRow = 0xF1F4F8;
-constexpr uint32_t kGreen = 0x3FBF5F;
 constexpr uint32_t kPurple = 0x7B57D6;
-constexpr uint32_t kOrange = 0xF4A52C;
-constexpr uint32_t kGold = 0xFFC53D;
 constexpr uint32_t kTrack = 0xDCE3EA;
 
 constexpr int kCircle = 1, kLock = 4, kCoin = 6, kGem = 14, kArch = 15, kCheck = 66, kHourglass = 67;

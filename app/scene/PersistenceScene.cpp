@@ -20,9 +20,7 @@ namespace {
 using eng::GameObject;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
 constexpr uint32_t kInkSoft = 0x5B6B7D;
-constexpr uint32_t kGreen = 0x3FBF5F;
 constexpr uint32_t kOffer = 0x2F5F8F;  // dark, so the offer's grey amount reads on it
 constexpr uint32_t kCream = 0xFFF7E8;
 

@@ -38,10 +38,6 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
-constexpr uint32_t kGold = 0xFFC53D;
-constexpr uint32_t kRed = 0xE0493C;
-
 constexpr int kSpriteCircle = 1;
 constexpr int kSpriteStar = 5;
 constexpr int kSpriteCoin = 6;

@@ -1,6 +1,7 @@
 #pragma once
-// The building blocks every scene builder lays its interface out with: rectangles and child
-// objects, images, labels, pill buttons and canvas groups.
+// The building blocks every scene builder lays its interface out with: the shared colours,
+// rectangles and child objects, images, labels, pill buttons and canvas groups.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -13,6 +14,15 @@ class Button;
 class CanvasGroup;
 class Image;
 }  // namespace eng
+
+// The interface colours every scene shares (0xRRGGBB).
+constexpr uint32_t kInk = 0x2D3A4A;   // dark text on light panels
+constexpr uint32_t kPill = 0x1B2838;  // counters' backing, over sea and island alike
+constexpr uint32_t kGreen = 0x3FBF5F;
+constexpr uint32_t kRed = 0xE0493C;
+constexpr uint32_t kBlue = 0x3E9BE0;
+constexpr uint32_t kOrange = 0xF4A52C;
+constexpr uint32_t kGold = 0xFFC53D;
 
 inline eng::RectTransform* UiRect(eng::GameObject* obj, eng::Vec2 aMin, eng::Vec2 aMax, eng::Vec2 pos, eng::Vec2 size,
                                   eng::Vec2 pivot = {0.5f, 0.5f}) {

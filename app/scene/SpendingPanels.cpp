@@ -42,18 +42,13 @@ std::function<void(std::string_view)>& SoundPlayer() {
 }
 
 // Colours of the spending panels.
-constexpr uint32_t kInk = 0x2D3A4A;
 constexpr uint32_t kInkSoft = 0x5B6B7D;
 constexpr uint32_t kSheet = 0xF6F1E7;
 constexpr uint32_t kCard = 0xFFFFFF;
 constexpr uint32_t kCardLocked = 0xE4E1DA;
-constexpr uint32_t kGreen = 0x3FBF5F;
 constexpr uint32_t kGreenDark = 0x2E9A4A;
 constexpr uint32_t kGrey = 0xA9B1BA;
-constexpr uint32_t kOrange = 0xF4A52C;
 constexpr uint32_t kPurple = 0x7B5CD6;
-constexpr uint32_t kRed = 0xE0493C;
-constexpr uint32_t kBlue = 0x3E9BE0;
 
 // Sprites of the atlas.
 constexpr int kSpriteCircle = 1;
