@@ -11,17 +11,12 @@
 //                                           (for valgrind --tool=callgrind --toggle-collect=RunFrames)
 //   bench_engine_frame --frames=N --game [--quiet-counters]
 //                                           the same for the full-board game scene
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
-#include "app/headless/HeadlessApp.h"
-#include "app/scene/GameScene.h"
+#include "bench/BenchSetup.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/economy/DataContainer.h"
@@ -45,35 +40,6 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-
-// ---- counting every heap allocation of the process
-// (GCC cannot see that these replacements pair up once they are inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-unsigned long long g_allocs = 0;
-}
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocs;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocs;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -202,10 +168,7 @@ struct GameWorld {
     // quietCounters: the placeholder counters stop rewriting their texts, so that what the counters'
     // formatting and text layout cost is told apart from the popups' and pieces' own.
     explicit GameWorld(bool quietCounters = false) {
-        Log::SetStderrEnabled(false);
-        RegisterGameScenes(app.engine());
-        app.LoadScene(1);
-        app.Advance(0.2);
+        bench::StartGameScene(app);
         // The heads-up display and the shop are recording stand-ins (every call they receive is
         // kept as a text); they would count as allocations of the frame. Without them the
         // economy's calls to them are skipped.
@@ -262,14 +225,7 @@ __attribute__((noinline)) void RunGameFrames(orvale::HeadlessApp& app, int n) {
 
 void BM_GameFrame(benchmark::State& state) {
     GameWorld world;
-    unsigned long long frames = 0;
-    unsigned long long before = g_allocs;
-    for (auto _ : state) {
-        RunGameFrames(world.app, 1);
-        ++frames;
-    }
-    unsigned long long allocs = g_allocs - before;
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    bench::TimeFrames(state, [&] { RunGameFrames(world.app, 1); });
     state.counters["popups"] = world.popups;
     if (auto* c = UI_ResourcesPopupController::Instance()) state.counters["pieces"] = c->FlyingCount();
 }
@@ -278,14 +234,7 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 void BM_EngineFrame(benchmark::State& state) {
     const bool taps = state.range(0) != 0;
     World world(taps);
-    unsigned long long frames = 0;
-    unsigned long long before = g_allocs;
-    for (auto _ : state) {
-        RunFrames(*world.engine, 1, taps);
-        ++frames;
-    }
-    unsigned long long allocs = g_allocs - before;
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    bench::TimeFrames(state, [&] { RunFrames(*world.engine, 1, taps); });
     state.counters["tweens"] = world.engine->tweens().ActiveCount();
     state.counters["routines"] = double(world.engine->scheduler().RunningRoutineCount());
     state.counters["components"] = double(world.engine->scene()->ComponentCount());
@@ -300,12 +249,8 @@ int main(int argc, char** argv) {
     bool game = false;
     bool quietCounters = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--frames=", 9) == 0) {
-            frames = std::atoi(argv[i] + 9);
-            if (frames <= 0) {
-                std::fprintf(stderr, "--frames needs a positive count\n");
-                return 2;
-            }
+        if (const bench::FramesArg f = bench::ReadFramesArg(argv[i], frames); f != bench::FramesArg::absent) {
+            if (f == bench::FramesArg::bad) return 2;
         } else if (std::strcmp(argv[i], "--taps") == 0) {
             taps = true;
         } else if (std::strcmp(argv[i], "--game") == 0) {
@@ -319,13 +264,13 @@ int main(int argc, char** argv) {
         DataContainer* d = DataContainer::Instance();
         UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance();
         const double coins = d->coins;
-        unsigned long long before = g_allocs;
+        unsigned long long before = bench::g_allocs;
         unsigned long long flying = 0;
         for (int i = 0; i < frames; ++i) {
             RunGameFrames(world.app, 1);
             flying += unsigned(c->FlyingCount());
         }
-        unsigned long long allocs = g_allocs - before;
+        unsigned long long allocs = bench::g_allocs - before;
         std::printf(
             "game scene, full board%s: frames %d, heap allocations %llu (%.3f per frame), coin popups %d, "
             "pieces in the air %.1f on average, coins earned %.0f\n",
@@ -335,9 +280,9 @@ int main(int argc, char** argv) {
     }
     if (frames > 0) {
         World world(taps);
-        unsigned long long before = g_allocs;
+        unsigned long long before = bench::g_allocs;
         RunFrames(*world.engine, frames, taps);
-        unsigned long long allocs = g_allocs - before;
+        unsigned long long allocs = bench::g_allocs - before;
         std::printf("frames %d%s, heap allocations %llu (%.3f per frame), tweens %d, routines %zu, pulses %d\n", frames,
                     taps ? (world.events->pressBeganOverUI() ? " with taps on a widget" : " with taps (missed)") : "",
                     allocs, double(allocs) / frames, world.engine->tweens().ActiveCount(),

@@ -5,17 +5,10 @@
 //   bench_game_hud                      Google Benchmark; reports heap allocations per frame
 //   bench_game_hud --frames=N           runs N frames after warm-up and prints the counts
 //                                       (for valgrind --tool=callgrind --toggle-collect=RunFrames)
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <new>
-#include <string>
 
-#include "app/headless/HeadlessApp.h"
-#include "app/scene/GameScene.h"
+#include "bench/BenchSetup.h"
 #include "game/economy/DataContainer.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/ui/UI_Panel_HUD.h"
@@ -24,45 +17,14 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
-// ---- counting every heap allocation of the process
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-unsigned long long g_allocs = 0;
-}
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocs;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocs;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
 struct Game {
     std::unique_ptr<orvale::HeadlessApp> app = std::make_unique<orvale::HeadlessApp>(1080, 1920);
 
     Game() {
-        eng::Log::SetStderrEnabled(false);
         eng::Random::Default().Seed(7);
-        RegisterGameScenes(app->engine());
-        app->LoadScene(1);
-        app->Advance(0.2);
+        bench::StartGameScene(*app);
         DataContainer& d = *DataContainer::Instance();
         UI_Panel_HUD& hud = *UI_Panel_HUD::Instance();
         for (int i = 0; i < 14; ++i) {
@@ -82,14 +44,7 @@ __attribute__((noinline)) void RunFrames(orvale::HeadlessApp& app, int n) {
 
 void BM_GameHudFrame(benchmark::State& state) {
     Game game;
-    unsigned long long frames = 0;
-    const unsigned long long before = g_allocs;
-    for (auto _ : state) {
-        RunFrames(*game.app, 1);
-        ++frames;
-    }
-    const unsigned long long allocs = g_allocs - before;
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    bench::TimeFrames(state, [&] { RunFrames(*game.app, 1); });
     state.counters["resource_labels"] = double(UI_Panel_HUD::Instance()->texts_resource.size());
     state.counters["components"] = double(game.app->engine().scene()->ComponentCount());
 }
@@ -98,17 +53,20 @@ BENCHMARK(BM_GameHudFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--frames=", 9) == 0) {
-            const int n = std::atoi(argv[i] + 9);
+    for (int i = 1; i < argc; ++i) {
+        int n = 0;
+        const bench::FramesArg f = bench::ReadFramesArg(argv[i], n);
+        if (f == bench::FramesArg::bad) return 2;
+        if (f == bench::FramesArg::ok) {
             Game game;
-            const unsigned long long before = g_allocs;
+            const unsigned long long before = bench::g_allocs;
             RunFrames(*game.app, n);
             std::printf("frames %d, heap allocations %llu (%.2f per frame), resource labels %zu\n", n,
-                        g_allocs - before, n > 0 ? double(g_allocs - before) / n : 0.0,
+                        bench::g_allocs - before, n > 0 ? double(bench::g_allocs - before) / n : 0.0,
                         UI_Panel_HUD::Instance()->texts_resource.size());
             return 0;
         }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

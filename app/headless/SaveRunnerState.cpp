@@ -3,10 +3,13 @@
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
 #include "game/economy/DataContainer.h"
-#include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
 #include "game/placement/UI_Tutorial.h"
+#include "game/ui/UI_Panel_Notifications.h"
+#include "game/ui/UI_Panel_Splash.h"
+#include "game/ui/UI_ResourcesPopupController.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -54,18 +57,23 @@ void AddSaveState(json& st) {
         if (!st["save"].is_object()) st["save"] = json::object();
         st["save"].update(driver);
     }
-    if (standin::SaveStandIns* si = standin::SaveStandIns::instance) {
+    if (SavingScript::Instance()) {
         const UI_Tutorial* t = UI_Tutorial::Instance();
+        const UI_Windows* w = UI_Windows::Instance();
+        const UI_Panel_Notifications* n = UI_Panel_Notifications::Instance();
+        const UI_Panel_Splash* splash = UI_Panel_Splash::Instance();
+        const UI_Panel_Welcome* welcome = UI_Panel_Welcome::Instance();
+        const UI_ResourcesPopupController* pieces = UI_ResourcesPopupController::Instance();
         st["laterParts"] = {{"initTutorialDone", t ? t->initTutorialDone : 1},
                             {"bankTutorialDone", t ? t->bankTutorialDone : -1},
-                            {"notifications", si->notifications},
-                            {"splashShown", standin::UI_Windows::SplashShown()},
-                            {"splashHides", si->splashHides},
-                            {"welcomeShows", si->welcomeShows},
-                            {"flyingLandings", si->flyingLandings}};
+                            {"notifications", n ? n->messages : std::vector<std::string>{}},
+                            {"splashShown", w && w->SplashCovering()},
+                            {"splashHides", splash ? splash->closeCount : 0},
+                            {"welcomeShows", welcome ? welcome->openCount : 0},
+                            {"flyingLandings", pieces ? pieces->landAllCount : 0}};
     }
     if (UI_Panel_Welcome* w = UI_Panel_Welcome::Instance()) {
-        st["welcome"] = {{"open", standin::UI_Windows::WelcomeShown()},
+        st["welcome"] = {{"open", w->Shown()},
                          {"reward", w->reward},
                          {"reward_all", w->reward_all},
                          {"reward_ad", w->reward_ad},
@@ -95,9 +103,11 @@ void AddSaveDriverCommands(Runner& runner, HeadlessApp& app) {
             return json{{"ok", false}, {"error", "'seconds' must be 0..1e9 and 'coinsPerMin' 0..1e15"}};
         s->secondsDifference = int32_t(seconds);
         d->coinsPerMin = perMin;
-        standin::UI_Windows::Welcome_Panel_Show();
+        UI_Windows* w = UI_Windows::Instance();
+        if (!w) return json{{"ok", false}, {"error", "no panel manager"}};
+        w->Welcome_Panel_Show();
         app.Step(1);
-        return json{{"open", standin::UI_Windows::WelcomeShown()}};
+        return json{{"open", UI_Panel_Welcome::Instance() && UI_Panel_Welcome::Instance()->Shown()}};
     });
     runner.AddCommand("save", [&app](const json&) {
         SavingScript* s = SavingScript::Instance();

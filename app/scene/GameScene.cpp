@@ -73,56 +73,24 @@ constexpr float kCameraZoom = 64.0f;
 
 // ---- interface helpers ----
 
-// Interface colours.
-constexpr uint32_t kInk = 0x2D3A4A;      // dark text on light panels
+// Interface colours besides the shared ones.
 constexpr uint32_t kInkSoft = 0x5B6B7D;  // secondary text
-constexpr uint32_t kGreen = 0x3FBF5F;
-constexpr uint32_t kRed = 0xE0493C;
-constexpr uint32_t kBlue = 0x3E9BE0;
-constexpr uint32_t kOrange = 0xF4A52C;
-constexpr uint32_t kGold = 0xFFC53D;
-
-eng::Image* AddImage(GameObject* obj, eng::Color c, int sprite = -1) {
-    auto* img = obj->AddComponent<eng::Image>();
-    img->color = c;
-    img->sprite = sprite;
-    return img;
-}
-
-// A rounded panel (corners cut smoothly at any size; a short panel becomes a pill).
-eng::Image* AddPanel(GameObject* obj, eng::Color c) {
-    eng::Image* img = AddImage(obj, c);
-    img->type = eng::Image::Type::Sliced;
-    return img;
-}
 
 // A decoration that lets touches through to the widget under it.
 eng::Image* Deco(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, eng::Color c, int sprite = -1,
                  float rotationDeg = 0) {
-    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-    eng::Image* img = AddImage(obj, c, sprite);
-    img->raycastTarget = false;
+    GameObject* obj = UiAt(parent, name, pos, size);
+    eng::Image* img = UiImage(obj, c, sprite, false);
     if (rotationDeg != 0) obj->transform().localRotation = eng::Quat::AngleAxis(rotationDeg, {0, 0, 1});
     return img;
-}
-
-eng::Text* AddLabel(GameObject* parent, const std::string& text, float size, eng::Color c = {1, 1, 1, 1},
-                    const std::string& name = "Label") {
-    GameObject* obj = parent->CreateChild(name);
-    UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* t = obj->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    return t;
 }
 
 eng::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 aMin, Vec2 aMax,
                         Vec2 pos, Vec2 size, eng::Color c, float fontSize = 44) {
     GameObject* obj = UiChild(parent, name, aMin, aMax, pos, size);
-    AddPanel(obj, c);
+    UiSliced(obj, c);
     auto* b = obj->AddComponent<eng::Button>();
-    if (!label.empty()) AddLabel(obj, label, fontSize);
+    if (!label.empty()) UiLabel(obj, "Label", label, fontSize, {1, 1, 1, 1});
     return b;
 }
 
@@ -136,7 +104,7 @@ void Stroke(GameObject* parent, const std::string& name, Vec2 a, Vec2 b, float w
 // A solid triangle pointing along `deg` (counter-clockwise from +x), its tip at `tip`: two
 // radial eighth-fills of a square that meet at the square's centre.
 void Arrowhead(GameObject* parent, const std::string& name, Vec2 tip, float half, float deg, eng::Color c) {
-    GameObject* holder = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, tip, {2 * half, 2 * half});
+    GameObject* holder = UiAt(parent, name, tip, {2 * half, 2 * half});
     // The fills sweep down from the top of the square, so unturned the triangle points down
     // (-90 degrees) with its tip at the centre.
     holder->transform().localRotation = eng::Quat::AngleAxis(deg + 90.0f, {0, 0, 1});
@@ -153,8 +121,8 @@ void Arrowhead(GameObject* parent, const std::string& name, Vec2 tip, float half
 // A round button: a white rim around a coloured face, the icon drawn by `icon` on the face.
 eng::Button* RoundButton(GameObject* parent, const std::string& name, Vec2 pos, float size, uint32_t face,
                          const std::function<void(GameObject*)>& icon) {
-    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {size, size});
-    AddImage(obj, {1, 1, 1, 1}, 1);
+    GameObject* obj = UiAt(parent, name, pos, {size, size});
+    UiImage(obj, {1, 1, 1, 1}, 1);
     auto* b = obj->AddComponent<eng::Button>();
     Deco(obj, "Shade", {0, -size * 0.035f}, {size * 0.86f, size * 0.86f}, eng::Color::FromHex(0x000000, 0.14f), 1);
     eng::Image* f = Deco(obj, "Face", {0, 0}, {size * 0.84f, size * 0.84f}, eng::Color::FromHex(face), 1);
@@ -251,25 +219,23 @@ constexpr float kCardSize = 300;
 eng::Template CardTemplate() {
     return [](GameObject& root) {
         UiRect(&root, {0, 0}, {0, 0}, {760, 200}, {kCardSize, kCardSize});
-        AddPanel(&root, eng::Color::FromHex(0xFFF7E8));
+        UiSliced(&root, eng::Color::FromHex(0xFFF7E8));
         auto* card = root.AddComponent<UI_Card_Tile>();
         card->button = root.AddComponent<eng::Button>();
         // The tile's shape, drawn by the card face once the stack has told the card its tile.
-        GameObject* picture = UiChild(&root, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 250});
-        card->img = AddImage(picture, {1, 1, 1, 0});
-        card->img->raycastTarget = false;
+        GameObject* picture = UiAt(&root, "Picture", {0, 0}, {250, 250});
+        card->img = UiImage(picture, {1, 1, 1, 0}, -1, false);
         root.AddComponent<CardFace>()->face = picture;
         // The attached node shows on the face, by its edge; this layer stays clear.
-        GameObject* attached = UiChild(&root, "Attached", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 360});
-        card->img_attachedNode = AddImage(attached, {1, 1, 1, 0});
-        card->img_attachedNode->raycastTarget = false;
+        GameObject* attached = UiAt(&root, "Attached", {0, 0}, {360, 360});
+        card->img_attachedNode = UiImage(attached, {1, 1, 1, 0}, -1, false);
         attached->SetActive(false);
         // How many tiles of the kind the card holds, from two on.
         GameObject* badge = UiChild(&root, "Badge", {1, 1}, {1, 1}, {-26, -26}, {92, 92});
-        AddImage(badge, {1, 1, 1, 1}, 1)->raycastTarget = false;
+        UiImage(badge, {1, 1, 1, 1}, 1, false);
         Deco(badge, "Dot", {0, 0}, {78, 78}, eng::Color::FromHex(kRed), 1);
         card->nrOfTilesLabel = badge;
-        card->text_nrOfTiles = AddLabel(badge, "1", 50);
+        card->text_nrOfTiles = UiLabel(badge, "Label", "1", 50, {1, 1, 1, 1});
         card->rect = root.GetComponent<RectTransform>();
         badge->SetActive(false);
     };
@@ -284,15 +250,14 @@ eng::Template GroupLabelTemplate() {
     return [](GameObject& root) {
         UiRect(&root, {0, 0}, {0, 0}, {0, 0}, {1, 1});
         auto* label = root.AddComponent<UI_NodeGroupLabel>();
-        GameObject* bg = UiChild(&root, "Background", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6.6f, 3.4f});
+        GameObject* bg = UiAt(&root, "Background", {0, 0}, {6.6f, 3.4f});
         label->background = bg->GetComponent<RectTransform>();
-        eng::Image* plate = AddPanel(bg, {1, 1, 1, 0.94f});
-        plate->raycastTarget = false;
-        eng::Text* text = AddLabel(bg, "", 2.4f, eng::Color::FromHex(kInk), "Text");
+        eng::Image* plate = UiSliced(bg, {1, 1, 1, 0.94f}, -1, false);
+        eng::Text* text = UiLabel(bg, "Text", "", 2.4f, eng::Color::FromHex(kInk));
         text->rectTransform()->anchoredPosition = {0, 0.06f};
         label->text_res = text;
         GameObject* cross = UiChild(bg, "Cross", {1, 0.5f}, {1, 0.5f}, {0.1f, 1.0f}, {2.5f, 2.5f});
-        AddImage(cross, {1, 1, 1, 1}, 3)->raycastTarget = false;
+        UiImage(cross, {1, 1, 1, 1}, 3, false);
         cross->SetActive(false);
         label->x_mark = cross;
         root.AddComponent<GroupLabelPill>()->plate = plate;
@@ -432,7 +397,7 @@ void BuildGameScene(eng::Scene& scene) {
 
     // The dock: a rounded tray along the bottom; the cards scroll inside it.
     GameObject* dock = UiChild(canvasObj, "Dock", {0, 0}, {1, 0}, {0, 24}, {-48, 400}, {0.5f, 0});
-    AddPanel(dock, {1, 1, 1, 0.9f});
+    UiSliced(dock, {1, 1, 1, 0.9f});
     dock->AddComponent<eng::RectMask>();
     auto* scroll = dock->AddComponent<eng::ScrollRect>();
     scroll->vertical = false;
@@ -444,17 +409,17 @@ void BuildGameScene(eng::Scene& scene) {
     // panel inside keeps a narrow margin round the card.
     GameObject* frameObj = UiChild(content_, "Frame", {0, 0}, {0, 0}, {220, 200}, {0, 0});
     GameObject* frameGlow = UiChild(frameObj, "Glow", {0, 0}, {1, 1}, {0, 0}, {-56, -56});
-    AddPanel(frameGlow, eng::Color::FromHex(kGold))->raycastTarget = false;
+    UiSliced(frameGlow, eng::Color::FromHex(kGold), -1, false);
     frameObj->SetActive(false);
     // The tile shop's button, after the last card.
     GameObject* addObj = UiChild(content_, "AddTiles", {0, 0}, {0, 0}, {197, 200}, {220, 260});
-    AddPanel(addObj, eng::Color::FromHex(kOrange));
+    UiSliced(addObj, eng::Color::FromHex(kOrange));
     eng::Button* addTiles = addObj->AddComponent<eng::Button>();
     Deco(addObj, "Tile", {0, 30}, {132, 132}, {1, 1, 1, 1}, 2);
     GameObject* plus = Deco(addObj, "Plus", {62, 78}, {70, 70}, {1, 1, 1, 1}, 1)->gameObject();
     Deco(plus, "Dot", {0, 0}, {58, 58}, eng::Color::FromHex(kGreen), 1);
-    AddLabel(plus, "+", 54, {1, 1, 1, 1})->rectTransform()->anchoredPosition = {0, 3};
-    eng::Text* addLabel = AddLabel(addObj, "Tiles", 44);
+    UiLabel(plus, "Label", "+", 54, {1, 1, 1, 1})->rectTransform()->anchoredPosition = {0, 3};
+    eng::Text* addLabel = UiLabel(addObj, "Label", "Tiles", 44, {1, 1, 1, 1});
     addLabel->rectTransform()->Set({0, 0}, {1, 0}, {0, 24}, {0, 60}, {0.5f, 0});
 
     GameObject* stackObj = scene.CreateObject("UI_HexTiles_Stack_New");
@@ -509,14 +474,12 @@ void BuildGameScene(eng::Scene& scene) {
     GameObject* circleObj = UiChild(canvasObj, "LongPressCircle", {0, 0}, {0, 0}, {0, 0}, {150, 150});
     auto* circle = circleObj->AddComponent<UI_Indicator_circle>();
     GameObject* back = UiChild(circleObj, "Back", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    circle->img_circle_back = AddImage(back, {0, 0, 0, 0.35f}, 1);
-    circle->img_circle_back->raycastTarget = false;
+    circle->img_circle_back = UiImage(back, {0, 0, 0, 0.35f}, 1, false);
     GameObject* top = UiChild(circleObj, "Ring", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    circle->img_circle_top = AddImage(top, {1, 1, 1, 0.95f}, 1);
+    circle->img_circle_top = UiImage(top, {1, 1, 1, 0.95f}, 1, false);
     circle->img_circle_top->type = eng::Image::Type::Filled;
     circle->img_circle_top->fillMethod = eng::Image::FillMethod::Radial360;
     circle->img_circle_top->fillOrigin = eng::Image::Top;
-    circle->img_circle_top->raycastTarget = false;
     grid->ind_circle = circle;
 
     // The HUD and the panel manager, the shop's panels among the manager's, the coin popups,
@@ -541,12 +504,12 @@ void BuildGameScene(eng::Scene& scene) {
     const int rows = (kinds + 2) / 3;
     const float menuHeight = 300.0f + 100.0f * float(rows);
     // Between the top's heads-up display and the dock.
-    GameObject* dev = UiChild(canvasObj, "DevMenu", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 110}, {1000, menuHeight});
-    AddPanel(dev, {1, 1, 1, 0.97f});
+    GameObject* dev = UiAt(canvasObj, "DevMenu", {0, 110}, {1000, menuHeight});
+    UiSliced(dev, {1, 1, 1, 0.97f});
     auto* devMenu = scene.CreateObject("DeveloperMenu")->AddComponent<DeveloperMenu>();
     devMenu->menu = dev;
     devMenu->corner = corner->GetComponent<RectTransform>();
-    eng::Text* title = AddLabel(dev, "Developer", 50, eng::Color::FromHex(kInk), "Title");
+    eng::Text* title = UiLabel(dev, "Title", "Developer", 50, eng::Color::FromHex(kInk));
     title->rectTransform()->Set({0, 1}, {1, 1}, {0, -28}, {0, 70}, {0.5f, 1});
     MakeButton(dev, "FreeTiles", "3 free tiles", {0.5f, 1}, {0.5f, 1}, {-235, -165}, {450, 110},
                eng::Color::FromHex(kGreen), 42)
@@ -557,7 +520,7 @@ void BuildGameScene(eng::Scene& scene) {
         ->onClick.Subscribe([] {
             if (auto* m = DeveloperMenu::Instance()) m->Show(false);
         });
-    eng::Text* hint = AddLabel(dev, "One tile of a kind:", 32, eng::Color::FromHex(kInkSoft), "Hint");
+    eng::Text* hint = UiLabel(dev, "Hint", "One tile of a kind:", 32, eng::Color::FromHex(kInkSoft));
     hint->alignment = eng::TextAlignment::Left;
     hint->rectTransform()->Set({0, 1}, {1, 1}, {0, -240}, {-100, 44}, {0.5f, 1});
     for (size_t g = 0; g < data->buildingsList.size(); ++g) {
@@ -570,7 +533,7 @@ void BuildGameScene(eng::Scene& scene) {
         GameObject* bo = b->gameObject();
         eng::Image* icon = Deco(bo, "Icon", {-116, 0}, {60, 60}, {1, 1, 1, 1}, data->buildingsList[g].icon_ID);
         icon->preserveAspect = true;
-        eng::Text* name = AddLabel(bo, data->buildingsList[g].name, 26, eng::Color::FromHex(kInk));
+        eng::Text* name = UiLabel(bo, "Label", data->buildingsList[g].name, 26, eng::Color::FromHex(kInk));
         name->alignment = eng::TextAlignment::Left;
         name->rectTransform()->Set({0, 0}, {1, 1}, {36, 0}, {-88, 0});
         b->onClick.Subscribe([id] {

@@ -43,11 +43,6 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
-constexpr uint32_t kGreen = 0x3FBF5F;
-constexpr uint32_t kOrange = 0xF4A52C;
-constexpr uint32_t kBlue = 0x3E9BE0;
-constexpr uint32_t kPill = 0x1B2838;
 constexpr int kCircle = 1, kCrown = 10, kGem = 14, kVideo = 63, kHand = 68;
 
 // The step texts: short, friendly, one action each.
@@ -78,79 +73,40 @@ const std::vector<std::string>& BankTexts() {
     return t;
 }
 
-eng::Image* Img(GameObject* obj, Color c, int sprite = -1, bool raycast = true) {
-    auto* img = obj->AddComponent<eng::Image>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-eng::Image* Pill(GameObject* obj, Color c, bool raycast = false) {
-    eng::Image* img = Img(obj, c, 0, raycast);
-    img->type = eng::Image::Type::Sliced;
-    return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c,
-                 Vec2 pos = {0, 0}, Vec2 box = {0, 0}, eng::TextAlignment align = eng::TextAlignment::Center) {
-    GameObject* obj = parent->CreateChild(name);
-    if (box.x == 0 && box.y == 0) UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    else UiRect(obj, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
-    auto* t = obj->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
 // A wide rounded button with a caption.
 eng::Button* WideButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, uint32_t face,
                         const std::string& caption, eng::Text** captionOut = nullptr, eng::Image** faceOut = nullptr) {
-    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-    eng::Image* img = Pill(obj, Color::FromHex(face), true);
+    GameObject* obj = UiAt(parent, name, pos, size);
+    eng::Image* img = UiSliced(obj, Color::FromHex(face), 0, true);
     auto* b = obj->AddComponent<eng::Button>();
-    eng::Text* t = Label(obj, "Text", caption, 50, {1, 1, 1, 1});
+    eng::Text* t = UiLabel(obj, "Text", caption, 50, {1, 1, 1, 1});
     if (captionOut) *captionOut = t;
     if (faceOut) *faceOut = img;
     return b;
 }
 
-// The centre of the top edge of a widget on screen; false when it is not showing.
-bool TopOf(GameObject* obj, Vec2& out, float inset = 0.15f) {
+// A point of a widget on screen, `fx` and `fy` of its rectangle from the lower left corner; false
+// when the widget is not showing.
+bool PointOf(GameObject* obj, float fx, float fy, Vec2& out) {
     if (!obj || !obj->activeInHierarchy()) return false;
     auto* rt = obj->GetComponent<RectTransform>();
     eng::UIRect r;
     if (!rt || !rt->GetScreenRect(r)) return false;
-    out = {r.x + r.width * 0.5f, r.y + r.height * (1 - inset)};
+    out = {r.x + r.width * fx, r.y + r.height * fy};
     return true;
 }
-bool LeftOf(GameObject* obj, Vec2& out) {
-    if (!obj || !obj->activeInHierarchy()) return false;
-    auto* rt = obj->GetComponent<RectTransform>();
-    eng::UIRect r;
-    if (!rt || !rt->GetScreenRect(r)) return false;
-    out = {r.x + r.width * 0.12f, r.y + r.height * 0.5f};
-    return true;
-}
-bool BottomOf(GameObject* obj, Vec2& out) {
-    if (!obj || !obj->activeInHierarchy()) return false;
-    auto* rt = obj->GetComponent<RectTransform>();
-    eng::UIRect r;
-    if (!rt || !rt->GetScreenRect(r)) return false;
-    out = {r.x + r.width * 0.5f, r.y + r.height * 0.1f};
-    return true;
-}
+// The centre of the top edge of a widget, `inset` of its height down.
+bool TopOf(GameObject* obj, Vec2& out, float inset = 0.15f) { return PointOf(obj, 0.5f, 1 - inset, out); }
+bool LeftOf(GameObject* obj, Vec2& out) { return PointOf(obj, 0.12f, 0.5f, out); }
+bool BottomOf(GameObject* obj, Vec2& out) { return PointOf(obj, 0.5f, 0.1f, out); }
 
 // A hand: an empty holder the tutorial moves about, with the tapping picture in it. Rotated by
 // `_degrees` from pointing down (90: right, 180: up).
 GameObject* MakeHand(GameObject* parent, const std::string& name, float _degrees) {
-    GameObject* hand = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* hand = UiAt(parent, name, {0, 0}, {0, 0});
     hand->transform().localRotation = eng::Quat::AngleAxis(_degrees, {0, 0, 1});
     GameObject* pic = UiChild(hand, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 190}, {0.5f, 0});
-    Img(pic, {1, 1, 1, 1}, kHand, false);
+    UiImage(pic, {1, 1, 1, 1}, kHand, false);
     pic->AddComponent<HandTap>();
     hand->SetActive(false);
     return hand;
@@ -158,7 +114,7 @@ GameObject* MakeHand(GameObject* parent, const std::string& name, float _degrees
 
 GameObject* Anchor(GameObject* anchors, RectTransform* layer, const std::string& name,
                    std::function<bool(Vec2&)> target) {
-    GameObject* a = UiChild(anchors, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* a = UiAt(anchors, name, {0, 0}, {0, 0});
     auto* s = a->AddComponent<ScreenAnchor>();
     s->layer = layer;
     s->target = std::move(target);
@@ -209,10 +165,10 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
 
     // The text box: along the top while the HUD is away, under the HUD's row once it is back.
     GameObject* box = UiChild(obj, "TextBox", {0.5f, 1}, {0.5f, 1}, {0, -240}, {960, 260}, {0.5f, 1});
-    Pill(box, Color::FromHex(0xFFFFFF, 0.97f), true);
+    UiSliced(box, Color::FromHex(0xFFFFFF, 0.97f), 0, true);
     GameObject* stripe = UiChild(box, "Stripe", {0, 0}, {0, 1}, {0, 0}, {18, -40}, {0, 0.5f});
-    Pill(stripe, Color::FromHex(kBlue));
-    tut->text_tutorial = Label(box, "Text", "", 46, Color::FromHex(kInk));
+    UiSliced(stripe, Color::FromHex(kBlue), 0, false);
+    tut->text_tutorial = UiLabel(box, "Text", "", 46, Color::FromHex(kInk));
     tut->text_tutorial->rectTransform()->Set({0, 0}, {1, 1}, {0, 36}, {-110, -110});
     tut->text_tutorial->wordWrap = true;
     tut->text_tutorial->alignment = eng::TextAlignment::Left;
@@ -340,11 +296,11 @@ void BuildLevelUp(eng::Scene& scene) {
     if (GameObject* pic = card->Find("Picture")) pic->SetActive(false);
     if (GameObject* title = card->Find("Head/Title"))
         if (auto* t = title->GetComponent<eng::Text>()) t->text = "升级！";
-    panel->text_title = Label(card, "Level", "", 60, Color::FromHex(kInk), {0, 230}, {820, 90});
-    GameObject* glow = UiChild(card, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {250, 250});
-    Img(glow, Color::FromHex(0xFFC53D, 0.22f), kCircle, false);
-    panel->text_reward = Label(card, "Reward", "", 104, Color::FromHex(0xC98A00), {0, 90}, {820, 150});
-    panel->text_next = Label(card, "Next", "", 42, Color::FromHex(0x6B7785), {0, -40}, {820, 70});
+    panel->text_title = UiLabelAt(card, "Level", "", 60, Color::FromHex(kInk), {0, 230}, {820, 90});
+    GameObject* glow = UiAt(card, "Glow", {0, 90}, {250, 250});
+    UiImage(glow, Color::FromHex(0xFFC53D, 0.22f), kCircle, false);
+    panel->text_reward = UiLabelAt(card, "Reward", "", 104, Color::FromHex(0xC98A00), {0, 90}, {820, 150});
+    panel->text_next = UiLabelAt(card, "Next", "", 42, Color::FromHex(0x6B7785), {0, -40}, {820, 70});
     eng::Button* collect = WideButton(card, "Collect", {0, -180}, {560, 130}, kGreen, "收集");
     collect->onClick.Subscribe([panel] { panel->ButtonCollect(); });
     eng::Text* offerText = nullptr;
@@ -355,9 +311,9 @@ void BuildLevelUp(eng::Scene& scene) {
     panel->button_ad->onClick.Subscribe([panel] { panel->ButtonAD(); });
     GameObject* offer = panel->button_ad->gameObject();
     GameObject* watch = UiChild(offer, "Watch", {0, 0.5f}, {0, 0.5f}, {70, 0}, {80, 80});
-    Img(watch, {1, 1, 1, 1}, kVideo, false);
+    UiImage(watch, {1, 1, 1, 1}, kVideo, false);
     panel->icon_watch = watch;
-    panel->text_free = Label(offer, "Free", "免费", 30, {1, 1, 1, 1}, {0, -44}, {300, 40})->gameObject();
+    panel->text_free = UiLabelAt(offer, "Free", "免费", 30, {1, 1, 1, 1}, {0, -44}, {300, 40})->gameObject();
     panel->text_free->SetActive(false);
     GameObject* dots = UiChild(offer, "Dots", {0, 0.5f}, {0, 0.5f}, {70, -50}, {90, 50}, {0.5f, 0});
     auto* anim = dots->AddComponent<UI_LoadingAnimDots>();
@@ -365,7 +321,7 @@ void BuildLevelUp(eng::Scene& scene) {
     for (int i = 0; i < 3; ++i) {
         GameObject* dot = UiChild(dots, "Dot" + std::to_string(i), {0, 0}, {0, 0}, {15.0f + 30.0f * float(i), 7.3f},
                                   {20, 20}, {0.5f, 0});
-        Img(dot, {1, 1, 1, 1}, kCircle, false);
+        UiImage(dot, {1, 1, 1, 1}, kCircle, false);
         d[i] = dot->GetComponent<RectTransform>();
     }
     anim->rect_dot_0 = d[0];
@@ -390,22 +346,22 @@ void BuildQuests(eng::Scene& scene) {
     if (GameObject* pic = card->Find("Picture")) pic->SetActive(false);
     if (GameObject* title = card->Find("Head/Title"))
         if (auto* t = title->GetComponent<eng::Text>()) t->text = "任务";
-    panel->text_description = Label(card, "Description", "", 52, Color::FromHex(kInk), {0, 180}, {780, 200});
+    panel->text_description = UiLabelAt(card, "Description", "", 52, Color::FromHex(kInk), {0, 180}, {780, 200});
     panel->text_description->wordWrap = true;
     // The progress bar.
-    GameObject* bar = UiChild(card, "Progress", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {720, 84});
-    Pill(bar, Color::FromHex(0xDDE3EA));
+    GameObject* bar = UiAt(card, "Progress", {0, 10}, {720, 84});
+    UiSliced(bar, Color::FromHex(0xDDE3EA), 0, false);
     GameObject* fillArea = UiChild(bar, "FillArea", {0, 0}, {1, 1}, {0, 0}, {-16, -16});
     GameObject* fill = UiChild(fillArea, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
-    Pill(fill, Color::FromHex(kGreen));
+    UiSliced(fill, Color::FromHex(kGreen), 0, false);
     panel->slider = bar->AddComponent<eng::Slider>();
     panel->slider->interactable = false;
     panel->slider->fillRect = fill->GetComponent<RectTransform>();
-    panel->text_slider_value = Label(bar, "Value", "", 44, {1, 1, 1, 1});
+    panel->text_slider_value = UiLabel(bar, "Value", "", 44, {1, 1, 1, 1});
     panel->text_slider_value->color = Color::FromHex(kInk);
     // What it pays.
-    Label(card, "RewardCaption", "奖励", 40, Color::FromHex(0x6B7785), {-120, -120}, {200, 70});
-    panel->text_reward = Label(card, "Reward", "", 70, Color::FromHex(0x7B57D6), {60, -120}, {300, 100});
+    UiLabelAt(card, "RewardCaption", "奖励", 40, Color::FromHex(0x6B7785), {-120, -120}, {200, 70});
+    panel->text_reward = UiLabelAt(card, "Reward", "", 70, Color::FromHex(0x7B57D6), {60, -120}, {300, 100});
     eng::Text* collectText = nullptr;
     eng::Image* collectFace = nullptr;
     eng::Button* collect =
@@ -417,14 +373,14 @@ void BuildQuests(eng::Scene& scene) {
     // The HUD's quest line, beside the quest button (and hidden with it).
     if (GameObject* questButton = scene.Find("Canvas/HUD/Left/Quests")) {
         GameObject* line = UiChild(questButton, "QuestLine", {1, 0.5f}, {1, 0.5f}, {18, 0}, {430, 112}, {0, 0.5f});
-        Pill(line, Color::FromHex(kPill, 0.72f), true);
+        UiSliced(line, Color::FromHex(kPill, 0.72f), 0, true);
         line->AddComponent<eng::Button>()->onClick.Subscribe([] {
             if (UI_Windows* w = UI_Windows::Instance()) w->Quests_Panel_Show();
         });
-        panel->text_hud_description = Label(line, "Description", "", 28, {1, 1, 1, 1});
+        panel->text_hud_description = UiLabel(line, "Description", "", 28, {1, 1, 1, 1});
         panel->text_hud_description->rectTransform()->Set({0, 0.45f}, {1, 1}, {0, 0}, {-24, -6});
         panel->text_hud_description->minFontSize = 18;  // a long quest shrinks to stay inside its pill
-        panel->text_hud_value = Label(line, "Value", "", 34, {1, 1, 1, 1});
+        panel->text_hud_value = UiLabel(line, "Value", "", 34, {1, 1, 1, 1});
         panel->text_hud_value->rectTransform()->Set({0, 0}, {1, 0.5f}, {0, 4}, {-24, 0});
     }
     eng::Feedback& fb = eng::Feedback::Default();

@@ -50,14 +50,7 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
-constexpr uint32_t kPill = 0x1B2838;  // counters' backing, over sea and island alike
-constexpr uint32_t kGreen = 0x3FBF5F;
-constexpr uint32_t kRed = 0xE0493C;
-constexpr uint32_t kBlue = 0x3E9BE0;
-constexpr uint32_t kOrange = 0xF4A52C;
 constexpr uint32_t kPurple = 0x7B57D6;
-constexpr uint32_t kGold = 0xFFC53D;
 constexpr uint32_t kGrey = 0x8A96A3;
 
 // Sprites of the atlas.
@@ -70,36 +63,10 @@ constexpr float kRowHeight = 250;
 constexpr float kTopHeight = 116;
 constexpr float kSideButton = 132;
 
-eng::Image* Img(GameObject* obj, Color c, int sprite = -1, bool raycast = true) {
-    auto* img = obj->AddComponent<eng::Image>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-eng::Image* Pill(GameObject* obj, Color c, bool raycast = false) {
-    eng::Image* img = Img(obj, c, -1, raycast);
-    img->type = eng::Image::Type::Sliced;
-    return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c,
-                 eng::TextAlignment align = eng::TextAlignment::Center) {
-    GameObject* obj = parent->CreateChild(name);
-    UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* t = obj->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    return t;
-}
-
 eng::Image* Icon(GameObject* parent, const std::string& name, Vec2 pos, float size, int sprite,
                  Color c = {1, 1, 1, 1}) {
-    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {size, size});
-    eng::Image* img = Img(obj, c, sprite, false);
+    GameObject* obj = UiAt(parent, name, pos, {size, size});
+    eng::Image* img = UiImage(obj, c, sprite, false);
     img->preserveAspect = true;
     return img;
 }
@@ -108,20 +75,20 @@ eng::Image* Icon(GameObject* parent, const std::string& name, Vec2 pos, float si
 eng::Button* RoundButton(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 pos, float size, uint32_t face,
                          int sprite, const std::string& caption = "") {
     GameObject* obj = UiChild(parent, name, aMin, aMin, pos, {size, size});
-    Img(obj, {1, 1, 1, 1}, kCircle);
+    UiImage(obj, {1, 1, 1, 1}, kCircle);
     auto* b = obj->AddComponent<eng::Button>();
     Icon(obj, "Shade", {0, -size * 0.035f}, size * 0.88f, kCircle, Color::FromHex(0x000000, 0.16f));
     Icon(obj, "Face", {0, 0}, size * 0.84f, kCircle, Color::FromHex(face));
     if (sprite >= 0) Icon(obj, "Icon", {0, 0}, size * 0.54f, sprite);
-    if (!caption.empty()) Label(obj, "Caption", caption, size * 0.4f, {1, 1, 1, 1});
+    if (!caption.empty()) UiLabel(obj, "Caption", caption, size * 0.4f, {1, 1, 1, 1});
     return b;
 }
 
 // A counter: a dark pill with the amount (its text starts with the currency's icon).
 eng::Text* Counter(GameObject* parent, const std::string& name, float x, float width) {
     GameObject* obj = UiChild(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 96}, {0, 0.5f});
-    Pill(obj, Color::FromHex(kPill, 0.62f));
-    eng::Text* t = Label(obj, "Text", "", 46, {1, 1, 1, 1}, eng::TextAlignment::Left);
+    UiSliced(obj, Color::FromHex(kPill, 0.62f), -1, false);
+    eng::Text* t = UiLabel(obj, "Text", "", 46, {1, 1, 1, 1}, eng::TextAlignment::Left);
     t->rectTransform()->Set({0, 0}, {1, 1}, {4, 2}, {-36, 0});
     obj->AddComponent<TextFit>()->text = t;
     return t;
@@ -150,15 +117,15 @@ eng::Template ResourceLabelTemplate() {
         UiRect(&root, {0, 0.5f}, {0, 0.5f}, {180, 0}, {260, 240});
         auto* label = root.AddComponent<UI_Label_Resource>();
         // A clear hit area over the whole label: a tap on a full label opens the level-up.
-        Img(&root, {1, 1, 1, 0});
+        UiImage(&root, {1, 1, 1, 0});
         label->button_levelUp = root.AddComponent<eng::Button>();
         label->chargeSpeed = 10;
 
         GameObject* ring = UiChild(&root, "Ring", {0.5f, 1}, {0.5f, 1}, {0, -30}, {156, 156}, {0.5f, 1});
-        Img(ring, Color::FromHex(kPill, 0.55f), kCircle, false);
+        UiImage(ring, Color::FromHex(kPill, 0.55f), kCircle, false);
         auto fillRing = [&](const char* n, Color c) {
             GameObject* o = UiChild(ring, n, {0, 0}, {1, 1}, {0, 0}, {-10, -10});
-            eng::Image* img = Img(o, c, kCircle, false);
+            eng::Image* img = UiImage(o, c, kCircle, false);
             img->type = eng::Image::Type::Filled;
             img->fillMethod = eng::Image::FillMethod::Radial360;
             img->fillOrigin = eng::Image::Top;
@@ -167,22 +134,22 @@ eng::Template ResourceLabelTemplate() {
         };
         label->img_circle_temp = fillRing("Preview", Color::FromHex(0xBFF2CB));
         label->img_circle_top = fillRing("Fill", Color::FromHex(kGreen));
-        GameObject* disc = UiChild(ring, "Disc", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
-        Img(disc, {1, 1, 1, 1}, kCircle, false);
-        label->text_icon = Label(disc, "Icon", "", 72, {1, 1, 1, 1});
+        GameObject* disc = UiAt(ring, "Disc", {0, 0}, {112, 112});
+        UiImage(disc, {1, 1, 1, 1}, kCircle, false);
+        label->text_icon = UiLabel(disc, "Icon", "", 72, {1, 1, 1, 1});
 
         GameObject* lvl = UiChild(ring, "Level", {0, 1}, {0, 1}, {16, -16}, {66, 66});
-        Img(lvl, Color::FromHex(kGold), kCircle, false);
-        label->text_lvl = Label(lvl, "Text", "0", 40, Color::FromHex(kInk));
+        UiImage(lvl, Color::FromHex(kGold), kCircle, false);
+        label->text_lvl = UiLabel(lvl, "Text", "0", 40, Color::FromHex(kInk));
 
         // One plate under the amount, green with the level-up caption once the target is reached.
         GameObject* plate = UiChild(&root, "Plate", {0.5f, 0}, {0.5f, 0}, {0, 0}, {256, 70}, {0.5f, 0});
         auto* look = root.AddComponent<ResourceLabelLook>();
-        look->plate = Pill(plate, Color::FromHex(kPill, 0.62f));
+        look->plate = UiSliced(plate, Color::FromHex(kPill, 0.62f), -1, false);
         look->normal = Color::FromHex(kPill, 0.62f);
         look->full = Color::FromHex(kGreen);
-        label->text_value = Label(plate, "Value", "", 52, {1, 1, 1, 1});
-        label->text_lvlUp = Label(plate, "LevelUp", "Level up!", 44, {1, 1, 1, 1});
+        label->text_value = UiLabel(plate, "Value", "", 52, {1, 1, 1, 1});
+        label->text_lvlUp = UiLabel(plate, "LevelUp", "Level up!", 44, {1, 1, 1, 1});
         label->text_lvlUp->gameObject()->SetActive(false);
     };
 }
@@ -216,14 +183,14 @@ PanelT* MakePanel(GameObject* windows, const PanelLook& look, std::function<void
     cg->interactable = false;
     auto* panel = obj->GetComponent<PanelT>();
     if (!panel) panel = obj->AddComponent<PanelT>();
-    GameObject* card = UiChild(obj, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 980});
-    Pill(card, {1, 1, 1, 1}, true);
+    GameObject* card = UiAt(obj, "Card", {0, 40}, {900, 980});
+    UiSliced(card, {1, 1, 1, 1}, -1, true);
     GameObject* head = UiChild(card, "Head", {0, 1}, {1, 1}, {0, 0}, {0, 170}, {0.5f, 1});
-    Pill(head, Color::FromHex(look.colour));
-    Label(head, "Title", look.title, 64, {1, 1, 1, 1});
+    UiSliced(head, Color::FromHex(look.colour), -1, false);
+    UiLabel(head, "Title", look.title, 64, {1, 1, 1, 1});
     if (look.icon >= 0) {
-        GameObject* disc = UiChild(card, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {360, 360});
-        Img(disc, Color::FromHex(look.colour, 0.14f), kCircle, false);
+        GameObject* disc = UiAt(card, "Picture", {0, -60}, {360, 360});
+        UiImage(disc, Color::FromHex(look.colour, 0.14f), kCircle, false);
         Icon(disc, "Icon", {0, 0}, 220, look.icon, Color::FromHex(look.colour));
     }
     eng::Button* closeButton = RoundButton(card, "Close", {1, 1}, {-20, -20}, 120, kRed, -1);
@@ -269,7 +236,7 @@ void AddEdgeHints(GameObject* viewObj, eng::ScrollRect* scroll, bool fade, float
                 const float x = right ? -float(i) * 25.0f : float(i) * 25.0f;
                 GameObject* strip =
                     UiChild(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
-                Img(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
+                UiImage(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
             }
         eng::Button* b = RoundButton(hint, "Chevron", {a, anchorY.y}, {right ? -pos.x : pos.x, pos.y}, size, kInk, 65);
         if (!right) b->gameObject()->transform().localRotation = eng::Quat::AngleAxis(180, {0, 0, 1});
@@ -357,7 +324,7 @@ void BuildHudScene(eng::Scene& scene) {
         UiChild(hudObj, "Row", {0.5f, 1}, {0.5f, 1}, {0, -14 - kTopHeight - 6}, {kRowWidth, kRowHeight}, {0.5f, 1});
     rowHolder->AddComponent<RowFit>();
     GameObject* view = UiChild(rowHolder, "View", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Img(view, {1, 1, 1, 0});  // the row takes its drags
+    UiImage(view, {1, 1, 1, 0});  // the row takes its drags
     view->AddComponent<eng::RectMask>();
     auto* scroll = view->AddComponent<eng::ScrollRect>();
     scroll->vertical = false;
@@ -386,10 +353,10 @@ void BuildHudScene(eng::Scene& scene) {
         RoundButton(right, "AD", {0, 1}, {col, -kSideButton * 1.5f - 22}, kSideButton, kPurple, kVideo)->gameObject();
     // The doubled income running: a badge and its countdown under the x2 button.
     GameObject* income = UiChild(left, "X2Income", {0, 1}, {0, 1}, {col, -kSideButton * 2 - 60}, {170, 96});
-    Pill(income, Color::FromHex(kOrange));
-    eng::Text* x2 = Label(income, "Badge", "x2", 40, {1, 1, 1, 1});
+    UiSliced(income, Color::FromHex(kOrange), -1, false);
+    eng::Text* x2 = UiLabel(income, "Badge", "x2", 40, {1, 1, 1, 1});
     x2->rectTransform()->Set({0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
-    eng::Text* timer = Label(income, "Timer", "00:00", 32, {1, 1, 1, 1});
+    eng::Text* timer = UiLabel(income, "Timer", "00:00", 32, {1, 1, 1, 1});
     timer->rectTransform()->Set({0, 0}, {1, 0.5f}, {0, 4}, {0, 0});
     hud->text_revenuex2 = income;
     hud->timer_revenue_x2 = timer->gameObject();
@@ -413,7 +380,7 @@ void BuildHudScene(eng::Scene& scene) {
     // ---- panels, over everything but the developer menu ----
     GameObject* windowsObj = UiChild(canvasObj, "Windows", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     GameObject* background = UiChild(windowsObj, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Img(background, Color::FromHex(0x0B1622, 0.62f));
+    UiImage(background, Color::FromHex(0x0B1622, 0.62f));
     auto* bgGroup = background->AddComponent<eng::CanvasGroup>();
     bgGroup->alpha = 0;
     bgGroup->blocksRaycasts = false;
@@ -464,7 +431,7 @@ void BuildHudScene(eng::Scene& scene) {
 
     // ---- the camera in the free area, the way back to the island ----
     GameObject* recentreObj = UiChild(canvasObj, "Recentre", {1, 0}, {1, 0}, {-90, 700}, {124, 124});
-    Img(recentreObj, {1, 1, 1, 1}, kCircle);
+    UiImage(recentreObj, {1, 1, 1, 1}, kCircle);
     if (auto* safe = canvasObj->GetComponent<SafeAreaAnchors>()) safe->Add(recentreObj->GetComponent<RectTransform>());
     auto* recentre = recentreObj->AddComponent<eng::Button>();
     Icon(recentreObj, "Face", {0, 0}, 104, kCircle, Color::FromHex(kBlue));

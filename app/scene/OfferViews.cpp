@@ -28,13 +28,9 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
 constexpr uint32_t kInkSoft = 0x6A7888;
 constexpr uint32_t kRow = 0xF1F4F8;
-constexpr uint32_t kGreen = 0x3FBF5F;
 constexpr uint32_t kPurple = 0x7B57D6;
-constexpr uint32_t kOrange = 0xF4A52C;
-constexpr uint32_t kGold = 0xFFC53D;
 constexpr uint32_t kTrack = 0xDCE3EA;
 
 constexpr int kCircle = 1, kLock = 4, kCoin = 6, kGem = 14, kArch = 15, kCheck = 66, kHourglass = 67;
@@ -47,45 +43,22 @@ constexpr const char* kPackDurations[UI_Panel_Shop::kPacks] = {
 constexpr const char* kStepNames[UI_Panel_X2_AD::kSteps] = {"1 hour of x2 income", "15 gems", "2 hours of x2 income",
                                                             "30 gems", "3 hours of x2 income"};
 
-GameObject* At(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    return UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-eng::Image* Img(GameObject* obj, Color c, int sprite, bool raycast = false) {
-    auto* img = obj->AddComponent<eng::Image>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = raycast;
-    if (sprite == -1) img->type = eng::Image::Type::Sliced;
-    img->preserveAspect = sprite >= 0;
+// An icon of the atlas, kept to its shape.
+eng::Image* Icon(GameObject* obj, Color c, int sprite, bool raycast = false) {
+    eng::Image* img = UiImage(obj, c, sprite, raycast);
+    img->preserveAspect = true;
     return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Vec2 pos, Vec2 box,
-                 Color c, eng::TextAlignment align = eng::TextAlignment::Center) {
-    auto* t = At(parent, name, pos, box)->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    return t;
-}
-
-eng::Button* Button(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, uint32_t face) {
-    GameObject* g = At(parent, name, pos, size);
-    Img(g, Color::FromHex(face), -1, true);
-    return g->AddComponent<eng::Button>();
 }
 
 // Three waiting dots that hop on a button until it is ready.
 UI_LoadingAnimDots* Dots(GameObject* parent, Vec2 pos) {
-    GameObject* g = At(parent, "Dots", pos, {120, 60});
+    GameObject* g = UiAt(parent, "Dots", pos, {120, 60});
     auto* dots = g->AddComponent<UI_LoadingAnimDots>();
     RectTransform** slots[3] = {&dots->rect_dot_0, &dots->rect_dot_1, &dots->rect_dot_2};
     for (int i = 0; i < 3; ++i) {
         GameObject* d = UiChild(g, "Dot" + std::to_string(i), {0.5f, 0}, {0.5f, 0},
                                 {-36.0f + 36.0f * float(i), UI_LoadingAnimDots::kDownY}, {22, 22}, {0.5f, 0});
-        Img(d, {1, 1, 1, 1}, kCircle);
+        Icon(d, {1, 1, 1, 1}, kCircle);
         *slots[i] = d->GetComponent<RectTransform>();
     }
     return dots;
@@ -111,14 +84,14 @@ void BuildAdPanel(UI_Panel_AD* p, Ads_Controller* ads) {
     GameObject* card = Card(p->gameObject(), {900, 1000});
     if (!card) return;
     if (GameObject* pic = card->Find("Picture")) pic->GetComponent<RectTransform>()->anchoredPosition = {0, 100};
-    Label(card, "Subtitle", "Building points for new tiles", 40, {0, 300}, {820, 60}, Color::FromHex(kInkSoft));
-    p->text_reward = Label(card, "Amount", "", 96, {0, -150}, {820, 120}, Color::FromHex(kInk));
-    eng::Button* b = Button(card, "Collect", {0, -345}, {620, 170}, kPurple);
-    Label(b->gameObject(), "Caption", "Collect", 56, {0, 24}, {560, 70}, {1, 1, 1, 1});
-    p->text_free = Label(b->gameObject(), "Free", "Free", 38, {0, -40}, {400, 50}, Color::FromHex(0xE9E1FF));
+    UiLabelAt(card, "Subtitle", "Building points for new tiles", 40, Color::FromHex(kInkSoft), {0, 300}, {820, 60});
+    p->text_reward = UiLabelAt(card, "Amount", "", 96, Color::FromHex(kInk), {0, -150}, {820, 120});
+    eng::Button* b = UiPillButton(card, "Collect", {0, -345}, {620, 170}, Color::FromHex(kPurple));
+    UiLabelAt(b->gameObject(), "Caption", "Collect", 56, {1, 1, 1, 1}, {0, 24}, {560, 70});
+    p->text_free = UiLabelAt(b->gameObject(), "Free", "Free", 38, Color::FromHex(0xE9E1FF), {0, -40}, {400, 50});
     p->animDots = Dots(b->gameObject(), {0, -62});
-    GameObject* watch = At(b->gameObject(), "Watch", {-245, 0}, {90, 90});
-    Img(watch, {1, 1, 1, 1}, kHourglass);
+    GameObject* watch = UiAt(b->gameObject(), "Watch", {-245, 0}, {90, 90});
+    Icon(watch, {1, 1, 1, 1}, kHourglass);
     p->icon_watch = watch;
     p->button_ad = b;
     b->interactable = false;
@@ -132,17 +105,17 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
     GameObject* card = Card(p->gameObject(), {900, 1100});
     if (!card) return;
     Hide(card, "Picture");
-    GameObject* timer = At(card, "Timer", {0, 315}, {820, 80});
-    Label(timer, "Caption", "Bonus time left", 38, {-170, 0}, {420, 70}, Color::FromHex(kInkSoft),
-          eng::TextAlignment::Left);
-    eng::Text* time = Label(timer, "Text", Ads_Controller::TimerText(ads->timer_rev_x2_ad), 56, {220, 0}, {340, 80},
-                            Color::FromHex(kInk), eng::TextAlignment::Right);
+    GameObject* timer = UiAt(card, "Timer", {0, 315}, {820, 80});
+    UiLabelAt(timer, "Caption", "Bonus time left", 38, Color::FromHex(kInkSoft), {-170, 0}, {420, 70},
+              eng::TextAlignment::Left);
+    eng::Text* time = UiLabelAt(timer, "Text", Ads_Controller::TimerText(ads->timer_rev_x2_ad), 56,
+                                Color::FromHex(kInk), {220, 0}, {340, 80}, eng::TextAlignment::Right);
     ads->texts_x2ADTimers.push_back(time);
 
-    GameObject* bar = At(card, "Bar", {0, 255}, {760, 30});
-    Img(bar, Color::FromHex(kTrack), -1);
+    GameObject* bar = UiAt(card, "Bar", {0, 255}, {760, 30});
+    UiSliced(bar, Color::FromHex(kTrack), -1, false);
     GameObject* fill = UiChild(bar, "Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
-    Img(fill, Color::FromHex(kOrange), -1);
+    UiSliced(fill, Color::FromHex(kOrange), -1, false);
     auto* slider = bar->AddComponent<eng::Slider>();
     slider->interactable = false;
     slider->minValue = 0;
@@ -155,23 +128,23 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
     for (int i = 0; i < UI_Panel_X2_AD::kSteps; ++i) {
         const size_t s = size_t(i);
         const bool time = i % 2 == 0;
-        GameObject* row = At(card, "Step" + std::to_string(i), {0, 160 - 130.0f * float(i)}, {820, 112});
-        Img(row, Color::FromHex(kRow), -1);
-        GameObject* icon = At(row, "Icon", {-355, 0}, {84, 84});
-        Img(icon, {1, 1, 1, 1}, time ? kHourglass : kGem);
-        Label(row, "Name", kStepNames[i], 40, {-105, 0}, {400, 70}, Color::FromHex(kInk), eng::TextAlignment::Left);
-        eng::Button* b = Button(row, "Button", {275, 0}, {240, 96}, time ? kOrange : kPurple);
+        GameObject* row = UiAt(card, "Step" + std::to_string(i), {0, 160 - 130.0f * float(i)}, {820, 112});
+        UiSliced(row, Color::FromHex(kRow), -1, false);
+        GameObject* icon = UiAt(row, "Icon", {-355, 0}, {84, 84});
+        Icon(icon, {1, 1, 1, 1}, time ? kHourglass : kGem);
+        UiLabelAt(row, "Name", kStepNames[i], 40, Color::FromHex(kInk), {-105, 0}, {400, 70}, eng::TextAlignment::Left);
+        eng::Button* b = UiPillButton(row, "Button", {275, 0}, {240, 96}, Color::FromHex(time ? kOrange : kPurple));
         b->interactable = false;
         b->onClick.Subscribe([p, i] { p->WatchAD(i); });
         p->buttons_AD[s] = b;
-        p->texts_free[s] = Label(b->gameObject(), "Free", "Free", 44, {0, 0}, {220, 70}, {1, 1, 1, 1});
+        p->texts_free[s] = UiLabelAt(b->gameObject(), "Free", "Free", 44, {1, 1, 1, 1}, {0, 0}, {220, 70});
         p->texts_free[s]->gameObject()->SetActive(false);
         p->animsDots[s] = Dots(b->gameObject(), {0, -24});
         p->animsDots[s]->gameObject()->SetActive(false);
-        GameObject* watch = At(b->gameObject(), "Watch", {0, 0}, {60, 60});
-        p->icons_watch[s] = Img(watch, {1, 1, 1, 1}, kLock);
-        GameObject* claimed = At(b->gameObject(), "Claimed", {0, 0}, {78, 78});
-        Img(claimed, {1, 1, 1, 1}, kCheck);
+        GameObject* watch = UiAt(b->gameObject(), "Watch", {0, 0}, {60, 60});
+        p->icons_watch[s] = Icon(watch, {1, 1, 1, 1}, kLock);
+        GameObject* claimed = UiAt(b->gameObject(), "Claimed", {0, 0}, {78, 78});
+        Icon(claimed, {1, 1, 1, 1}, kCheck);
         claimed->SetActive(false);
         p->icons_claimed[s] = claimed;
         p->feedbacks_buttons_ad[s] = "x2_step_take";
@@ -179,7 +152,8 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
     p->sprite_icon_watch_e = kHourglass;
     p->sprite_icon_watch_d = kLock;
     p->ads_controller = ads;
-    Label(card, "Note", "Each step is free: take them in turn.", 34, {0, -470}, {820, 50}, Color::FromHex(kInkSoft));
+    UiLabelAt(card, "Note", "Each step is free: take them in turn.", 34, Color::FromHex(kInkSoft), {0, -470},
+              {820, 50});
 }
 
 // ---------------------------------------------------------------- the reward panel
@@ -192,15 +166,15 @@ void BuildRewardPanel(UI_Panel_Reward* p, Ads_Controller* ads) {
     // dims that panel and keeps its buttons from taking taps until the reward is claimed.
     GameObject* shade = UiChild(p->gameObject(), "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     shade->SetSiblingIndex(0);
-    Img(shade, Color::FromHex(0x0B1622, 0.55f), -2, true);
-    p->text_description = Label(card, "Description", "", 54, {0, 260}, {820, 80}, Color::FromHex(kInk));
+    UiImage(shade, Color::FromHex(0x0B1622, 0.55f), -2, true);
+    p->text_description = UiLabelAt(card, "Description", "", 54, Color::FromHex(kInk), {0, 260}, {820, 80});
     if (GameObject* pic = card->Find("Picture")) {
         pic->GetComponent<RectTransform>()->anchoredPosition = {0, 40};
         if (GameObject* icon = pic->Find("Icon")) {
             p->img_icon = icon->GetComponent<eng::Image>();
             p->img_icon->color = {1, 1, 1, 1};
         }
-        GameObject* sparkles = At(pic, "Sparkles", {0, 0}, {10, 10});
+        GameObject* sparkles = UiAt(pic, "Sparkles", {0, 0}, {10, 10});
         sparkles->SetSiblingIndex(0);
         auto* burst = sparkles->AddComponent<UI_ParticleBurst>();
         burst->count = 14;
@@ -210,9 +184,9 @@ void BuildRewardPanel(UI_Panel_Reward* p, Ads_Controller* ads) {
         burst->color = Color::FromHex(kGold);
         p->particle_collect = burst;
     }
-    p->text_reward = Label(card, "Amount", "", 100, {0, -200}, {820, 120}, Color::FromHex(kInk));
-    eng::Button* claim = Button(card, "Claim", {0, -370}, {600, 150}, kGreen);
-    Label(claim->gameObject(), "Caption", "Claim", 60, {0, 0}, {560, 100}, {1, 1, 1, 1});
+    p->text_reward = UiLabelAt(card, "Amount", "", 100, Color::FromHex(kInk), {0, -200}, {820, 120});
+    eng::Button* claim = UiPillButton(card, "Claim", {0, -370}, {600, 150}, Color::FromHex(kGreen));
+    UiLabelAt(claim->gameObject(), "Caption", "Claim", 60, {1, 1, 1, 1}, {0, 0}, {560, 100});
     claim->onClick.Subscribe([p] { p->Claim(); });
     p->sprite_coin = kCoin;
     p->sprite_archPoint = kArch;
@@ -228,20 +202,20 @@ void BuildShopPanel(UI_Panel_Shop* p) {
     GameObject* card = Card(p->gameObject(), {900, 1100});
     if (!card) return;
     Hide(card, "Picture");
-    Label(card, "Subtitle", "Coins for gems, as much as your island earns", 36, {0, 315}, {840, 60},
-          Color::FromHex(kInkSoft));
+    UiLabelAt(card, "Subtitle", "Coins for gems, as much as your island earns", 36, Color::FromHex(kInkSoft), {0, 315},
+              {840, 60});
     for (int i = 0; i < UI_Panel_Shop::kPacks; ++i) {
         const size_t s = size_t(i);
-        GameObject* row = At(card, "Pack" + std::to_string(i), {0, 190 - 140.0f * float(i)}, {820, 124});
-        Img(row, Color::FromHex(kRow), -1);
-        Img(At(row, "Coin", {-345, 0}, {84, 84}), {1, 1, 1, 1}, kCoin);
+        GameObject* row = UiAt(card, "Pack" + std::to_string(i), {0, 190 - 140.0f * float(i)}, {820, 124});
+        UiSliced(row, Color::FromHex(kRow), -1, false);
+        Icon(UiAt(row, "Coin", {-345, 0}, {84, 84}), {1, 1, 1, 1}, kCoin);
         // Before the shop first opens: the values of five coins a minute.
-        p->text_coinsPack_value[s] = Label(row, "Value", std::to_string(UI_Panel_Shop::kPackMinutes[s] * 5), 52,
-                                           {-85, 16}, {380, 66}, Color::FromHex(kInk), eng::TextAlignment::Left);
-        Label(row, "Duration", kPackDurations[i], 30, {-85, -34}, {380, 44}, Color::FromHex(kInkSoft),
-              eng::TextAlignment::Left);
-        eng::Button* b = Button(row, "Buy", {265, 0}, {250, 100}, kGreen);
-        p->text_coinsPack_price[s] = Label(b->gameObject(), "Price", "", 48, {0, 0}, {230, 80}, {1, 1, 1, 1});
+        p->text_coinsPack_value[s] = UiLabelAt(row, "Value", std::to_string(UI_Panel_Shop::kPackMinutes[s] * 5), 52,
+                                               Color::FromHex(kInk), {-85, 16}, {380, 66}, eng::TextAlignment::Left);
+        UiLabelAt(row, "Duration", kPackDurations[i], 30, Color::FromHex(kInkSoft), {-85, -34}, {380, 44},
+                  eng::TextAlignment::Left);
+        eng::Button* b = UiPillButton(row, "Buy", {265, 0}, {250, 100}, Color::FromHex(kGreen));
+        p->text_coinsPack_price[s] = UiLabelAt(b->gameObject(), "Price", "", 48, {1, 1, 1, 1}, {0, 0}, {230, 80});
         b->onClick.Subscribe([p, i] { p->BuyCoinsPack(i); });
         p->coinsPack_prices[s] = kPackPrices[i];
     }

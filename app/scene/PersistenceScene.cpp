@@ -3,9 +3,9 @@
 #include <string>
 #include "app/scene/SceneUi.h"
 
-#include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/feedback/Feedback.h"
@@ -20,35 +20,13 @@ namespace {
 using eng::GameObject;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
 constexpr uint32_t kInkSoft = 0x5B6B7D;
-constexpr uint32_t kGreen = 0x3FBF5F;
 constexpr uint32_t kOffer = 0x2F5F8F;  // dark, so the offer's grey amount reads on it
 constexpr uint32_t kCream = 0xFFF7E8;
 
-eng::Image* Panel(GameObject* obj, eng::Color c) {
-    auto* img = obj->AddComponent<eng::Image>();
-    img->color = c;
-    img->type = eng::Image::Type::Sliced;
-    return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Vec2 pos, Vec2 box,
-                 eng::Color c) {
-    GameObject* obj = UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
-    auto* t = obj->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    return t;
-}
-
 }  // namespace
 
-void BuildPersistenceObjects(eng::Scene& scene) {
-    scene.CreateObject("SavingScript")->AddComponent<SavingScript>();
-    scene.CreateObject("SaveStandIns")->AddComponent<standin::SaveStandIns>();
-}
+void BuildPersistenceObjects(eng::Scene& scene) { scene.CreateObject("SavingScript")->AddComponent<SavingScript>(); }
 
 void BuildSplashPanel(GameObject* canvas) {
     // Until the splash panel has its look, a clear cover over the whole screen: while a stored
@@ -56,8 +34,8 @@ void BuildSplashPanel(GameObject* canvas) {
     GameObject* root = UiChild(canvas, "Splash", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     root->AddComponent<eng::Image>()->color = {1, 1, 1, 0};
     auto* group = root->AddComponent<eng::CanvasGroup>();
-    if (GameObject* holder = canvas->scene()->Find("SaveStandIns"))
-        if (auto* s = holder->GetComponent<standin::SaveStandIns>()) s->splash = group;
+    if (GameObject* holder = canvas->scene()->Find("UI_Windows"))
+        if (auto* w = holder->GetComponent<UI_Windows>()) w->splashCover = group;
 }
 
 void BuildWelcomePanel(GameObject* canvas) {
@@ -67,43 +45,39 @@ void BuildWelcomePanel(GameObject* canvas) {
     dim->color = eng::Color::FromHex(0x102030, 0.55f);
     auto* panel = root->AddComponent<UI_Panel_Welcome>();
 
-    GameObject* card = UiChild(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 1060});
-    Panel(card, eng::Color::FromHex(kCream));
-    Label(card, "Title", "Welcome back!", 72, {0, 420}, {820, 110}, eng::Color::FromHex(kInk));
-    Label(card, "Subtitle", "While you were away, your island earned", 38, {0, 300}, {820, 60},
-          eng::Color::FromHex(kInkSoft));
-    GameObject* amount = UiChild(card, "Amount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {760, 150});
-    Panel(amount, eng::Color::FromHex(0xFFFFFF))->raycastTarget = false;
-    panel->text_reward_all = Label(amount, "Text", "", 80, {0, 0}, {740, 130}, eng::Color::FromHex(kInk));
-    panel->text_reward = Label(card, "Room", "", 34, {0, 40}, {820, 56}, eng::Color::FromHex(0xC0392B));
+    GameObject* card = UiAt(root, "Card", {0, 60}, {900, 1060});
+    UiSliced(card, eng::Color::FromHex(kCream));
+    UiLabelAt(card, "Title", "Welcome back!", 72, eng::Color::FromHex(kInk), {0, 420}, {820, 110});
+    UiLabelAt(card, "Subtitle", "While you were away, your island earned", 38, eng::Color::FromHex(kInkSoft), {0, 300},
+              {820, 60});
+    GameObject* amount = UiAt(card, "Amount", {0, 170}, {760, 150});
+    UiSliced(amount, eng::Color::FromHex(0xFFFFFF), -1, false);
+    panel->text_reward_all = UiLabelAt(amount, "Text", "", 80, eng::Color::FromHex(kInk), {0, 0}, {740, 130});
+    panel->text_reward = UiLabelAt(card, "Room", "", 34, eng::Color::FromHex(0xC0392B), {0, 40}, {820, 56});
 
     // The reward offer: three times the amount.
-    GameObject* offer = UiChild(card, "Offer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -140}, {760, 170});
-    Panel(offer, eng::Color::FromHex(kOffer));
+    GameObject* offer = UiAt(card, "Offer", {0, -140}, {760, 170});
+    UiSliced(offer, eng::Color::FromHex(kOffer));
     auto* offerButton = offer->AddComponent<eng::Button>();
     offerButton->onClick.Subscribe([panel] { panel->ButtonAD(); });
     panel->button_ad = offerButton;
-    panel->text_button_ad = Label(offer, "Text", "", 44, {0, 20}, {720, 70}, {1, 1, 1, 1});
-    panel->text_free = Label(offer, "Free", "free", 32, {0, -42}, {300, 44}, {1, 1, 1, 1});
-    GameObject* watch = UiChild(offer, "Watch", {0.5f, 0.5f}, {0.5f, 0.5f}, {-320, 0}, {80, 80});
-    watch->AddComponent<eng::Image>()->sprite = 1;
-    watch->GetComponent<eng::Image>()->raycastTarget = false;
+    panel->text_button_ad = UiLabelAt(offer, "Text", "", 44, {1, 1, 1, 1}, {0, 20}, {720, 70});
+    panel->text_free = UiLabelAt(offer, "Free", "free", 32, {1, 1, 1, 1}, {0, -42}, {300, 44});
+    GameObject* watch = UiAt(offer, "Watch", {-320, 0}, {80, 80});
+    UiImage(watch, {1, 1, 1, 1}, 1, false);
     panel->icon_watch = watch;
-    GameObject* dots = UiChild(offer, "Dots", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -42}, {120, 30});
+    GameObject* dots = UiAt(offer, "Dots", {0, -42}, {120, 30});
     for (int i = 0; i < 3; ++i) {
-        GameObject* dot = UiChild(dots, "Dot" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                  {-36.0f + 36.0f * float(i), 0}, {22, 22});
-        auto* img = dot->AddComponent<eng::Image>();
-        img->sprite = 1;
-        img->raycastTarget = false;
+        GameObject* dot = UiAt(dots, "Dot" + std::to_string(i), {-36.0f + 36.0f * float(i), 0}, {22, 22});
+        UiImage(dot, {1, 1, 1, 1}, 1, false);
     }
     panel->animDots = dots;
 
     // Collect.
-    GameObject* collect = UiChild(card, "Collect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {760, 150});
-    Panel(collect, eng::Color::FromHex(kGreen));
+    GameObject* collect = UiAt(card, "Collect", {0, -360}, {760, 150});
+    UiSliced(collect, eng::Color::FromHex(kGreen));
     collect->AddComponent<eng::Button>()->onClick.Subscribe([panel] { panel->ButtonCollect(); });
-    panel->text_collect_only = Label(collect, "Text", "Collect", 46, {0, 0}, {720, 110}, {1, 1, 1, 1});
+    panel->text_collect_only = UiLabelAt(collect, "Text", "Collect", 46, {1, 1, 1, 1}, {0, 0}, {720, 110});
 
     eng::Feedback& fb = eng::Feedback::Default();
     for (const std::string* n : {&panel->feedback_openWindow, &panel->feedback_closeWindow,

@@ -38,34 +38,12 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kInk = 0x2D3A4A;
-constexpr uint32_t kGold = 0xFFC53D;
-constexpr uint32_t kRed = 0xE0493C;
-
-constexpr int kSpritePanel = -1;  // sliced rounded panel (drawn without a sprite)
 constexpr int kSpriteCircle = 1;
 constexpr int kSpriteStar = 5;
 constexpr int kSpriteCoin = 6;
 constexpr int kSpriteCrown = 10;
 constexpr int kSpriteGem = 14;
 constexpr int kSpriteArch = 15;
-
-eng::Image* Picture(GameObject* obj, eng::Color c, int sprite, bool raycast = false) {
-    auto* img = obj->AddComponent<eng::Image>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = raycast;
-    if (sprite == kSpritePanel) img->type = eng::Image::Type::Sliced;
-    return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, float size, eng::Color c) {
-    GameObject* g = UiChild(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* t = g->AddComponent<eng::Text>();
-    t->fontSize = size;
-    t->color = c;
-    return t;
-}
 
 // ---------------------------------------------------------------- the board's coin popup
 
@@ -78,21 +56,21 @@ eng::Template CoinPopupTemplate() {
         cg->alpha = 0;
         cg->interactable = false;
         cg->blocksRaycasts = false;
-        Picture(&root, {1, 1, 1, 0}, kSpriteCircle, true);  // the tap area, a little larger than the coin
+        UiImage(&root, {1, 1, 1, 0}, kSpriteCircle, true);  // the tap area, a little larger than the coin
         auto* button = root.AddComponent<eng::Button>();
         button->pressedColor = {1, 1, 1, 1};
         auto* popup = root.AddComponent<World_CoinPopup>();
         popup->cg = cg;
         popup->button = button;
-        GameObject* visual = UiChild(&root, "Visual", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 8});
+        GameObject* visual = UiAt(&root, "Visual", {0, 0}, {8, 8});
         popup->visual = visual;
-        Picture(UiChild(visual, "Shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -0.35f}, {6.4f, 6.4f}),
-                eng::Color::FromHex(0x000000, 0.22f), kSpriteCircle);
-        Picture(UiChild(visual, "Rim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6.4f, 6.4f}), {1, 1, 1, 1}, kSpriteCircle);
-        Picture(UiChild(visual, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5.4f, 5.4f}), {1, 1, 1, 1}, kSpriteCoin);
-        GameObject* label = UiChild(visual, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 5.3f}, {6.4f, 3.0f});
-        Picture(label, eng::Color::FromHex(kInk, 0.9f), kSpritePanel);
-        eng::Text* amount = Label(label, "Amount", 2.3f, {1, 1, 1, 1});
+        UiImage(UiAt(visual, "Shadow", {0, -0.35f}, {6.4f, 6.4f}), eng::Color::FromHex(0x000000, 0.22f), kSpriteCircle,
+                false);
+        UiImage(UiAt(visual, "Rim", {0, 0}, {6.4f, 6.4f}), {1, 1, 1, 1}, kSpriteCircle, false);
+        UiImage(UiAt(visual, "Coin", {0, 0}, {5.4f, 5.4f}), {1, 1, 1, 1}, kSpriteCoin, false);
+        GameObject* label = UiAt(visual, "Label", {0, 5.3f}, {6.4f, 3.0f});
+        UiSliced(label, eng::Color::FromHex(kInk, 0.9f), -1, false);
+        eng::Text* amount = UiLabel(label, "Amount", "", 2.3f, {1, 1, 1, 1});
         amount->rectTransform()->anchoredPosition = {0, 0.08f};
         popup->label = label;
         popup->text_amount = amount;
@@ -105,7 +83,7 @@ eng::Template CoinPopupTemplate() {
 eng::Template CurrencyPieceTemplate(int sprite, int kind) {
     return [sprite, kind](GameObject& root) {
         root.AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72});
-        Picture(&root, {1, 1, 1, 1}, sprite);
+        UiImage(&root, {1, 1, 1, 1}, sprite, false);
         UI_CurrencyPopup* piece = nullptr;
         switch (kind) {
             case 1: piece = root.AddComponent<UI_CrownPopup>(); break;
@@ -127,8 +105,8 @@ eng::Template ResourcePieceTemplate() {
         root.AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 110});
         auto* piece = root.AddComponent<ResourcePopupController>();
         GameObject* icon = UiChild(&root, "Icon", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-        Picture(UiChild(icon, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}), {1, 1, 1, 0.95f}, kSpriteCircle);
-        piece->text_res = Label(icon, "Sprite", 64, {1, 1, 1, 1});
+        UiImage(UiAt(icon, "Back", {0, 0}, {96, 96}), {1, 1, 1, 0.95f}, kSpriteCircle, false);
+        piece->text_res = UiLabel(icon, "Sprite", "", 64, {1, 1, 1, 1});
         piece->img = icon;
         piece->phase1_duration = 0.35f;
         piece->phase2_duration = 0.8f;
@@ -198,8 +176,8 @@ void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* 
         auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
         auto pill = [&](const std::string& name, float anchorX, float x, float w) {
             GameObject* p = UiChild(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
-            Picture(p, {1, 1, 1, 0.94f}, kSpritePanel);
-            eng::Text* t = Label(p, "Text", 42, eng::Color::FromHex(kInk));
+            UiSliced(p, {1, 1, 1, 0.94f}, -1, false);
+            eng::Text* t = UiLabel(p, "Text", "", 42, eng::Color::FromHex(kInk));
             t->alignment = eng::TextAlignment::Left;
             t->rectTransform()->Set({0, 0}, {1, 1}, {10, 0}, {-40, 0});
             return t;
@@ -321,8 +299,8 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     auto* boxGroup = box->AddComponent<eng::CanvasGroup>();
     boxGroup->blocksRaycasts = false;
     boxGroup->interactable = false;
-    Picture(box, eng::Color::FromHex(0x1F2A36, 0.92f), kSpritePanel);
-    eng::Text* noteText = Label(box, "Text", 46, {1, 1, 1, 1});
+    UiSliced(box, eng::Color::FromHex(0x1F2A36, 0.92f), -1, false);
+    eng::Text* noteText = UiLabel(box, "Text", "", 46, {1, 1, 1, 1});
     noteText->rectTransform()->Set({0, 0}, {1, 1}, {0, 0}, {-60, 0});
     noteText->gameObject()->AddComponent<CentreVisibleText>();
     auto* notes = notesObj->AddComponent<UI_Panel_Notifications>();

@@ -42,18 +42,13 @@ std::function<void(std::string_view)>& SoundPlayer() {
 }
 
 // Colours of the spending panels.
-constexpr uint32_t kInk = 0x2D3A4A;
 constexpr uint32_t kInkSoft = 0x5B6B7D;
 constexpr uint32_t kSheet = 0xF6F1E7;
 constexpr uint32_t kCard = 0xFFFFFF;
 constexpr uint32_t kCardLocked = 0xE4E1DA;
-constexpr uint32_t kGreen = 0x3FBF5F;
 constexpr uint32_t kGreenDark = 0x2E9A4A;
 constexpr uint32_t kGrey = 0xA9B1BA;
-constexpr uint32_t kOrange = 0xF4A52C;
 constexpr uint32_t kPurple = 0x7B5CD6;
-constexpr uint32_t kRed = 0xE0493C;
-constexpr uint32_t kBlue = 0x3E9BE0;
 
 // Sprites of the atlas.
 constexpr int kSpriteCircle = 1;
@@ -63,62 +58,6 @@ constexpr int kSpriteLock = 4;
 constexpr int kSpriteStar = 5;
 
 Color Hex(uint32_t c, float a = 1) { return Color::FromHex(c, a); }
-
-// A child centred at `pos` of the parent's centre.
-GameObject* At(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    return UiChild(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-eng::Image* Img(GameObject* obj, Color c, int sprite = -1, bool raycast = false) {
-    auto* img = obj->AddComponent<eng::Image>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-eng::Image* Panel(GameObject* obj, Color c, bool raycast = false) {
-    eng::Image* img = Img(obj, c, 0, raycast);
-    img->type = eng::Image::Type::Sliced;
-    return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size, Color c,
-                 eng::TextAlignment align = eng::TextAlignment::Center) {
-    GameObject* obj = UiChild(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* t = obj->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    return t;
-}
-
-// A label in a rectangle of its own (centred at pos of the parent's centre).
-eng::Text* LabelAt(GameObject* parent, const std::string& name, const std::string& text, float size, Color c, Vec2 pos,
-                   Vec2 box, eng::TextAlignment align = eng::TextAlignment::Left) {
-    GameObject* obj = At(parent, name, pos, box);
-    auto* t = obj->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    return t;
-}
-
-eng::Button* PillButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color c) {
-    GameObject* obj = At(parent, name, pos, size);
-    Panel(obj, c, true);
-    return obj->AddComponent<eng::Button>();
-}
-
-eng::CanvasGroup* Group(GameObject* obj, bool on) {
-    auto* g = obj->AddComponent<eng::CanvasGroup>();
-    g->alpha = on ? 1.0f : 0.0f;
-    g->interactable = on;
-    g->blocksRaycasts = on;
-    return g;
-}
 
 void Sound(eng::Feedback& fb, const std::string& effect, const char* sound) {
     fb.Register(effect, {[s = std::string(sound)] { PlayInterfaceSound(s); }, {}});
@@ -178,19 +117,19 @@ class BalanceView : public eng::Component {
 };
 
 void BalanceRow(GameObject* parent, Vec2 pos) {
-    GameObject* row = At(parent, "Balance", pos, {860, 76});
-    Panel(row, Hex(0xFFFFFF, 0.85f));
+    GameObject* row = UiAt(parent, "Balance", pos, {860, 76});
+    UiSliced(row, Hex(0xFFFFFF, 0.85f), 0, false);
     auto* view = row->AddComponent<BalanceView>();
-    view->coins = LabelAt(row, "Coins", "", 40, Hex(kInk), {-280, 0}, {270, 70}, eng::TextAlignment::Center);
-    view->crowns = LabelAt(row, "Crowns", "", 40, Hex(kInk), {0, 0}, {270, 70}, eng::TextAlignment::Center);
-    view->gems = LabelAt(row, "Gems", "", 40, Hex(kInk), {280, 0}, {270, 70}, eng::TextAlignment::Center);
+    view->coins = UiLabelAt(row, "Coins", "", 40, Hex(kInk), {-280, 0}, {270, 70});
+    view->crowns = UiLabelAt(row, "Crowns", "", 40, Hex(kInk), {0, 0}, {270, 70});
+    view->gems = UiLabelAt(row, "Gems", "", 40, Hex(kInk), {280, 0}, {270, 70});
 }
 
 // A round close button with a cross.
 eng::Button* CloseButton(GameObject* parent, Vec2 pos) {
     GameObject* obj = UiChild(parent, "Close", {1, 1}, {1, 1}, pos, {116, 116});
-    Img(obj, Hex(kRed), kSpriteCircle, true);
-    Img(At(obj, "Cross", {0, 0}, {60, 60}), Color{1, 1, 1, 1}, kSpriteCross);
+    UiImage(obj, Hex(kRed), kSpriteCircle, true);
+    UiImage(UiAt(obj, "Cross", {0, 0}, {60, 60}), Color{1, 1, 1, 1}, kSpriteCross, false);
     return obj->AddComponent<eng::Button>();
 }
 
@@ -201,24 +140,26 @@ constexpr Vec2 kButtonSize{880, 316};
 // Texts and pictures shared by both kinds, inside the buying part.
 void ButtonFace(GameObject* part, UI_Button_AddCards_Base* b, float partWidth) {
     const float left = -partWidth * 0.5f;
-    GameObject* iconBack = At(part, "IconBack", {left + 120, 12}, {176, 176});
-    Img(iconBack, Hex(0xEEF3F7), kSpriteCircle);
-    b->img_icon = Img(At(part, "Icon", {left + 120, 12}, {140, 140}), Color{1, 1, 1, 1});
+    GameObject* iconBack = UiAt(part, "IconBack", {left + 120, 12}, {176, 176});
+    UiImage(iconBack, Hex(0xEEF3F7), kSpriteCircle, false);
+    b->img_icon = UiImage(UiAt(part, "Icon", {left + 120, 12}, {140, 140}), Color{1, 1, 1, 1}, -1, false);
     b->img_icon->preserveAspect = true;
-    GameObject* lock = At(part, "Lock", {left + 120, 12}, {110, 110});
-    Img(lock, Hex(kInkSoft), kSpriteLock);
+    GameObject* lock = UiAt(part, "Lock", {left + 120, 12}, {110, 110});
+    UiImage(lock, Hex(kInkSoft), kSpriteLock, false);
     b->img_lock = lock;
     const float textX = left + 240 + (partWidth - 260) * 0.5f;
     const float textW = partWidth - 260;
-    b->text_title = LabelAt(part, "Title", "", 44, Hex(kInk), {textX, 98}, {textW, 64});
-    b->text_description = LabelAt(part, "Description", "", 28, Hex(kInkSoft), {textX, 20}, {textW, 90});
+    b->text_title = UiLabelAt(part, "Title", "", 44, Hex(kInk), {textX, 98}, {textW, 64}, eng::TextAlignment::Left);
+    b->text_description =
+        UiLabelAt(part, "Description", "", 28, Hex(kInkSoft), {textX, 20}, {textW, 90}, eng::TextAlignment::Left);
     b->text_description->alignment = eng::TextAlignment::TopLeft;
     b->text_description->wordWrap = true;
-    b->text_price = LabelAt(part, "Price", "", 50, Hex(kInk), {textX - 40, -90}, {textW - 80, 70});
+    b->text_price =
+        UiLabelAt(part, "Price", "", 50, Hex(kInk), {textX - 40, -90}, {textW - 80, 70}, eng::TextAlignment::Left);
     // The pack size: a small hex with the count.
-    GameObject* pack = At(part, "Pack", {partWidth * 0.5f - 78, -90}, {120, 72});
-    Img(At(pack, "Hex", {-30, 0}, {56, 56}), Hex(kBlue), kSpriteHex);
-    b->text_nrOfTiles = LabelAt(pack, "Count", "", 42, Hex(kInk), {30, 0}, {70, 64}, eng::TextAlignment::Left);
+    GameObject* pack = UiAt(part, "Pack", {partWidth * 0.5f - 78, -90}, {120, 72});
+    UiImage(UiAt(pack, "Hex", {-30, 0}, {56, 56}), Hex(kBlue), kSpriteHex, false);
+    b->text_nrOfTiles = UiLabelAt(pack, "Count", "", 42, Hex(kInk), {30, 0}, {70, 64}, eng::TextAlignment::Left);
     b->color_txt_active = Hex(kInk);
     b->color_txt_inactive = Hex(0x9AA3AD);
 }
@@ -229,26 +170,27 @@ eng::Template NormalButtonTemplate() {
         auto* b = root.AddComponent<UI_Button_AddCards_normal>();
         // The buying part.
         const float mainW = 636;
-        GameObject* main = At(&root, "Main", {-(kButtonSize.x - mainW) * 0.5f, 0}, {mainW, 300});
-        b->img_background_main = Panel(main, Hex(kCard), true);
+        GameObject* main = UiAt(&root, "Main", {-(kButtonSize.x - mainW) * 0.5f, 0}, {mainW, 300});
+        b->img_background_main = UiSliced(main, Hex(kCard), 0, true);
         b->button_main = main->AddComponent<eng::Button>();
         b->gate = main->AddComponent<UI_Tutorial_ButtonBlock>();
         b->gate->canClickNumber = 2;
         ButtonFace(main, b, mainW);
         // The unlock / upgrade part.
         const float sideW = kButtonSize.x - mainW - 16;
-        GameObject* side = At(&root, "Side", {(kButtonSize.x - sideW) * 0.5f, 0}, {sideW, 300});
-        b->img_background_upgrade_unlock = Panel(side, Hex(kGreen), true);
+        GameObject* side = UiAt(&root, "Side", {(kButtonSize.x - sideW) * 0.5f, 0}, {sideW, 300});
+        b->img_background_upgrade_unlock = UiSliced(side, Hex(kGreen), 0, true);
         b->button_unlock_upgrade = side->AddComponent<eng::Button>();
-        GameObject* unlock = At(side, "Unlock", {0, 0}, {sideW, 300});
-        Label(unlock, "Text", "Unlock", 40, Color{1, 1, 1, 1})->rectTransform()->Set({0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
-        b->text_unlock_price =
-            LabelAt(unlock, "Price", "", 42, Color{1, 1, 1, 1}, {0, -60}, {sideW - 10, 70}, eng::TextAlignment::Center);
+        GameObject* unlock = UiAt(side, "Unlock", {0, 0}, {sideW, 300});
+        UiLabel(unlock, "Text", "Unlock", 40, Color{1, 1, 1, 1})
+            ->rectTransform()
+            ->Set({0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
+        b->text_unlock_price = UiLabelAt(unlock, "Price", "", 42, Color{1, 1, 1, 1}, {0, -60}, {sideW - 10, 70});
         b->label_unlock = unlock;
-        GameObject* upgrade = At(side, "Upgrade", {0, 0}, {sideW, 300});
-        GameObject* star = At(upgrade, "Star", {0, 44}, {110, 110});
-        Img(star, Hex(0xFFFFFF, 0.95f), kSpriteStar);
-        LabelAt(upgrade, "Text", "Upgrade", 38, Color{1, 1, 1, 1}, {0, -66}, {sideW, 60}, eng::TextAlignment::Center);
+        GameObject* upgrade = UiAt(side, "Upgrade", {0, 0}, {sideW, 300});
+        GameObject* star = UiAt(upgrade, "Star", {0, 44}, {110, 110});
+        UiImage(star, Hex(0xFFFFFF, 0.95f), kSpriteStar, false);
+        UiLabelAt(upgrade, "Text", "Upgrade", 38, Color{1, 1, 1, 1}, {0, -66}, {sideW, 60});
         b->label_upgrade = upgrade;
         b->sprite_background_main_active = b->sprite_background_main_inactive = 0;
         b->sprite_background_upgrade_unlock_active = b->sprite_background_upgrade_unlock_inactive = 0;
@@ -266,24 +208,23 @@ eng::Template SpecialButtonTemplate() {
     return [](GameObject& root) {
         UiRect(&root, {0.5f, 1}, {0.5f, 1}, {0, 0}, kButtonSize);
         auto* b = root.AddComponent<UI_Button_AddCards>();
-        GameObject* main = At(&root, "Main", {0, 0}, {kButtonSize.x, 300});
-        b->img_background = Panel(main, Hex(kCard), true);
+        GameObject* main = UiAt(&root, "Main", {0, 0}, {kButtonSize.x, 300});
+        b->img_background = UiSliced(main, Hex(kCard), 0, true);
         b->button = main->AddComponent<eng::Button>();
         b->gate = main->AddComponent<UI_Tutorial_ButtonBlock>();
         b->gate->canClickNumber = 2;
         b->gate->canClickNumber_b = 2;  // the bank tutorial's last step: buy a special pack
         ButtonFace(main, b, kButtonSize.x);
         // What the architect's tower pays.
-        b->text_profit = LabelAt(main, "Profit", "+25 <sprite=15>", 40, Hex(kPurple), {300, 98}, {200, 60},
-                                 eng::TextAlignment::Right);
-        b->text_profit_desc = LabelAt(main, "ProfitDesc", "arch points", 26, Hex(kInkSoft), {300, 50}, {200, 40},
-                                      eng::TextAlignment::Right);
+        b->text_profit = UiLabelAt(main, "Profit", "+25 <sprite=15>", 40, Hex(kPurple), {300, 98}, {200, 60},
+                                   eng::TextAlignment::Right);
+        b->text_profit_desc = UiLabelAt(main, "ProfitDesc", "arch points", 26, Hex(kInkSoft), {300, 50}, {200, 40},
+                                        eng::TextAlignment::Right);
         // The lock control of a locked entry.
-        GameObject* lock = At(&root, "Lock", {300, 60}, {220, 110});
-        Panel(lock, Hex(kGreen), true);
+        GameObject* lock = UiAt(&root, "Lock", {300, 60}, {220, 110});
+        UiSliced(lock, Hex(kGreen), 0, true);
         b->button_lock = lock->AddComponent<eng::Button>();
-        b->text_unlock_price =
-            LabelAt(lock, "Price", "", 38, Color{1, 1, 1, 1}, {0, 0}, {210, 100}, eng::TextAlignment::Center);
+        b->text_unlock_price = UiLabelAt(lock, "Price", "", 38, Color{1, 1, 1, 1}, {0, 0}, {210, 100});
         b->label_unlock = lock;
         b->sprite_background_active = b->sprite_background_inactive = 0;
         b->color_background_active = Hex(kCard);
@@ -297,11 +238,11 @@ eng::Template SpecialButtonTemplate() {
 // A vertical scroll view filling `parent` below `top`, with its content anchored at the top.
 RectTransform* Page(GameObject* parent, const std::string& name, float top, eng::CanvasGroup*& group) {
     GameObject* page = UiChild(parent, name, {0, 0}, {1, 1}, {0, -top * 0.5f}, {0, -top});
-    Img(page, Color{1, 1, 1, 0.001f}, -1, true);
+    UiImage(page, Color{1, 1, 1, 0.001f}, -1, true);
     page->AddComponent<eng::RectMask>();
     auto* scroll = page->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
-    group = Group(page, true);
+    group = UiGroup(page, true);
     GameObject* content = UiChild(page, "Content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1419.5f, 1500});
     auto* rect = content->GetComponent<RectTransform>();
     scroll->content = rect;
@@ -311,30 +252,31 @@ RectTransform* Page(GameObject* parent, const std::string& name, float top, eng:
 // ---------------------------------------------------------------- upgrade view
 
 UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
-    GameObject* card = At(parent, "Card" + std::to_string(k), {0, y}, {880, 250});
-    Panel(card, Hex(kCard));
+    GameObject* card = UiAt(parent, "Card" + std::to_string(k), {0, y}, {880, 250});
+    UiSliced(card, Hex(kCard), 0, false);
     auto* c = card->AddComponent<UI_Card_Upgrade>();
     c->sprite_icon_plus = kSpriteCircle;
     c->sprite_icon_reduce = kSpriteCircle;
     c->sprite_icon_coin = 6;
     c->sprite_icon_tiles = kSpriteHex;
     // The kind's sign on a disc, and what it changes.
-    c->img_icon = Img(At(card, "Icon", {-350, 30}, {120, 120}), Hex(k == 1 ? kOrange : kGreen), kSpriteCircle);
-    LabelAt(c->img_icon->gameObject(), "Sign", k == 1 ? "-" : "+", 80, Color{1, 1, 1, 1}, {0, 6}, {120, 120},
-            eng::TextAlignment::Center);
-    c->img_icon_2 = Img(At(card, "Icon2", {-350, -70}, {76, 76}), Color{1, 1, 1, 1}, 6);
+    c->img_icon =
+        UiImage(UiAt(card, "Icon", {-350, 30}, {120, 120}), Hex(k == 1 ? kOrange : kGreen), kSpriteCircle, false);
+    UiLabelAt(c->img_icon->gameObject(), "Sign", k == 1 ? "-" : "+", 80, Color{1, 1, 1, 1}, {0, 6}, {120, 120});
+    c->img_icon_2 = UiImage(UiAt(card, "Icon2", {-350, -70}, {76, 76}), Color{1, 1, 1, 1}, 6, false);
     c->img_icon_2->preserveAspect = true;
-    c->text_title = LabelAt(card, "Title", "", 46, Hex(kInk), {-70, 70}, {380, 64});
-    c->text_lvl = LabelAt(card, "Level", "", 34, Hex(kInkSoft), {-70, 18}, {380, 50});
-    c->text_value = LabelAt(card, "Value", "", 48, Hex(kInk), {-110, -60}, {300, 70});
-    c->text_value_change = LabelAt(card, "Change", "", 44, Hex(kGreenDark), {90, -60}, {140, 70});
-    GameObject* buy = At(card, "Buy", {300, 0}, {240, 200});
+    c->text_title = UiLabelAt(card, "Title", "", 46, Hex(kInk), {-70, 70}, {380, 64}, eng::TextAlignment::Left);
+    c->text_lvl = UiLabelAt(card, "Level", "", 34, Hex(kInkSoft), {-70, 18}, {380, 50}, eng::TextAlignment::Left);
+    c->text_value = UiLabelAt(card, "Value", "", 48, Hex(kInk), {-110, -60}, {300, 70}, eng::TextAlignment::Left);
+    c->text_value_change =
+        UiLabelAt(card, "Change", "", 44, Hex(kGreenDark), {90, -60}, {140, 70}, eng::TextAlignment::Left);
+    GameObject* buy = UiAt(card, "Buy", {300, 0}, {240, 200});
     auto* look = buy->AddComponent<UpgradeBuyLook>();
     look->card = c;
-    look->background = Panel(buy, Hex(kGreen), true);
+    look->background = UiSliced(buy, Hex(kGreen), 0, true);
     auto* button = buy->AddComponent<eng::Button>();
-    LabelAt(buy, "Text", "Upgrade", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56}, eng::TextAlignment::Center);
-    c->text_price = LabelAt(buy, "Price", "", 40, Color{1, 1, 1, 1}, {0, -36}, {230, 70}, eng::TextAlignment::Center);
+    UiLabelAt(buy, "Text", "Upgrade", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56});
+    c->text_price = UiLabelAt(buy, "Price", "", 40, Color{1, 1, 1, 1}, {0, -36}, {230, 70});
     button->onClick.Subscribe([c] { c->ButtonUpgrade(); });
     return c;
 }
@@ -364,18 +306,18 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
 
     // ---- the tile-pack shop ----
     GameObject* shopObj = UiChild(canvas, "AddCardsPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    eng::CanvasGroup* shopGroup = Group(shopObj, false);
+    eng::CanvasGroup* shopGroup = UiGroup(shopObj, false);
     auto* shop = shopObj->AddComponent<UI_Panel_AddCards>();
     shop->cg = shopGroup;
     // The sheet: from below the heads-up display down to the bottom of the screen.
     GameObject* sheet = UiChild(shopObj, "Sheet", {0, 0}, {1, 1}, {0, -110}, {-40, -260});
-    Panel(sheet, Hex(kSheet), true);
+    UiSliced(sheet, Hex(kSheet), 0, true);
     auto* sheetRect = sheet->GetComponent<RectTransform>();
     // The shop button's own effect sounds the opening; closing sounds once.
     SheetMotion(fb, shop->feedback_openWindow, shop->feedback_closeWindow, sheetRect, {0, -110}, {0, -2400}, "",
                 "button");
     fb.Register(shop->feedback_exitButton);
-    LabelAt(sheet, "Title", "Tile Shop", 64, Hex(kInk), {0, 0}, {700, 90}, eng::TextAlignment::Center)
+    UiLabelAt(sheet, "Title", "Tile Shop", 64, Hex(kInk), {0, 0}, {700, 90})
         ->rectTransform()
         ->Set({0.5f, 1}, {0.5f, 1}, {0, -70}, {700, 90});
     CloseButton(sheet, {-76, -70})->onClick.Subscribe([] {
@@ -388,19 +330,19 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
 
     // The pack list: the tabs and their pages.
     GameObject* list = UiChild(sheet, "List", {0, 0}, {1, 1}, {0, -110}, {0, -220});
-    shop->cg_addTiles = Group(list, true);
+    shop->cg_addTiles = UiGroup(list, true);
     const float tabsH = 120;
-    eng::Button* tabBasic = PillButton(list, "TabBasic", {0, 0}, {420, 100}, Hex(kBlue));
+    eng::Button* tabBasic = UiPillButton(list, "TabBasic", {0, 0}, {420, 100}, Hex(kBlue), 0);
     tabBasic->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {-220, -60}, {420, 100});
-    Label(tabBasic->gameObject(), "Text", "Tiles", 46, Color{1, 1, 1, 1});
-    eng::Button* tabSpecial = PillButton(list, "TabSpecial", {0, 0}, {420, 100}, Hex(kPurple));
+    UiLabel(tabBasic->gameObject(), "Text", "Tiles", 46, Color{1, 1, 1, 1});
+    eng::Button* tabSpecial = UiPillButton(list, "TabSpecial", {0, 0}, {420, 100}, Hex(kPurple), 0);
     tabSpecial->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {220, -60}, {420, 100});
-    Label(tabSpecial->gameObject(), "Text", "Special", 46, Color{1, 1, 1, 1});
+    UiLabel(tabSpecial->gameObject(), "Text", "Special", 46, Color{1, 1, 1, 1});
     // The chosen tab is marked by a bar under it; the other switch is the one to tap.
-    GameObject* indBasic = At(tabBasic->gameObject(), "Indicator", {0, -62}, {300, 12});
-    Panel(indBasic, Hex(kInk));
-    GameObject* indSpecial = At(tabSpecial->gameObject(), "Indicator", {0, -62}, {300, 12});
-    Panel(indSpecial, Hex(kInk));
+    GameObject* indBasic = UiAt(tabBasic->gameObject(), "Indicator", {0, -62}, {300, 12});
+    UiSliced(indBasic, Hex(kInk), 0, false);
+    GameObject* indSpecial = UiAt(tabSpecial->gameObject(), "Indicator", {0, -62}, {300, 12});
+    UiSliced(indSpecial, Hex(kInk), 0, false);
     indSpecial->SetActive(false);
     shop->switch_basic = tabBasic;
     shop->switch_special = tabSpecial;
@@ -441,17 +383,17 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
 
     // The upgrade view.
     GameObject* upgrades = UiChild(sheet, "Upgrades", {0, 0}, {1, 1}, {0, -110}, {0, -220});
-    shop->cg_upgradeTiles = Group(upgrades, false);
+    shop->cg_upgradeTiles = UiGroup(upgrades, false);
     auto* view = upgrades->AddComponent<UI_Panel_UpgradeTiles>();
     shop->ui_panel_Upgrades = view;
-    eng::Button* backButton = PillButton(upgrades, "Back", {0, 0}, {260, 100}, Hex(kBlue));
+    eng::Button* backButton = UiPillButton(upgrades, "Back", {0, 0}, {260, 100}, Hex(kBlue), 0);
     backButton->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {-300, -60}, {260, 100});
-    Label(backButton->gameObject(), "Text", "< Back", 42, Color{1, 1, 1, 1});
+    UiLabel(backButton->gameObject(), "Text", "< Back", 42, Color{1, 1, 1, 1});
     backButton->onClick.Subscribe([] {
         if (auto* w = UI_Windows::Instance()) w->UpgradeTiles_Panel_Hide();
     });
     view->text_subtitle =
-        LabelAt(upgrades, "Subtitle", "", 54, Hex(kInk), {0, 0}, {560, 90}, eng::TextAlignment::Right);
+        UiLabelAt(upgrades, "Subtitle", "", 54, Hex(kInk), {0, 0}, {560, 90}, eng::TextAlignment::Right);
     view->text_subtitle->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {150, -60}, {560, 90});
     GameObject* cards = UiChild(upgrades, "Cards", {0.5f, 1}, {0.5f, 1}, {0, -520}, {880, 800});
     view->card_0 = UpgradeCard(cards, 0, 270);
@@ -463,9 +405,9 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
     // The exclamation mark on the dock's shop button, and the button itself.
     if (shopButton) {
         GameObject* mark = UiChild(shopButton, "ExMark", {1, 1}, {1, 1}, {-14, -14}, {78, 78});
-        Img(mark, Color{1, 1, 1, 1}, kSpriteCircle);
-        Img(At(mark, "Dot", {0, 0}, {66, 66}), Hex(kRed), kSpriteCircle);
-        LabelAt(mark, "Text", "!", 52, Color{1, 1, 1, 1}, {0, 2}, {66, 66}, eng::TextAlignment::Center);
+        UiImage(mark, Color{1, 1, 1, 1}, kSpriteCircle, false);
+        UiImage(UiAt(mark, "Dot", {0, 0}, {66, 66}), Hex(kRed), kSpriteCircle, false);
+        UiLabelAt(mark, "Text", "!", 52, Color{1, 1, 1, 1}, {0, 2}, {66, 66});
         mark->SetActive(false);
         shop->label_exMark_addButton = mark;
         if (auto* b = shopButton->GetComponent<eng::Button>()) b->onClick.Subscribe([shop] { shop->ShopButton(); });
@@ -473,28 +415,26 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
 
     // ---- the replacement panel; the lifted tile stays in view ----
     GameObject* replaceObj = UiChild(canvas, "ReplaceTilePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Group(replaceObj, false);
+    UiGroup(replaceObj, false);
     auto* replace = replaceObj->AddComponent<UI_Panel_ReplaceTile>();
     // Below the heads-up display: the camera brings the lifted tile to the lower half of the screen.
     GameObject* rsheet = UiChild(replaceObj, "Sheet", {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 470}, {0.5f, 1});
-    Panel(rsheet, Hex(kSheet), true);
+    UiSliced(rsheet, Hex(kSheet), 0, true);
     SheetMotion(fb, replace->feedback_openWindow, replace->feedback_closeWindow, rsheet->GetComponent<RectTransform>(),
                 {0, -250}, {0, 800}, "button", "button");
     fb.Register(replace->feedback_exitButton);
-    LabelAt(rsheet, "Title", "Replace this tile?", 54, Hex(kInk), {-40, 160}, {700, 80});
-    eng::Text* info = LabelAt(rsheet, "Info", "It goes back to your stack, to be placed again anywhere.", 34,
-                              Hex(kInkSoft), {-40, 60}, {760, 100});
+    UiLabelAt(rsheet, "Title", "Replace this tile?", 54, Hex(kInk), {-40, 160}, {700, 80}, eng::TextAlignment::Left);
+    eng::Text* info = UiLabelAt(rsheet, "Info", "It goes back to your stack, to be placed again anywhere.", 34,
+                                Hex(kInkSoft), {-40, 60}, {760, 100}, eng::TextAlignment::Left);
     info->wordWrap = true;
     info->alignment = eng::TextAlignment::TopLeft;
-    GameObject* confirm = At(rsheet, "Confirm", {0, -115}, {700, 150});
-    replace->img_button_reset = Panel(confirm, Color{1, 1, 1, 1}, true);
+    GameObject* confirm = UiAt(rsheet, "Confirm", {0, -115}, {700, 150});
+    replace->img_button_reset = UiSliced(confirm, Color{1, 1, 1, 1}, 0, true);
     replace->color_button_active = Hex(kGreen);
     replace->color_button_inactive = Hex(kGrey);
     auto* confirmButton = confirm->AddComponent<eng::Button>();
-    replace->text_reset =
-        LabelAt(confirm, "Text", "Replace", 50, Color{1, 1, 1, 1}, {-100, 0}, {300, 100}, eng::TextAlignment::Center);
-    replace->text_price =
-        LabelAt(confirm, "Price", "", 50, Color{1, 1, 1, 1}, {150, 0}, {220, 100}, eng::TextAlignment::Center);
+    replace->text_reset = UiLabelAt(confirm, "Text", "Replace", 50, Color{1, 1, 1, 1}, {-100, 0}, {300, 100});
+    replace->text_price = UiLabelAt(confirm, "Price", "", 50, Color{1, 1, 1, 1}, {150, 0}, {220, 100});
     confirmButton->onClick.Subscribe([replace] { replace->Button_ResetTile(); });
     eng::Button* rclose = CloseButton(rsheet, {-70, -70});
     rclose->onClick.Subscribe([replace] { replace->Button_Close(); });

@@ -2,10 +2,11 @@
 // record, and the rebuild of the board from the stored tiles.
 #include "game/economy/DataContainer.h"
 #include "game/groups/HexNodeGroupsManager.h"
-#include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
+#include "game/persistence/UI_Panel_Welcome.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/ui/UI_Panel_HUD.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/time/Scheduler.h"
 
@@ -82,7 +83,7 @@ void DataContainer::LoadNew() {
     eng::StartRoutine(this, LoadHexTiles());
     RecalculateCoinsMax();
     for (size_t id = 0; id < buildingsList.size(); ++id) RecalculateTilesCost(int32_t(id));
-    standin::UpdateAllHUDTxts();
+    if (UI_Panel_HUD* hud = UI_Panel_HUD::Instance()) hud->UpdateEveryTxt();
     if (buyed_tax_collectors < builded_tax_collectors) buyed_tax_collectors = builded_tax_collectors;
 }
 
@@ -100,6 +101,8 @@ eng::Routine DataContainer::LoadHexTiles() {
             builder, "ManageAllLabelsAfterLoad", [builder] { builder->ManageAllLabelsAfterLoad(); }, 0.5f);
     if (HexNodeGroupsManager* groups = HexNodeGroupsManager::Instance()) CalculateCoinsPerMin(groups->nodes);
     SavingScript* s = SavingScript::Instance();
-    if (coinsPerMin > 0 && s && s->secondsDifference > 10) standin::UI_Windows::Welcome_Panel_Show();
-    standin::UI_Windows::Splash_Panel_Hide();
+    if (UI_Windows* w = UI_Windows::Instance()) {
+        if (coinsPerMin > 0 && s && s->secondsDifference > 10 && UI_Panel_Welcome::Instance()) w->Welcome_Panel_Show();
+        w->Splash_Panel_Hide();
+    }
 }

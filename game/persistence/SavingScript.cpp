@@ -4,7 +4,10 @@
 
 #include "game/board/HexGrid.h"
 #include "game/economy/DataContainer.h"
-#include "game/persistence/SaveStandIns.h"
+#include "game/placement/UI_Tutorial.h"
+#include "game/ui/UI_Panel_Notifications.h"
+#include "game/ui/UI_ResourcesPopupController.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/WallClock.h"
@@ -20,6 +23,14 @@ namespace {
 
 eng::SaveStore* g_store = nullptr;
 unsigned g_driverSerial = 0;  // counts the save drivers created
+
+// Every reward piece still in the air lands, so that a save keeps what was earned.
+void LandFlyingPieces() {
+    if (UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance()) c->LandAllPieces();
+}
+
+// The main tutorial's flag: the game saves only once it is done (1); without a tutorial, 1.
+int32_t MainTutorialDone() { return UI_Tutorial::Instance() ? UI_Tutorial::Instance()->initTutorialDone : 1; }
 
 // Without a store of the front end's, each game scene saves into a store of its own that goes with
 // it, so that one test's island never shows up in the next.
@@ -145,7 +156,7 @@ void SavingScript::OnSceneLoaded(int /*_sceneIndex*/) {
 void SavingScript::OnApplicationPause(bool _paused) {
     if (_paused) {
         if (canSave) {
-            standin::LandAllFlyingPieces();
+            LandFlyingPieces();
             Save();
         }
         return;
@@ -165,7 +176,7 @@ void SavingScript::OnApplicationPause(bool _paused) {
 }
 
 void SavingScript::OnApplicationQuit() {
-    standin::LandAllFlyingPieces();
+    LandFlyingPieces();
     // The last chance to keep the newest play: the one-second limit of repeated saves does not
     // apply to this save.
     SaveNow(true);
@@ -176,7 +187,7 @@ void SavingScript::OnApplicationQuit() {
 void SavingScript::Save() { SaveNow(false); }
 
 bool SavingScript::SaveNow(bool _ignoreRateLimit) {
-    if (!canSave || standin::InitTutorialDone() != 1 || (saving && !_ignoreRateLimit) || storeBlocked) {
+    if (!canSave || MainTutorialDone() != 1 || (saving && !_ignoreRateLimit) || storeBlocked) {
         eng::Log::Info("cant save");
         lastSaveResult = "refused";
         return false;
@@ -240,7 +251,7 @@ eng::Routine SavingScript::SavingTimer() {
 
 eng::Routine SavingScript::SplashCoroutine() {
     co_await eng::Seconds{0.1f};
-    standin::UI_Windows::Splash_Panel_Hide();
+    if (UI_Windows* w = UI_Windows::Instance()) w->Splash_Panel_Hide();
 }
 
 // ---- loading ----
@@ -271,7 +282,7 @@ bool SavingScript::KeepAside(const std::string& _text) {
 
 void SavingScript::TellPlayer(std::string _line) {
     eng::Log::Warning("save, to the player: " + _line);
-    standin::UI_Panel_Notifications::ShowNotificationSmall(_line);
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(_line);
     playerNotice = std::move(_line);
 }
 

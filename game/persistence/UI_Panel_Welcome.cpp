@@ -4,10 +4,10 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
-#include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_ResourcesPopupController.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -15,12 +15,17 @@
 #include "platform/render/model/ParticleSystem.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
 UI_Panel_Welcome* UI_Panel_Welcome::instance = nullptr;
 const std::string UI_Panel_Welcome::kOk = std::string(" OK\0\0", 5);
 
 namespace {
+
+void HideThroughManager() {
+    if (UI_Windows* w = UI_Windows::Instance()) w->Welcome_Panel_Hide();
+}
 
 std::string F(double amount) { return IntegerSystem::Double_LargeFormat(amount, "coin", false); }
 
@@ -133,16 +138,20 @@ void UI_Panel_Welcome::ButtonCollect() {
     BlockButtons();
     if (reward > 0) {
         eng::Invoke(
-            this, "HidePanel", [] { standin::UI_Windows::Welcome_Panel_Hide(); }, 0.6f);
+            this, "HidePanel", [] { HideThroughManager(); }, 0.6f);
         eng::Vec2 from{0, 0};
         if (text_reward_all) {
             const eng::Vec3 p = text_reward_all->transform().position();
             from = {p.x, p.y};
         }
-        standin::PopupsEffectCoroutine(0, reward, from, "coins_h");
+        // The coins fly to their counter and are added on arrival; without the effect in the
+        // scene they are added at once.
+        if (UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance())
+            c->PopupsEffectCoroutine(0, reward, from, "coins_h");
+        else if (DataContainer* d = DataContainer::Instance()) d->AddCoins(reward);
         if (particle_collect) particle_collect->Play();
     } else {
-        standin::UI_Windows::Welcome_Panel_Hide();
+        HideThroughManager();
     }
     Play(feedback_button_collect_active);
 }
@@ -152,6 +161,11 @@ void UI_Panel_Welcome::ButtonAD() {
     if (Ads_Controller* ads = Ads_Controller::Instance()) ads->InstantReward("offline");
     BlockButtons();
     Play(feedback_button_ad_active);
+}
+
+bool UI_Panel_Welcome::Shown() const {
+    const auto* g = gameObject()->GetComponent<eng::CanvasGroup>();
+    return g ? g->alpha > 0 : gameObject()->activeInHierarchy();
 }
 
 void UI_Panel_Welcome::ClosePanel() {

@@ -67,6 +67,8 @@ class UI_Panel_Welcome : public UI_PanelShell {
     void ButtonCollect();
     void ButtonAD();
     void ClosePanel();
+    // The panel shows now (its group visible; its object active without a group).
+    bool Shown() const;
     void FeedbackShowWindow();
     void FeedbackCloseWindow();
 

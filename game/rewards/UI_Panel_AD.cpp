@@ -20,14 +20,7 @@ void UI_Panel_AD::OpenPanel() {
 
 void UI_Panel_AD::SetPanel() {
     if (text_reward) text_reward->text = IntegerSystem::Double_ShortFormat(reward, "archPoint", false, false);
-    // The waiting look until the button is set up.
-    if (button_ad) button_ad->interactable = false;
-    if (animDots) {
-        animDots->gameObject()->SetActive(true);
-        animDots->StartAnim();
-    }
-    if (icon_watch) icon_watch->SetActive(true);
-    if (text_free) text_free->gameObject()->SetActive(false);
+    ShowReady(false);  // the waiting look until the button is set up
     setUp_.Stop();
     buttonCoroutineStarted = true;
     if (isActiveAndEnabled()) setUp_ = eng::StartRoutine(this, ButtonSetUp());
@@ -35,14 +28,15 @@ void UI_Panel_AD::SetPanel() {
 
 eng::Routine UI_Panel_AD::ButtonSetUp() {
     co_await eng::Seconds{kButtonSetUpSeconds};
-    if (button_ad) button_ad->interactable = true;
-    if (animDots) {
-        animDots->StopAnim();
-        animDots->gameObject()->SetActive(false);
-    }
-    if (icon_watch) icon_watch->SetActive(false);
-    if (text_free) text_free->gameObject()->SetActive(true);
+    ShowReady(true);
     buttonCoroutineStarted = false;
+}
+
+void UI_Panel_AD::ShowReady(bool _ready) {
+    if (button_ad) button_ad->interactable = _ready;
+    if (animDots) animDots->SetShown(!_ready);
+    if (icon_watch) icon_watch->SetActive(!_ready);
+    if (text_free) text_free->gameObject()->SetActive(_ready);
 }
 
 void UI_Panel_AD::ClosePanel() {

@@ -41,5 +41,7 @@ class UI_Panel_AD : public UI_PanelShell {
 
   private:
     eng::Routine ButtonSetUp();
+    // The collect button touchable with "free" on it, or the waiting dots and the watch instead.
+    void ShowReady(bool _ready);
     eng::RoutineHandle setUp_;
 };

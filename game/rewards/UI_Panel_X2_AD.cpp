@@ -36,11 +36,14 @@ void UI_Panel_X2_AD::OpenPanel() {
 }
 
 void UI_Panel_X2_AD::SetDots(int _i, bool _on) {
-    UI_LoadingAnimDots* d = animsDots[size_t(_i)];
-    if (!d) return;
-    if (!_on) d->StopAnim();
-    d->gameObject()->SetActive(_on);
-    if (_on) d->StartAnim();
+    if (UI_LoadingAnimDots* d = animsDots[size_t(_i)]) d->SetShown(_on);
+}
+
+void UI_Panel_X2_AD::SetWatch(int _i, bool _shown, int _sprite) {
+    if (eng::Image* watch = icons_watch[size_t(_i)]) {
+        watch->gameObject()->SetActive(_shown);
+        watch->sprite = _sprite;
+    }
 }
 
 void UI_Panel_X2_AD::SetPanel() {
@@ -49,29 +52,11 @@ void UI_Panel_X2_AD::SetPanel() {
     if (slider_time && ads_controller) slider_time->SetValue(float(ads_controller->timer_rev_x2_ad));
     for (int i = 0; i < kSteps; ++i) {
         const size_t s = size_t(i);
-        eng::Image* watch = icons_watch[s];
-        if (i < L) {
-            Show(icons_claimed[s], true);
-            SetDots(i, false);
-            if (watch) {
-                watch->gameObject()->SetActive(false);
-                watch->sprite = sprite_icon_watch_e;
-            }
-        } else if (i == L) {
-            Show(icons_claimed[s], false);
-            SetDots(i, true);
-            if (watch) {
-                watch->gameObject()->SetActive(false);
-                watch->sprite = sprite_icon_watch_e;
-            }
-        } else {
-            Show(icons_claimed[s], false);
-            SetDots(i, false);
-            if (watch) {
-                watch->gameObject()->SetActive(true);
-                watch->sprite = sprite_icon_watch_d;
-            }
-        }
+        // Taken steps show their mark, the step whose turn it is its waiting dots, later steps the
+        // greyed icon.
+        Show(icons_claimed[s], i < L);
+        SetDots(i, i == L);
+        SetWatch(i, i > L, i > L ? sprite_icon_watch_d : sprite_icon_watch_e);
         if (texts_free[s]) texts_free[s]->gameObject()->SetActive(false);
         if (buttons_AD[s]) buttons_AD[s]->interactable = false;
     }
@@ -88,10 +73,7 @@ eng::Routine UI_Panel_X2_AD::CheckRoutine() {
         const size_t s = size_t(L);
         if (buttons_AD[s]) buttons_AD[s]->interactable = true;
         SetDots(L, false);
-        if (icons_watch[s]) {
-            icons_watch[s]->gameObject()->SetActive(false);
-            icons_watch[s]->sprite = sprite_icon_watch_e;
-        }
+        SetWatch(L, false, sprite_icon_watch_e);
         if (texts_free[s]) texts_free[s]->gameObject()->SetActive(true);
     }
 }

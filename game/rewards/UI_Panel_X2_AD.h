@@ -54,5 +54,6 @@ class UI_Panel_X2_AD : public UI_PanelShell {
   private:
     eng::Routine CheckRoutine();
     void SetDots(int _i, bool _on);
+    void SetWatch(int _i, bool _shown, int _sprite);
     eng::RoutineHandle check_;
 };

@@ -21,6 +21,12 @@ void UI_LoadingAnimDots::StopAnim() {
         if (d) eng::Tween::Kill(d->gameObject());
 }
 
+void UI_LoadingAnimDots::SetShown(bool _on) {
+    if (!_on) StopAnim();
+    gameObject()->SetActive(_on);
+    if (_on) StartAnim();
+}
+
 void UI_LoadingAnimDots::Move(eng::RectTransform* _dot, float _y) {
     if (!_dot) return;
     eng::Tween::Kill(_dot->gameObject());

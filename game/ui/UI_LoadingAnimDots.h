@@ -25,6 +25,8 @@ class UI_LoadingAnimDots : public eng::Component {
 
     void StartAnim();
     void StopAnim();
+    // Shown and hopping, or stopped and hidden.
+    void SetShown(bool _on);
     bool Animating() const { return loop_.IsRunning(); }
 
   private:

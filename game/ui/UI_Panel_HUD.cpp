@@ -112,6 +112,13 @@ void UI_Panel_HUD::UpdateAllHUDTxts() {
     UpdateGemsTxt();
 }
 
+void UI_Panel_HUD::UpdateEveryTxt() {
+    UpdateAllHUDTxts();
+    UpdateArchPointsTxt();
+    if (DataContainer* d = Data())
+        for (size_t i = 0; i < d->resources.size(); ++i) UpdateResourceTxt(int32_t(i));
+}
+
 // Arch points have no counter on the HUD; the economy still asks.
 void UI_Panel_HUD::UpdateArchPointsTxt() { Record("UpdateArchPointsTxt"); }
 void UI_Panel_HUD::CantCollectArchPointsTxt() { Record("CantCollectArchPointsTxt"); }

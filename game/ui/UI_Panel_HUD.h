@@ -91,6 +91,9 @@ class UI_Panel_HUD : public eng::Component {
     void UpdateCrownsTxt();
     void UpdateGemsTxt();
     void UpdateAllHUDTxts();
+    // The three counters, the arch points and every resource label shown, redrawn from the
+    // economy's values (after a load).
+    void UpdateEveryTxt();
     void UpdateArchPointsTxt();
     void CantCollectArchPointsTxt();
     // Whether the coin counter shows the banks as full (coins at or above the cap).

@@ -314,6 +314,7 @@ void UI_ResourcesPopupController::PayAtOnce(Kind _kind, int32_t _restype, double
 }
 
 void UI_ResourcesPopupController::LandAllPieces() {
+    ++landAllCount;
     for (int k = 0; k < kKindCount; ++k)
         for (eng::GameObject* g : Pool(Kind(k)))
             if (g && g->activeSelf())

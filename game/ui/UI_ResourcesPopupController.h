@@ -80,6 +80,8 @@ class UI_ResourcesPopupController : public eng::Component {
     // Lands every piece in the air at once and pays the shares not launched yet, so that nothing
     // earned is lost (called before the game is saved).
     void LandAllPieces();
+    // How often LandAllPieces was asked for.
+    int32_t landAllCount = 0;
 
     std::vector<eng::GameObject*>& Pool(Kind _kind);
     // Pieces shown and not landed, of every kind; the shares of rewards still being launched.

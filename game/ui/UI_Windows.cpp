@@ -242,7 +242,13 @@ void UI_Windows::Splash_Panel_Hide() {
     cg_panel_splash = GroupOf(panel_splash);
     CloseAnyPanel(cg_panel_splash);
     if (panel_splash) panel_splash->ClosePanel();
+    if (splashCover) {
+        splashCover->interactable = false;
+        splashCover->blocksRaycasts = false;
+    }
 }
+
+bool UI_Windows::SplashCovering() const { return splashCover && splashCover->blocksRaycasts; }
 
 void UI_Windows::Welcome_Panel_Show() {
     Record("Welcome_Panel_Show");

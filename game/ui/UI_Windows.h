@@ -80,6 +80,11 @@ class UI_Windows : public eng::Component {
     std::string feedback_button_addTile = "windows_button_addTile";
     std::string feedback_button_questPanel = "windows_button_questPanel";
 
+    // The clear cover over the whole screen that takes every tap while a stored game is rebuilt
+    // under it; Splash_Panel_Hide lets the taps through.
+    eng::CanvasGroup* splashCover = nullptr;
+    bool SplashCovering() const;
+
     bool anyFullscreenPanelOpened = false;
     // Every show and hide asked for, e.g. "AddCards_Panel_Show", "ReplaceTile_Panel_Hide(1)" (the
     // last 64).

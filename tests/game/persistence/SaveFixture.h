@@ -2,10 +2,14 @@
 // The game scene saving into a store of the test's own, with the wall clock held still, and
 // helpers to restart the game the way a player does (a fresh game scene over the same store).
 #include <string>
+#include <vector>
 
-#include "game/persistence/SaveStandIns.h"
 #include "game/persistence/SavingScript.h"
 #include "game/persistence/UI_Panel_Welcome.h"
+#include "game/ui/UI_Panel_Notifications.h"
+#include "game/ui/UI_Panel_Splash.h"
+#include "game/ui/UI_ResourcesPopupController.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/services/DateTime.h"
 #include "platform/services/WallClock.h"
 #include "platform/store/MemoryStore.h"
@@ -27,7 +31,11 @@ class SaveTest : public PlacementTest {
     }
 
     SavingScript& saver() { return *SavingScript::Instance(); }
-    standin::SaveStandIns& later() { return *standin::SaveStandIns::instance; }
+    UI_Windows& windows() { return *UI_Windows::Instance(); }
+    int splashHides() { return UI_Panel_Splash::Instance()->closeCount; }
+    int pieceLandings() { return UI_ResourcesPopupController::Instance()->landAllCount; }
+    // Every line asked to show to the player.
+    const std::vector<std::string>& notices() { return UI_Panel_Notifications::Instance()->messages; }
     UI_Panel_Welcome& welcome() { return *UI_Panel_Welcome::Instance(); }
 
     // A save now, past the one-second limit of the last one.

@@ -69,7 +69,7 @@ TEST_F(SaveTest, PauseLandsFlyingPiecesAndSavesPausingTwiceInASecondIsRefusedQui
     eng::Log::Capture log;
     app.engine().Pause(true);
     EXPECT_EQ(store.CommitCount(), 1u);
-    EXPECT_EQ(later().flyingLandings, 1);
+    EXPECT_EQ(pieceLandings(), 1);
     app.engine().Pause(false);
     app.Advance(0.5);
     app.engine().Pause(true);
@@ -81,7 +81,7 @@ TEST_F(SaveTest, PauseLandsFlyingPiecesAndSavesPausingTwiceInASecondIsRefusedQui
     app.Advance(0.2);
     data().coins = 77;
     app.engine().Quit();
-    EXPECT_EQ(later().flyingLandings, 3);
+    EXPECT_EQ(pieceLandings(), 3);
     auto d = ReadDtText(Stored(SavingScript::kKeyData), saver().Limits());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->coins, 77);
@@ -131,10 +131,10 @@ TEST_F(SaveTest, AStoredGameWithNoTilesHidesTheSplashAfterATenthOfASecondAndOpen
     Store(d, StampAgo(3600));
     app.LoadScene(1);
     app.Advance(0.05);
-    EXPECT_EQ(later().splashHides, 0);
+    EXPECT_EQ(splashHides(), 0);
     app.Advance(0.07);
-    EXPECT_EQ(later().splashHides, 1);
-    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+    EXPECT_EQ(splashHides(), 1);
+    EXPECT_FALSE(welcome().Shown());
     EXPECT_EQ(data().coins, 40);
     EXPECT_EQ(saver().secondsDifference, 3600);
 }
@@ -142,7 +142,7 @@ TEST_F(SaveTest, AStoredGameWithNoTilesHidesTheSplashAfterATenthOfASecondAndOpen
 TEST_F(SaveTest, ANewGameHidesTheSplashThroughItsOwnRoutine) {
     Restart();
     EXPECT_EQ(saver().loadedFrom, SavingScript::LoadSource::newGame);
-    EXPECT_EQ(later().splashHides, 1);
+    EXPECT_EQ(splashHides(), 1);
 }
 
 // ---- damaged records ----
@@ -244,7 +244,7 @@ TEST_F(SaveTest, AFailedWriteKeepsThePreviousSaveAndTellsThePlayerOnce) {
     saver().Save();
     EXPECT_EQ(log.Count("to the player"), 1u);
     EXPECT_FALSE(saver().playerNotice.empty());
-    EXPECT_EQ(later().notifications, std::vector<std::string>{saver().playerNotice});
+    EXPECT_EQ(notices(), std::vector<std::string>{saver().playerNotice});
     EXPECT_EQ(Stored(SavingScript::kKeyData), saved);
     EXPECT_EQ(Stored(SavingScript::kKeyDate), stamp);
     // Space comes back: the next save goes through; a later failure is told again.
@@ -353,11 +353,11 @@ TEST_F(SaveTest, WhileAStoredBoardIsRebuiltTheCoverTakesEveryTap) {
     app.LoadScene(1);
     app.Advance(0.3);  // the card is back, the board is half rebuilt
     ASSERT_EQ(stack().cards.size(), 1u);
-    EXPECT_TRUE(standin::UI_Windows::SplashShown());
+    EXPECT_TRUE(windows().SplashCovering());
     TapCard(0);
     EXPECT_FALSE(builder().buildingMode);
     app.Advance(1.0);
-    EXPECT_FALSE(standin::UI_Windows::SplashShown());
+    EXPECT_FALSE(windows().SplashCovering());
     ASSERT_TRUE(TapCard(0));
     EXPECT_TRUE(builder().buildingMode);
     EXPECT_EQ(data().hexTiles.size(), 40u);
@@ -404,6 +404,6 @@ TEST_F(SaveTest, WhatTheStoreHasToTellReachesThePlayerOnceAtLoad) {
     SavingScript::SetStore(&telling);
     Restart();
     EXPECT_EQ(saver().playerNotice, telling.Notice());
-    EXPECT_EQ(later().notifications, std::vector<std::string>{telling.Notice()});
+    EXPECT_EQ(notices(), std::vector<std::string>{telling.Notice()});
     SavingScript::SetStore(&store);
 }

@@ -22,7 +22,7 @@ class WelcomeTest : public SaveTest {
         data().coins_max = cap;
         saver().secondsDifference = away;
         Ads_Controller::Instance()->offlineTimeWithx2Bonus = bonus;
-        standin::UI_Windows::Welcome_Panel_Show();
+        windows().Welcome_Panel_Show();
     }
     bool Tap(const std::string& button) { return drv.TapWidget("Canvas/WelcomePanel/Card/" + button); }
     bool Shown(eng::Text* t) { return t->gameObject()->activeInHierarchy(); }
@@ -52,7 +52,7 @@ TEST_F(WelcomeTest, TheIncomeOfTheTimeAwayIsCutToWholeMinutesAndLimitedByTheRoom
         EXPECT_EQ(welcome().reward_all, c.all);
         EXPECT_EQ(welcome().reward_ad, c.ad);
         EXPECT_EQ(welcome().text_reward_all->text, F(c.all));
-        EXPECT_TRUE(standin::UI_Windows::WelcomeShown());
+        EXPECT_TRUE(welcome().Shown());
     }
 }
 
@@ -81,23 +81,23 @@ TEST_F(WelcomeTest, CollectPaysOnceAndClosesAndTheOfferAsksForTheRewardOnceItIsR
     ASSERT_TRUE(Tap("Collect"));
     ASSERT_TRUE(Tap("Collect"));  // within the second: ignored
     app.Advance(0.5);
-    EXPECT_TRUE(standin::UI_Windows::WelcomeShown());
-    EXPECT_EQ(later().welcomeHides, 0);
+    EXPECT_TRUE(welcome().Shown());
+    EXPECT_EQ(welcome().closeCount, 0);
     app.Advance(0.2);
-    EXPECT_EQ(later().welcomeHides, 1);  // asked to hide 0.6 s after the tap
+    EXPECT_EQ(welcome().closeCount, 1);  // asked to hide 0.6 s after the tap
     // The coins fly to the counter and are paid as they land, once; the manager's hide takes its
     // second.
     app.Advance(3.0);
     EXPECT_EQ(data().coins, 1050);
-    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+    EXPECT_FALSE(welcome().Shown());
 
     // No room: collect closes at once and pays nothing.
     Open(100, 600, 0, 5000, 1000);
     app.Step(1);
     ASSERT_TRUE(Tap("Collect"));
-    EXPECT_EQ(later().welcomeHides, 2);
+    EXPECT_EQ(welcome().closeCount, 2);
     app.Advance(1.1);
-    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+    EXPECT_FALSE(welcome().Shown());
     EXPECT_EQ(data().coins, 5000);
 
     // The offer: waiting for a second, then three times the amount through the reward offers.
@@ -112,7 +112,7 @@ TEST_F(WelcomeTest, CollectPaysOnceAndClosesAndTheOfferAsksForTheRewardOnceItIsR
     EXPECT_FALSE(welcome().buttonCoroutineStarted);
     ASSERT_TRUE(Tap("Offer"));
     EXPECT_EQ(Ads_Controller::Instance()->instantRewards, std::vector<std::string>{"offline"});
-    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+    EXPECT_FALSE(welcome().Shown());
     EXPECT_EQ(data().coins, 0);  // the reward panel pays it
     // Three times the room: the reward panel shows it and its claim pays exactly that.
     EXPECT_EQ(UI_Panel_Reward::Instance()->reward_value, welcome().reward_ad);
@@ -141,15 +141,15 @@ TEST_F(WelcomeTest, LoadingAStoredGameThatEarnsOpensThePanelWithTheIncomeOfTheTi
         Store(d, StampAgo(c.away));
         Restart();
         ASSERT_GT(data().coinsPerMin, 0);
-        EXPECT_EQ(standin::UI_Windows::WelcomeShown(), c.opens);
+        EXPECT_EQ(welcome().Shown(), c.opens);
         if (!c.opens) continue;
         const double minutes = c.away < 60 ? 1 : std::floor(c.away / 60);
         EXPECT_EQ(welcome().reward_all, data().coinsPerMin * minutes);
-        EXPECT_EQ(later().splashHides, 1);
+        EXPECT_EQ(splashHides(), 1);
     }
     // A clock set back pays nothing and opens nothing.
     Store(d, StampAgo(-3600));
     Restart();
     EXPECT_EQ(saver().secondsDifference, 0);
-    EXPECT_FALSE(standin::UI_Windows::WelcomeShown());
+    EXPECT_FALSE(welcome().Shown());
 }
