@@ -6,6 +6,7 @@
 //   bench_load                     Google Benchmark timings for 250, 1 250 and 2 500 tiles
 //   bench_load --measure=N         one rebuild of N tiles, counted for callgrind:
 //   valgrind --tool=callgrind --collect-atstart=no bench_load --measure=2500
+//   bench/compare_load.sh BEFORE_BUILD AFTER_BUILD   both builds side by side (timings, counts, save)
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 

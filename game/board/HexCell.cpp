@@ -269,14 +269,16 @@ void HexCell::FinishBuildingEvent() {
 // ---------------------------------------------------------------- turning
 
 void HexCell::RotateNodes() {
+    // A stored tile turned into place while it is seated: the seating puts every edge glow out
+    // once the tile stands, so glows lit for the steps in between would only be lit and put out.
     int32_t steps = tileRotation < 0 ? -tileRotation : tileRotation;
-    for (int32_t i = 0; i < steps; ++i) Step(tileRotation > 0);
+    for (int32_t i = 0; i < steps; ++i) Step(tileRotation > 0, false);
 }
 
 void HexCell::MoveForwardNodes() { Step(true); }
 void HexCell::MoveBackwardNodes() { Step(false); }
 
-void HexCell::Step(bool _forward) {
+void HexCell::Step(bool _forward, bool _glows) {
     HexMeshNodeList* list = hexNodeList;
     if (!list) {
         eng::Log::Warning("HexCell: cell " + std::to_string(index) + " has no tile to turn");
@@ -300,8 +302,8 @@ void HexCell::Step(bool _forward) {
         if (_forward) hexNodeGroupsManager->MoveForwardGlobalNodes(index);
         else hexNodeGroupsManager->MoveBackwardGlobalNodes(index);
     }
-    if (hexGrid) hexGrid->ResetGlowObjects();
-    ShowNodeToConnect();
+    if (hexGrid && _glows) hexGrid->ResetGlowObjects();
+    ShowNodeToConnect(_glows);
 }
 
 // ---------------------------------------------------------------- groups with the neighbours
@@ -483,7 +485,7 @@ void HexCell::FlushDelayedNeighbourChange() {
     ChangeLocalNodeGroupsInNeighbour(false, false);
 }
 
-void HexCell::ShowNodeToConnect() {
+void HexCell::ShowNodeToConnect(bool _glows) {
     HexMeshNodeList* t = hexNodeList;
     if (!t) return;
     for (int k = 0; k < 6; ++k) {
@@ -493,7 +495,7 @@ void HexCell::ShowNodeToConnect() {
         const int32_t a = nodes_values[size_t(e)], b = n->nodes_values[size_t(f)];
         if (t->local_nodeGroup[size_t(e)] != -1 && b == a && hexNodeGroupsManager)
             hexNodeGroupsManager->ShowNodeToConnect(t->local_nodeGroup[size_t(e)]);
-        if (a != b && (a >= 1 || b >= 1)) {
+        if (_glows && a != b && (a >= 1 || b >= 1)) {
             eng::GameObject* glow = hexGrid ? hexGrid->PickGlowObjects() : nullptr;
             if (!glow) continue;
             glow->SetActive(true);

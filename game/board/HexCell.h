@@ -94,13 +94,15 @@ class HexCell : public eng::Component {
     void DelayNeighbourChange();
     // Runs a re-join that is still waiting for its 0.1 s at once (the tile is being accepted).
     void FlushDelayedNeighbourChange();
-    void ShowNodeToConnect();
+    // The hints of the edges the tile meets: its matching groups' tint, and an edge glow where an
+    // edge meets a different one (only with _glows).
+    void ShowNodeToConnect(bool _glows = true);
 
     // Board-space (x, z) of an edge anchor; cells never move, so this is fixed.
     eng::Vec2 AnchorXZ(int32_t _posInHex) const { return anchorXZ_[size_t(_posInHex & 7) % 6]; }
 
   private:
-    void Step(bool _forward);
+    void Step(bool _forward, bool _glows = true);
     // The runs connected to (_start, _edge) that carry _from take _to; see the .cpp.
     void RenumberConnected(HexCell* _start, int32_t _edge, int32_t _from, int32_t _to, bool _enterSelf);
     void SeparateOwnRuns();

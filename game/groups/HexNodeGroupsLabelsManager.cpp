@@ -89,8 +89,12 @@ void HexNodeGroupsLabelsManager::Unindex(UI_NodeGroupLabel* _label) {
 }
 
 void HexNodeGroupsLabelsManager::RemoveFromActive(UI_NodeGroupLabel* _label) {
-    auto it = std::find(activeLabels.begin(), activeLabels.end(), _label);
-    if (it != activeLabels.end()) activeLabels.erase(it);
+    // Most labels handed out are fresh: no walk over the whole board's labels for them.
+    if (_label->listed) {
+        auto it = std::find(activeLabels.begin(), activeLabels.end(), _label);
+        if (it != activeLabels.end()) activeLabels.erase(it);
+        _label->listed = false;
+    }
     Unindex(_label);
 }
 
@@ -112,6 +116,7 @@ void HexNodeGroupsLabelsManager::ShowGroupLabel(int32_t _groupNr) {
     Index(label, _groupNr);
     label->closed = false;
     activeLabels.push_back(label);
+    label->listed = true;
     actual_labelController = label;
     // Its cross is the previous group's until the next wrong-group check judges this group.
     hexNodeGroupsManager->MarkGroupDirty(_groupNr);

@@ -54,8 +54,6 @@ void UI_NodeGroupLabel::ShowBackground() {
     eng::Tween::Scale(bg, 1.0f, 0.2f).SetEase(eng::Ease::InOutQuad).SetTarget(bg);
 }
 
-bool UI_NodeGroupLabel::crossShown() const { return x_mark && x_mark->activeSelf(); }
-
 void UI_NodeGroupLabel::Close(bool _loaded) {
     if (closed) return;
     LookUp();

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace eng {
-class GameObject;
 class RectTransform;
 class Text;
 }  // namespace eng
@@ -45,13 +45,15 @@ class UI_NodeGroupLabel : public eng::Component {
     void ShowBackground();
     void Close(bool _loaded);
 
-    bool crossShown() const;
+    // Read by the label views every frame.
+    bool crossShown() const { return x_mark && x_mark->activeSelf(); }
     // Counts the changes of the shown text, so views can follow it without comparing texts.
     uint32_t textChanges = 0;
 
     // Bookkeeping of the labels manager.
     bool refreshPending = false;
     bool glideIsShow = false;
+    bool listed = false;  // in the manager's activeLabels
 
   private:
     void LookUp();

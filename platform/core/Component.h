@@ -54,8 +54,11 @@ class Component : public Object {
     unsigned long long order_ = 0;  // creation order
     bool noUpdate_ = false;         // Update is the empty default
     bool noLateUpdate_ = false;     // LateUpdate is the empty default
-    size_t updateSlot_ = SIZE_MAX;  // place in the scene's per-frame lists
-    size_t lateUpdateSlot_ = SIZE_MAX;
+    // The scene's per-frame lists hold the components that are enabled, keyed by this creation
+    // sequence (never renumbered, unlike order_).
+    unsigned long long seq_ = 0;
+    bool inUpdaters_ = false;
+    bool inLateUpdaters_ = false;
 };
 
 namespace detail {

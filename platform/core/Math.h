@@ -2,6 +2,10 @@
 // Small value types for positions, rotations and colours, shared by every layer.
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace eng {
 
@@ -85,7 +89,15 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr bool operator==(const Color&) const = default;
+    // Member by member, as the default would; views compare colours every frame, so off the
+    // compiler's constant path the four are compared at once where the processor can.
+    constexpr bool operator==(const Color& o) const {
+#if defined(__SSE__)
+        if (!std::is_constant_evaluated())
+            return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&r), _mm_loadu_ps(&o.r))) == 0xF;
+#endif
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
     static constexpr Color Lerp(Color x, Color y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
@@ -94,6 +106,8 @@ struct Color {
         return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
     }
 };
+
+static_assert(sizeof(Color) == 4 * sizeof(float), "Color is read as four packed floats");
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;

@@ -59,11 +59,8 @@ void Scene::EndBuild() {
 
 void Scene::Register(Component* c) {
     c->order_ = components_.size();
+    c->seq_ = nextOrder_++;
     components_.push_back(c);
-    c->updateSlot_ = updaters_.size();
-    updaters_.push_back(c);
-    c->lateUpdateSlot_ = lateUpdaters_.size();
-    lateUpdaters_.push_back(c);
     ++liveComponents_;
     if (buildDepth_ > 0) {
         awaitingAwake_.push_back(c);
@@ -85,6 +82,7 @@ void Scene::Awaken(Component* c) {
 void Scene::Enable(Component* c) {
     if (!c->awoken_ || c->enabledCalled_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy()) return;
     c->enabledCalled_ = true;
+    JoinUpdaters(c);
     c->OnEnable();
     if (!c->started_ && !c->wantsStart_) {
         c->wantsStart_ = true;
@@ -95,6 +93,7 @@ void Scene::Enable(Component* c) {
 void Scene::Disable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    LeaveUpdaters(c);
     c->OnDisable();
     engine_->scheduler().OnOwnerDisabled(c);
 }
@@ -114,61 +113,98 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Component* c = updaters_[i];
-        if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+    // A component switched on during the walk joins at its place: run this frame if that place is
+    // still ahead (and it has started), as if it had never left.
+    UpdaterList& list = updaters_;
+    for (list.cursor = 0; list.cursor < list.slots.size(); ++list.cursor) {
+        Component* c = list.slots[list.cursor].c;
+        if (!c || !c->started_) continue;
         c->Update();
-        if (updaters_[i] == c && c->noUpdate_) {  // not destroyed by its own Update
-            updaters_[i] = nullptr;
-            c->updateSlot_ = SIZE_MAX;
-            ++updaterHoles_;
+        if (c->noUpdate_ && list.cursor < list.slots.size() && list.slots[list.cursor].c == c) {  // still there
+            list.slots[list.cursor].c = nullptr;
+            c->inUpdaters_ = false;
+            ++list.holes;
         }
     }
+    list.cursor = SIZE_MAX;
     CompactUpdaters();
 }
 
 void Scene::RunLateUpdates() {
-    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+    UpdaterList& list = lateUpdaters_;
+    for (list.cursor = 0; list.cursor < list.slots.size(); ++list.cursor) {
+        Component* c = list.slots[list.cursor].c;
+        if (!c || !c->started_) continue;
         c->LateUpdate();
-        if (lateUpdaters_[i] == c && c->noLateUpdate_) {
-            lateUpdaters_[i] = nullptr;
-            c->lateUpdateSlot_ = SIZE_MAX;
-            ++updaterHoles_;
+        if (c->noLateUpdate_ && list.cursor < list.slots.size() && list.slots[list.cursor].c == c) {
+            list.slots[list.cursor].c = nullptr;
+            c->inLateUpdaters_ = false;
+            ++list.holes;
         }
     }
+    list.cursor = SIZE_MAX;
     CompactUpdaters();
 }
 
-void Scene::DropFromUpdaters(Component* c) {
-    if (c->updateSlot_ != SIZE_MAX) {
-        updaters_[c->updateSlot_] = nullptr;
-        ++updaterHoles_;
+void Scene::Join(UpdaterList& list, Component* c) {
+    std::vector<UpdaterSlot>& slots = list.slots;
+    // Mostly a new component, the newest of all.
+    if (slots.empty() || slots.back().seq < c->seq_) {
+        slots.push_back({c->seq_, c});
+        return;
     }
-    if (c->lateUpdateSlot_ != SIZE_MAX) {
-        lateUpdaters_[c->lateUpdateSlot_] = nullptr;
-        ++updaterHoles_;
+    auto it = std::lower_bound(slots.begin(), slots.end(), c->seq_,
+                               [](const UpdaterSlot& s, unsigned long long seq) { return s.seq < seq; });
+    if (it != slots.end() && it->seq == c->seq_) {  // its own hole
+        if (!it->c) --list.holes;
+        it->c = c;
+        return;
     }
-    c->updateSlot_ = c->lateUpdateSlot_ = SIZE_MAX;
+    const size_t at = size_t(it - slots.begin());
+    slots.insert(it, {c->seq_, c});
+    if (list.cursor != SIZE_MAX && at <= list.cursor) ++list.cursor;  // the walk goes on from where it was
+}
+
+void Scene::Leave(UpdaterList& list, Component* c) {
+    std::vector<UpdaterSlot>& slots = list.slots;
+    auto it = std::lower_bound(slots.begin(), slots.end(), c->seq_,
+                               [](const UpdaterSlot& s, unsigned long long seq) { return s.seq < seq; });
+    if (it == slots.end() || it->c != c) return;
+    it->c = nullptr;
+    ++list.holes;
+}
+
+void Scene::JoinUpdaters(Component* c) {
+    if (c->destroyed_) return;
+    if (!c->noUpdate_ && !c->inUpdaters_) {
+        c->inUpdaters_ = true;
+        Join(updaters_, c);
+    }
+    if (!c->noLateUpdate_ && !c->inLateUpdaters_) {
+        c->inLateUpdaters_ = true;
+        Join(lateUpdaters_, c);
+    }
+}
+
+void Scene::LeaveUpdaters(Component* c) {
+    if (c->inUpdaters_) {
+        c->inUpdaters_ = false;
+        Leave(updaters_, c);
+    }
+    if (c->inLateUpdaters_) {
+        c->inLateUpdaters_ = false;
+        Leave(lateUpdaters_, c);
+    }
 }
 
 void Scene::CompactUpdaters() {
-    // Holes cost a test per frame; closing them costs a pass over both lists: close them when
-    // they are the larger part, so a frame costs in proportion to the components that update.
-    if (updaterHoles_ < 64 || updaterHoles_ * 2 < updaters_.size() + lateUpdaters_.size()) return;
-    updaterHoles_ = 0;
-    auto compact = [](std::vector<Component*>& list, size_t Component::*slot) {
-        size_t w = 0;
-        for (Component* c : list)
-            if (c) {
-                c->*slot = w;
-                list[w++] = c;
-            }
-        list.resize(w);
-    };
-    compact(updaters_, &Component::updateSlot_);
-    compact(lateUpdaters_, &Component::lateUpdateSlot_);
+    // Holes cost a test per frame; closing them costs a pass over the list (and the next switch
+    // back on an insertion): close them when they are a quarter of it, and never while walking.
+    for (UpdaterList* list : {&updaters_, &lateUpdaters_}) {
+        if (list->cursor != SIZE_MAX || list->holes < 64 || list->holes * 4 < list->slots.size()) continue;
+        std::erase_if(list->slots, [](const UpdaterSlot& s) { return !s.c; });
+        list->holes = 0;
+    }
 }
 
 void Scene::BroadcastPause(bool paused) {
@@ -228,7 +264,7 @@ void Scene::DestroyComponentNow(Component* c) {
     engine_->scheduler().OnOwnerDestroyed(c);
     components_[c->order_] = nullptr;
     componentsDirty_ = true;
-    DropFromUpdaters(c);
+    LeaveUpdaters(c);
     --liveComponents_;
     std::replace(starts_.begin(), starts_.end(), c, static_cast<Component*>(nullptr));
     std::replace(awaitingAwake_.begin(), awaitingAwake_.end(), c, static_cast<Component*>(nullptr));
@@ -255,7 +291,7 @@ void Scene::DestroyNow(GameObject* obj) {
             c->destroyed_ = true;
             engine_->scheduler().OnOwnerDestroyed(c);
             components_[c->order_] = nullptr;
-            DropFromUpdaters(c);
+            LeaveUpdaters(c);
             --liveComponents_;
             std::replace(starts_.begin(), starts_.end(), c, static_cast<Component*>(nullptr));
             std::replace(awaitingAwake_.begin(), awaitingAwake_.end(), c, static_cast<Component*>(nullptr));
@@ -282,9 +318,10 @@ void Scene::DestroyAll() {
     starts_.clear();
     awaitingAwake_.clear();
     components_.clear();
-    updaters_.clear();
-    lateUpdaters_.clear();
-    updaterHoles_ = 0;
+    updaters_.slots.clear();
+    updaters_.holes = 0;
+    lateUpdaters_.slots.clear();
+    lateUpdaters_.holes = 0;
     componentsDirty_ = false;
     liveComponents_ = 0;
 }

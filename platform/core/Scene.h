@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,13 +65,27 @@ class Scene {
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
-    // The components whose Update / LateUpdate may do something, in creation order; null where
-    // destroyed or found to have the empty default.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    size_t updaterHoles_ = 0;  // nulls in the two lists; compacted when they are the most
+    // The enabled components whose Update / LateUpdate may do something, in creation order.
+    // A component joins when it is enabled and leaves when it is disabled, destroyed or found to
+    // have the empty default, so a frame walks only what is live, however much of the scene is
+    // switched off. Leaving leaves a hole that keeps the sequence, so a component switched off
+    // and on again takes its place back without moving the others.
+    struct UpdaterSlot {
+        unsigned long long seq;
+        Component* c;  // null: a hole
+    };
+    struct UpdaterList {
+        std::vector<UpdaterSlot> slots;
+        size_t cursor = SIZE_MAX;  // the slot being run while the list is walked
+        size_t holes = 0;
+    };
+    UpdaterList updaters_;
+    UpdaterList lateUpdaters_;
+    static void Join(UpdaterList& list, Component* c);
+    static void Leave(UpdaterList& list, Component* c);
+    void JoinUpdaters(Component* c);
+    void LeaveUpdaters(Component* c);
     void CompactUpdaters();
-    void DropFromUpdaters(Component* c);
     std::vector<Component*> awaitingAwake_;
     std::vector<Component*> starts_;
     struct PendingDestroy {

@@ -350,5 +350,132 @@ TEST_F(Core, CreationOrderDecidesUpdateOrderAcrossObjects) {
     EXPECT_EQ(updates, (Log{"first.Update", "second.Update", "third.Update"}));
 }
 
+// Only enabled components are walked each frame; switching one off and on again must bring it
+// back at its creation place, and switching during the walk must act as if nothing had left.
+Log UpdatesIn(const Log& got) {
+    Log u;
+    for (auto& s : got)
+        if (s.find(".Update") != std::string::npos) u.push_back(s);
+    return u;
+}
+
+TEST_F(Core, ComponentsSwitchedOffAndOnKeepTheirCreationPlace) {
+    const Log all{"p0.Update", "p1.Update", "p2.Update", "p3.Update"};
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Probe*>&)> between;  // between two frames
+        Log want, next;                                     // that frame's updates, the next one's
+    };
+    const std::vector<Case> cases = {
+        {"off and on again", [](auto& p) { p[1]->SetEnabled(false), p[1]->SetEnabled(true); }, all, all},
+        {"object off and on",
+         [](auto& p) { p[2]->gameObject()->SetActive(false), p[2]->gameObject()->SetActive(true); }, all, all},
+        {"off",
+         [](auto& p) { p[0]->SetEnabled(false); },
+         {"p1.Update", "p2.Update", "p3.Update"},
+         {"p1.Update", "p2.Update", "p3.Update"}},
+        // p0 switches p3 on during the walk: p3's place is still ahead, it runs this frame.
+        {"on ahead during the walk",
+         [](auto& p) {
+             p[3]->SetEnabled(false);
+             p[0]->onUpdate = [q = p[3]](Probe& self) {
+                 self.onUpdate = nullptr;
+                 q->SetEnabled(true);
+             };
+         },
+         all, all},
+        // p2 switches p0 on during the walk: p0's place is behind, it runs from the next frame.
+        {"on behind during the walk",
+         [](auto& p) {
+             p[0]->SetEnabled(false);
+             p[2]->onUpdate = [q = p[0]](Probe& self) {
+                 self.onUpdate = nullptr;
+                 q->SetEnabled(true);
+             };
+         },
+         {"p1.Update", "p2.Update", "p3.Update"},
+         all},
+        {"off ahead during the walk",
+         [](auto& p) {
+             p[1]->onUpdate = [q = p[2]](Probe& self) {
+                 self.onUpdate = nullptr;
+                 q->SetEnabled(false);
+             };
+         },
+         {"p0.Update", "p1.Update", "p3.Update"},
+         {"p0.Update", "p1.Update", "p3.Update"}},
+        // Switched off and on by an earlier one in the same walk: once, at its place.
+        {"off and on during the walk",
+         [](auto& p) {
+             p[0]->onUpdate = [q = p[2]](Probe& self) {
+                 self.onUpdate = nullptr;
+                 q->SetEnabled(false);
+                 q->SetEnabled(true);
+             };
+         },
+         all, all},
+    };
+    for (const Case& c : cases) {
+        Log got;  // outlives the engine, which still reports while it goes
+        Engine e;
+        std::vector<Probe*> p;
+        for (int i = 0; i < 4; ++i)
+            p.push_back(e.scene()->CreateObject("o")->AddComponent<Probe>(&got, "p" + std::to_string(i)));
+        e.Step(0.1);
+        got.clear();
+        c.between(p);
+        e.Step(0.1);
+        EXPECT_EQ(UpdatesIn(got), c.want) << c.name;
+        got.clear();
+        e.Step(0.1);
+        EXPECT_EQ(UpdatesIn(got), c.next) << c.name << ", next frame";
+    }
+}
+
+// One never switched on before joins the walk behind the running one: the walk neither repeats
+// the running one nor skips the next.
+TEST_F(Core, SwitchedOnForTheFirstTimeBehindTheWalk) {
+    GameObject* first = scene().CreateObject("first");
+    first->SetActive(false);
+    Add(first, "p0");
+    Probe* p1 = Add(scene().CreateObject("o"), "p1");
+    Add(scene().CreateObject("o"), "p2");
+    engine.Step(0.1);
+    Take();
+    p1->onUpdate = [first](Probe& self) {
+        self.onUpdate = nullptr;
+        first->SetActive(true);
+    };
+    engine.Step(0.1);
+    EXPECT_EQ(UpdatesIn(Take()), (Log{"p1.Update", "p2.Update"}));
+    engine.Step(0.1);
+    EXPECT_EQ(UpdatesIn(Take()), (Log{"p0.Update", "p1.Update", "p2.Update"}));
+}
+
+// Many switched off at once leave the walk tidied up; switched back on in any order, each one
+// still updates at its creation place.
+TEST_F(Core, ManySwitchedOffComeBackInCreationOrder) {
+    std::vector<Probe*> p;
+    for (int i = 0; i < 300; ++i) {
+        p.push_back(Add(scene().CreateObject("o"), "p" + std::to_string(i)));
+        p.back()->logUpdates = i == 0 || i == 99 || i == 200;
+    }
+    engine.Step(0.1);
+    for (int i = 0; i < 300; ++i)
+        if (i % 3) p[size_t(i)]->gameObject()->SetActive(false);
+    p[0]->SetEnabled(false);
+    p[200]->SetEnabled(false);
+    engine.Step(0.1);
+    Take();
+    engine.Step(0.1);
+    EXPECT_EQ(UpdatesIn(Take()), (Log{"p99.Update"}));
+    p[200]->SetEnabled(true);
+    for (int i = 299; i >= 0; --i) p[size_t(i)]->gameObject()->SetActive(true);
+    p[0]->SetEnabled(true);
+    p[size_t(50)]->logUpdates = true;  // one of those switched off with its object
+    engine.Step(0.1);
+    EXPECT_EQ(UpdatesIn(Take()), (Log{"p0.Update", "p50.Update", "p99.Update", "p200.Update"}));
+}
+
 }  // namespace
 }  // namespace eng
