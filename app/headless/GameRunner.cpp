@@ -285,7 +285,8 @@ json GameRunner::State() {
                        {"circleFillStarted", in->circleFillStarted},
                        {"uiTouched", in->uiTouched},
                        {"longPressesCompleted", in->longPressesCompleted},
-                       {"lastLongPressIndex", in->lastLongPressIndex}};
+                       {"lastLongPressIndex", in->lastLongPressIndex},
+                       {"seaDoubleTaps", in->seaDoubleTaps}};
         if (HexGrid* grid = HexGrid::Instance(); grid && grid->ind_circle)
             st["input"]["circleShowing"] = grid->ind_circle->IsShowing();
     }

@@ -7,10 +7,11 @@
 //
 // Panning is kept to the island's extent plus a margin (updated as the island grows), and a
 // recentre button appears while the island has left the free area: it glides the island's middle
-// back into view.
+// back into view; so does a double tap on the sea.
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UIRect.h"
 
@@ -19,6 +20,8 @@ class Camera;
 class GameObject;
 class RectTransform;
 }  // namespace eng
+
+class HexGridInput;
 
 class CameraFraming : public eng::Component {
   public:
@@ -69,4 +72,6 @@ class CameraFraming : public eng::Component {
     size_t islandTiles_ = size_t(-1);
     bool haveIsland_ = false;
     bool framedOnce_ = false;
+    HexGridInput* input_ = nullptr;  // whose sea double taps recentre
+    eng::EventToken seaDoubleTap_{};
 };

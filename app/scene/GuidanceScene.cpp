@@ -192,17 +192,15 @@ GameObject* Find(eng::Scene& scene, const char* path) { return scene.Find(path);
 // ---- the tutorial layer ----
 
 void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
-    GameObject* obj = scene.Find("UI_Tutorial");
-    if (!obj) obj = scene.CreateObject("UI_Tutorial");
+    // The scene's only tutorial: nothing else creates one.
+    GameObject* obj = scene.CreateObject("Tutorial");
     obj->SetParent(canvasObj);
-    obj->name = "Tutorial";
     RectTransform* layer = UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* cg = obj->AddComponent<eng::CanvasGroup>();
     cg->alpha = 0;
     cg->blocksRaycasts = false;
     cg->interactable = false;
-    auto* tut = obj->GetComponent<UI_Tutorial>();
-    if (!tut) tut = obj->AddComponent<UI_Tutorial>();
+    auto* tut = obj->AddComponent<UI_Tutorial>();
     tut->canvasGroup = cg;
     tut->texts_tutorial_main = MainTexts();
     tut->texts_tutorial_bank = BankTexts();

@@ -8,7 +8,6 @@
 #include "game/economy/IntegerSystem.h"
 #include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexNodeGroupsManager.h"
-#include "game/placement/UI_Tutorial.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/ui/ResourcePopupController.h"
 #include "game/ui/UI_CoinPopup.h"
