@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 #include "app/scene/SceneUi.h"
+#include "app/scene/TutorialTextPlacement.h"
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -291,6 +292,14 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     auto* view = obj->AddComponent<WorldHandView>();
     view->layer = layer;
     view->hand = worldHandUi->GetComponent<RectTransform>();
+    auto* placement = obj->AddComponent<TutorialTextPlacement>();
+    placement->tutorial = tut;
+    placement->layer = layer;
+    placement->box = tut->rect_textArea;
+    placement->hands = {tut->img_hand_down, tut->img_hand_right, tut->img_hand_top, worldHandUi};
+    placement->hud = scene.Find("Canvas/HUD");
+    for (const char* path : {"Canvas/Dock", "Canvas/BuildButtons", "Canvas/Recentre"})
+        if (GameObject* g = scene.Find(path)) placement->keepClearOf.push_back(g->GetComponent<RectTransform>());
 
     // The bank tutorial starts at the dock's shop button, which stands after the last card: the
     // dock glides to it.
