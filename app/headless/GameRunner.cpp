@@ -11,6 +11,7 @@
 #include "app/headless/SaveRunnerState.h"
 #include "app/scene/CameraFraming.h"
 #include "app/scene/DeveloperMenu.h"
+#include "app/scene/TutorialTextPlacement.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/board/HexGridInput.h"
@@ -567,6 +568,16 @@ void GameRunner::AddGuidanceState(json& st) {
             {"lvlUpHandShown", t->lvlUpHandShown},
             {"gates", std::move(gates)},
             {"calls", t->calls}};
+        if (t->rect_textArea) {
+            // Where the text box stands, and how often it was moved off what it would have covered.
+            const eng::UIRect r = t->rect_textArea->screenRect();
+            const auto* placement = t->gameObject()->GetComponent<TutorialTextPlacement>();
+            st["tutorial"]["textBox"] = {{"x", r.x},
+                                         {"y", r.y},
+                                         {"width", r.width},
+                                         {"height", r.height},
+                                         {"moves", placement ? placement->moves : 0}};
+        }
     }
     if (UI_Panel_LevelUp* l = UI_Panel_LevelUp::Instance()) {
         json offer = {{"opened", l->panelOpened},
