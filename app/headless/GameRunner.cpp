@@ -11,6 +11,7 @@
 #include "app/headless/SaveRunnerState.h"
 #include "app/scene/CameraFraming.h"
 #include "app/scene/DeveloperMenu.h"
+#include "app/scene/LabelsBehindPopups.h"
 #include "app/scene/TutorialTextPlacement.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -311,7 +312,8 @@ json GameRunner::State() {
                               {"productionRate", l->productionRate},
                               {"productionType", l->productionType},
                               {"text", l->text},
-                              {"wrong", l->crossShown()}});
+                              {"wrong", l->crossShown()},
+                              {"hiddenByPopup", LabelsBehindPopups::HiddenByPopup(l)}});
         }
         st["labels"] = std::move(labels);
     }
