@@ -256,7 +256,7 @@ json GameRunner::HudState() {
                     {"islandMin", {f->islandMin().x, f->islandMin().y}},
                     {"islandMax", {f->islandMax().x, f->islandMax().y}},
                     {"islandInView", f->IslandInView()},
-                    {"recentreShown", Shown(f->recentreButton)}};
+                    {"recentreShown", Shown(f->recentreButton.get())}};
         if (eng::CameraController* cc = eng::CameraController::current())
             cam["bounds"] = {{"min", {cc->boundsMin().x, cc->boundsMin().y}},
                              {"max", {cc->boundsMax().x, cc->boundsMax().y}}};

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -29,10 +30,11 @@ class CameraFraming : public eng::Component {
     static CameraFraming* Instance() { return instance; }
 
     eng::Camera* camera = nullptr;
-    eng::RectTransform* hudArea = nullptr;      // the free area starts under it
-    eng::RectTransform* buttonsArea = nullptr;  // and ends above them while they show
-    eng::RectTransform* dockArea = nullptr;     // or above the dock
-    eng::GameObject* recentreButton = nullptr;
+    // Weak: any of them may go before the camera does.
+    eng::Weak<eng::RectTransform> hudArea;      // the free area starts under it
+    eng::Weak<eng::RectTransform> buttonsArea;  // and ends above them while they show
+    eng::Weak<eng::RectTransform> dockArea;     // or above the dock
+    eng::Weak<eng::GameObject> recentreButton;
     float marginCells = 3.0f;  // panning reaches this many cells beyond the island
     float recentreSeconds = 0.5f;
 

@@ -59,7 +59,8 @@ void LabelsBehindPopups::LateUpdate() {
     HexNodeGroupsLabelsManager* lm = HexNodeGroupsLabelsManager::Instance();
     DataContainer* data = DataContainer::Instance();
     if (!lm || !data) return;
-    std::vector<eng::UIRect> popups;
+    std::vector<eng::UIRect>& popups = popups_;
+    popups.clear();
     for (const World_CoinPopup* p : data->coinPopups) {
         eng::UIRect r;
         if (PopupRect(p, r)) popups.push_back(r);

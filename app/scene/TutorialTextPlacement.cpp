@@ -63,6 +63,7 @@ float TutorialTextPlacement::ChooseTop(float _preferredTop, float _x, float _wid
     float bestMust = Covered({_x, first - _height, _width, _height}, _must);
     float bestRather = Covered({_x, first - _height, _width, _height}, _rather);
     float bestDistance = std::fabs(first - _preferredTop);
+    if (bestMust <= 0 && bestRather <= 0) return first;  // the wanted spot is clear
     // Every few pixels from the top to the bottom of the room.
     const float step = std::max(2.0f, _height / 64);
     for (float top = _highest; top >= _lowest + _height - 0.01f; top -= step) {
@@ -113,9 +114,9 @@ std::vector<UIRect> TutorialTextPlacement::MustStayClear() const {
     // Over the tile shop only the hands count: the rest lies under its sheet.
     if (ShopOpen()) return out;
     // The heads-up display as far as it shows.
-    if (hud && hud->activeInHierarchy()) {
+    if (const eng::GameObject* h = hud.get(); h && h->activeInHierarchy()) {
         std::vector<eng::Graphic*> graphics;
-        hud->GetComponentsInChildren<eng::Graphic>(graphics);
+        h->GetComponentsInChildren<eng::Graphic>(graphics);
         for (const eng::Graphic* gr : graphics) {
             UIRect r;
             if (!gr->IsVisible() || !gr->rectTransform() || !gr->rectTransform()->GetScreenRect(r)) continue;
@@ -123,7 +124,8 @@ std::vector<UIRect> TutorialTextPlacement::MustStayClear() const {
             out.push_back(Grow(r, g));
         }
     }
-    for (const eng::RectTransform* rt : keepClearOf) {
+    for (const eng::Weak<eng::RectTransform>& weak : keepClearOf) {
+        const eng::RectTransform* rt = weak.get();
         UIRect r;
         if (rt && rt->gameObject()->activeInHierarchy() && rt->GetScreenRect(r)) out.push_back(Grow(r, g));
     }

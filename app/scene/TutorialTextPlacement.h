@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -21,12 +22,12 @@ class UI_Tutorial;
 class TutorialTextPlacement : public eng::Component {
   public:
     UI_Tutorial* tutorial = nullptr;
-    eng::RectTransform* layer = nullptr;           // the full-screen tutorial layer
-    eng::RectTransform* box = nullptr;             // the text box (anchored at the layer's top)
-    std::vector<eng::GameObject*> hands;           // each with its picture as the first child
-    eng::GameObject* hud = nullptr;                // every visible picture and text of it
-    std::vector<eng::RectTransform*> keepClearOf;  // the dock, the build buttons ... while shown
-    float gap = 24;                                // canvas units kept between the box and them
+    eng::RectTransform* layer = nullptr;                     // the full-screen tutorial layer
+    eng::RectTransform* box = nullptr;                       // the text box (anchored at the layer's top)
+    std::vector<eng::GameObject*> hands;                     // each with its picture as the first child
+    eng::Weak<eng::GameObject> hud;                          // every visible picture and text of it
+    std::vector<eng::Weak<eng::RectTransform>> keepClearOf;  // the dock, the build buttons ... while shown
+    float gap = 24;                                          // canvas units kept between the box and them
 
     void LateUpdate() override;
 
