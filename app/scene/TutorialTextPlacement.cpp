@@ -82,8 +82,8 @@ float TutorialTextPlacement::ChooseTop(float _preferredTop, float _x, float _wid
     return best;
 }
 
-std::vector<UIRect> TutorialTextPlacement::MustStayClear() const {
-    std::vector<UIRect> out;
+void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
+    out.clear();
     const eng::Application& a = eng::engine().app();
     const float screenArea = float(a.screenWidth) * float(a.screenHeight);
     const float ppu = PixelsPerUnit(layer);
@@ -112,12 +112,12 @@ std::vector<UIRect> TutorialTextPlacement::MustStayClear() const {
         out.push_back(Grow(r, g));
     }
     // Over the tile shop only the hands count: the rest lies under its sheet.
-    if (ShopOpen()) return out;
+    if (ShopOpen()) return;
     // The heads-up display as far as it shows.
     if (const eng::GameObject* h = hud.get(); h && h->activeInHierarchy()) {
-        std::vector<eng::Graphic*> graphics;
-        h->GetComponentsInChildren<eng::Graphic>(graphics);
-        for (const eng::Graphic* gr : graphics) {
+        graphics_.clear();
+        h->GetComponentsInChildren<eng::Graphic>(graphics_);
+        for (const eng::Graphic* gr : graphics_) {
             UIRect r;
             if (!gr->IsVisible() || !gr->rectTransform() || !gr->rectTransform()->GetScreenRect(r)) continue;
             if (r.width * r.height > screenArea * 0.4f) continue;  // a backdrop, not a control
@@ -129,15 +129,15 @@ std::vector<UIRect> TutorialTextPlacement::MustStayClear() const {
         UIRect r;
         if (rt && rt->gameObject()->activeInHierarchy() && rt->GetScreenRect(r)) out.push_back(Grow(r, g));
     }
-    return out;
 }
 
-std::vector<UIRect> TutorialTextPlacement::RatherClear() const {
+void TutorialTextPlacement::RatherClear(std::vector<UIRect>& out) const {
+    out.clear();
     // The island and its free edge, unless the tile shop covers them.
-    if (ShopOpen()) return {};
+    if (ShopOpen()) return;
     const HexGrid* grid = HexGrid::Instance();
     const eng::Camera* cam = eng::Camera::main();
-    if (!grid || !cam) return {};
+    if (!grid || !cam) return;
     bool any = false;
     UIRect all;
     for (const HexCell* cell : grid->cells) {
@@ -152,15 +152,19 @@ std::vector<UIRect> TutorialTextPlacement::RatherClear() const {
         all = any ? Union(all, one) : one;
         any = true;
     }
-    if (!any) return {};
-    return {all};
+    if (any) out.push_back(all);
 }
 
 void TutorialTextPlacement::LateUpdate() {
     if (!tutorial || !box || !layer || !box->gameObject()->activeInHierarchy() || !tutorial->LayerShown()) return;
     // A place the tutorial set itself (a new step) is the one to come back to whenever it is clear.
-    if (box->anchoredPosition.x != written_.x || box->anchoredPosition.y != written_.y)
-        preferred_ = box->anchoredPosition;
+    const bool stepMoved = box->anchoredPosition.x != written_.x || box->anchoredPosition.y != written_.y;
+    if (stepMoved) preferred_ = box->anchoredPosition;
+    // What it keeps clear of moves with the camera and the panels: a look ten times a second is
+    // enough, and at once when the step changes.
+    const double now_s = eng::Time().realtimeSinceStartup();
+    if (!stepMoved && now_s - lastLook_ < lookSeconds) return;
+    lastLook_ = now_s;
     UIRect now;
     if (!box->GetScreenRect(now)) return;
     const eng::Application& a = eng::engine().app();
@@ -169,8 +173,9 @@ void TutorialTextPlacement::LateUpdate() {
     const float lowest = float(a.safeArea.y) + margin;
     const float highest = float(a.safeArea.y + a.safeArea.height) - margin;
     const float preferredTop = now.yMax() + (preferred_.y - box->anchoredPosition.y) * ppu;
-    const float top =
-        ChooseTop(preferredTop, now.x, now.width, now.height, lowest, highest, MustStayClear(), RatherClear());
+    MustStayClear(must_);
+    RatherClear(rather_);
+    const float top = ChooseTop(preferredTop, now.x, now.width, now.height, lowest, highest, must_, rather_);
     if (std::fabs(top - now.yMax()) >= 0.5f) {
         box->anchoredPosition.y += (top - now.yMax()) / ppu;
         ++moves;

@@ -14,6 +14,7 @@
 
 namespace eng {
 class GameObject;
+class Graphic;
 class RectTransform;
 }  // namespace eng
 
@@ -27,14 +28,15 @@ class TutorialTextPlacement : public eng::Component {
     std::vector<eng::GameObject*> hands;                     // each with its picture as the first child
     eng::Weak<eng::GameObject> hud;                          // every visible picture and text of it
     std::vector<eng::Weak<eng::RectTransform>> keepClearOf;  // the dock, the build buttons ... while shown
-    float gap = 24;                                          // canvas units kept between the box and them
+    float lookSeconds = 0.1f;  // how often the box looks again at what it must keep clear of
+    float gap = 24;            // canvas units kept between the box and them
 
     void LateUpdate() override;
 
     // The screen rectangles the box must not cover, and those it had better not (the island), as
-    // they stand now.
-    std::vector<eng::UIRect> MustStayClear() const;
-    std::vector<eng::UIRect> RatherClear() const;
+    // they stand now (into `_out`, emptied first).
+    void MustStayClear(std::vector<eng::UIRect>& _out) const;
+    void RatherClear(std::vector<eng::UIRect>& _out) const;
 
     // The top edge (screen pixels, bottom-left origin) for a box spanning `_x`..`_x + _width` and
     // `_height` high, between `_lowest` (its bottom edge at the least) and `_highest` (its top edge
@@ -47,6 +49,10 @@ class TutorialTextPlacement : public eng::Component {
     int moves = 0;
 
   private:
+    // Kept between frames, so that a frame allocates nothing.
+    std::vector<eng::UIRect> must_, rather_;
+    mutable std::vector<eng::Graphic*> graphics_;
     eng::Vec2 preferred_{};            // where the tutorial last put the box
     eng::Vec2 written_{-1e9f, -1e9f};  // where it was left here
+    double lastLook_ = -1e9;           // when it last looked (real seconds)
 };
