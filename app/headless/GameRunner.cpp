@@ -11,6 +11,8 @@
 #include "app/headless/SaveRunnerState.h"
 #include "app/scene/CameraFraming.h"
 #include "app/scene/DeveloperMenu.h"
+#include "app/scene/LabelsBehindPopups.h"
+#include "app/scene/TutorialTextPlacement.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/board/HexGridInput.h"
@@ -254,7 +256,7 @@ json GameRunner::HudState() {
                     {"islandMin", {f->islandMin().x, f->islandMin().y}},
                     {"islandMax", {f->islandMax().x, f->islandMax().y}},
                     {"islandInView", f->IslandInView()},
-                    {"recentreShown", Shown(f->recentreButton)}};
+                    {"recentreShown", Shown(f->recentreButton.get())}};
         if (eng::CameraController* cc = eng::CameraController::current())
             cam["bounds"] = {{"min", {cc->boundsMin().x, cc->boundsMin().y}},
                              {"max", {cc->boundsMax().x, cc->boundsMax().y}}};
@@ -285,7 +287,8 @@ json GameRunner::State() {
                        {"circleFillStarted", in->circleFillStarted},
                        {"uiTouched", in->uiTouched},
                        {"longPressesCompleted", in->longPressesCompleted},
-                       {"lastLongPressIndex", in->lastLongPressIndex}};
+                       {"lastLongPressIndex", in->lastLongPressIndex},
+                       {"seaDoubleTaps", in->seaDoubleTaps}};
         if (HexGrid* grid = HexGrid::Instance(); grid && grid->ind_circle)
             st["input"]["circleShowing"] = grid->ind_circle->IsShowing();
     }
@@ -309,7 +312,8 @@ json GameRunner::State() {
                               {"productionRate", l->productionRate},
                               {"productionType", l->productionType},
                               {"text", l->text},
-                              {"wrong", l->crossShown()}});
+                              {"wrong", l->crossShown()},
+                              {"hiddenByPopup", LabelsBehindPopups::HiddenByPopup(l)}});
         }
         st["labels"] = std::move(labels);
     }
@@ -566,6 +570,16 @@ void GameRunner::AddGuidanceState(json& st) {
             {"lvlUpHandShown", t->lvlUpHandShown},
             {"gates", std::move(gates)},
             {"calls", t->calls}};
+        if (t->rect_textArea) {
+            // Where the text box stands, and how often it was moved off what it would have covered.
+            const eng::UIRect r = t->rect_textArea->screenRect();
+            const auto* placement = t->gameObject()->GetComponent<TutorialTextPlacement>();
+            st["tutorial"]["textBox"] = {{"x", r.x},
+                                         {"y", r.y},
+                                         {"width", r.width},
+                                         {"height", r.height},
+                                         {"moves", placement ? placement->moves : 0}};
+        }
     }
     if (UI_Panel_LevelUp* l = UI_Panel_LevelUp::Instance()) {
         json offer = {{"opened", l->panelOpened},

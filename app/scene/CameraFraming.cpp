@@ -5,6 +5,7 @@
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
+#include "game/board/HexGridInput.h"
 #include "game/board/HexMetrics.h"
 #include "game/economy/DataContainer.h"
 #include "game/placement/HexTilesBuilder.h"
@@ -24,6 +25,8 @@ void CameraFraming::Awake() {
 }
 
 void CameraFraming::OnDestroy() {
+    if (input_ && HexGridInput::Instance() == input_) input_->seaDoubleTapped.Unsubscribe(seaDoubleTap_);
+    input_ = nullptr;
     if (focus_) eng::Tween::Kill(focus_);
     if (instance == this) instance = nullptr;
 }
@@ -38,6 +41,10 @@ eng::GameObject* CameraFraming::Focus() {
 }
 
 void CameraFraming::Start() {
+    if (HexGridInput* in = HexGridInput::Instance(); in && !input_) {
+        input_ = in;
+        seaDoubleTap_ = in->seaDoubleTapped.Subscribe([this] { Recentre(); });
+    }
     UpdateIsland();
     ApplyBounds();
 }

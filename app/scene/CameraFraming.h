@@ -7,11 +7,13 @@
 //
 // Panning is kept to the island's extent plus a margin (updated as the island grows), and a
 // recentre button appears while the island has left the free area: it glides the island's middle
-// back into view.
+// back into view; so does a double tap on the sea.
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/ui/UIRect.h"
 
 namespace eng {
@@ -20,16 +22,19 @@ class GameObject;
 class RectTransform;
 }  // namespace eng
 
+class HexGridInput;
+
 class CameraFraming : public eng::Component {
   public:
     static CameraFraming* instance;
     static CameraFraming* Instance() { return instance; }
 
     eng::Camera* camera = nullptr;
-    eng::RectTransform* hudArea = nullptr;      // the free area starts under it
-    eng::RectTransform* buttonsArea = nullptr;  // and ends above them while they show
-    eng::RectTransform* dockArea = nullptr;     // or above the dock
-    eng::GameObject* recentreButton = nullptr;
+    // Weak: any of them may go before the camera does.
+    eng::Weak<eng::RectTransform> hudArea;      // the free area starts under it
+    eng::Weak<eng::RectTransform> buttonsArea;  // and ends above them while they show
+    eng::Weak<eng::RectTransform> dockArea;     // or above the dock
+    eng::Weak<eng::GameObject> recentreButton;
     float marginCells = 3.0f;  // panning reaches this many cells beyond the island
     float recentreSeconds = 0.5f;
 
@@ -69,4 +74,6 @@ class CameraFraming : public eng::Component {
     size_t islandTiles_ = size_t(-1);
     bool haveIsland_ = false;
     bool framedOnce_ = false;
+    HexGridInput* input_ = nullptr;  // whose sea double taps recentre
+    eng::EventToken seaDoubleTap_{};
 };

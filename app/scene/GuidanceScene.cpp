@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 #include "app/scene/SceneUi.h"
+#include "app/scene/TutorialTextPlacement.h"
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -148,17 +149,15 @@ GameObject* Find(eng::Scene& scene, const char* path) { return scene.Find(path);
 // ---- the tutorial layer ----
 
 void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
-    GameObject* obj = scene.Find("UI_Tutorial");
-    if (!obj) obj = scene.CreateObject("UI_Tutorial");
+    // The scene's only tutorial: nothing else creates one.
+    GameObject* obj = scene.CreateObject("Tutorial");
     obj->SetParent(canvasObj);
-    obj->name = "Tutorial";
     RectTransform* layer = UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* cg = obj->AddComponent<eng::CanvasGroup>();
     cg->alpha = 0;
     cg->blocksRaycasts = false;
     cg->interactable = false;
-    auto* tut = obj->GetComponent<UI_Tutorial>();
-    if (!tut) tut = obj->AddComponent<UI_Tutorial>();
+    auto* tut = obj->AddComponent<UI_Tutorial>();
     tut->canvasGroup = cg;
     tut->texts_tutorial_main = MainTexts();
     tut->texts_tutorial_bank = BankTexts();
@@ -249,6 +248,14 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     auto* view = obj->AddComponent<WorldHandView>();
     view->layer = layer;
     view->hand = worldHandUi->GetComponent<RectTransform>();
+    auto* placement = obj->AddComponent<TutorialTextPlacement>();
+    placement->tutorial = tut;
+    placement->layer = layer;
+    placement->box = tut->rect_textArea;
+    placement->hands = {tut->img_hand_down, tut->img_hand_right, tut->img_hand_top, worldHandUi};
+    placement->hud = scene.Find("Canvas/HUD");
+    for (const char* path : {"Canvas/Dock", "Canvas/BuildButtons", "Canvas/Recentre"})
+        if (GameObject* g = scene.Find(path)) placement->keepClearOf.push_back(g->GetComponent<RectTransform>());
 
     // The bank tutorial starts at the dock's shop button, which stands after the last card: the
     // dock glides to it.

@@ -16,7 +16,6 @@
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Panel_AddCards.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
-#include "game/placement/UI_Tutorial.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
 #include "game/rewards/UI_Panel_Shop.h"
@@ -426,8 +425,6 @@ void BuildHudScene(eng::Scene& scene) {
     hud->button_shop->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::Shop_Panel_Show));
     hud->button_AD_archpoints->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::AD_Panel_Show));
     hud->button_x2_rev_ad->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::X2_Ads_Panel_Show));
-
-    if (!UI_Tutorial::Instance()) scene.CreateObject("UI_Tutorial")->AddComponent<UI_Tutorial>();
 
     // ---- the camera in the free area, the way back to the island ----
     GameObject* recentreObj = UiChild(canvasObj, "Recentre", {1, 0}, {1, 0}, {-90, 700}, {124, 124});

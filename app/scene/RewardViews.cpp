@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/LabelsBehindPopups.h"
 #include "app/scene/SceneUi.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexNodeGroupsManager.h"
-#include "game/placement/UI_Tutorial.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/ui/ResourcePopupController.h"
 #include "game/ui/UI_CoinPopup.h"
@@ -292,6 +292,7 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     popupCanvasObj->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}, {0, 0});
     groups->hexGridCanvas = popupCanvas;
     groups->prefab_coinPopup = CoinPopupTemplate();
+    scene.CreateObject("LabelsBehindPopups")->AddComponent<LabelsBehindPopups>();
 
     // The notification box: a dark pill under the heads-up display; it lets touches through.
     GameObject* notesObj = UiChild(overlayCanvas, "Notifications", {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -37,6 +37,7 @@ void HexGridInput::UITouchedFalse() { uiTouched = false; }
 void HexGridInput::PointerGuard(bool _down) {
     // A press that began on the interface stays there, also for its release over the board.
     if (ClickDetector::IsPointerOverUIObject() || ClickDetector::PressBeganOverUI()) {
+        if (!_down) ForgetSeaTap();
         uiTouched = true;
         eng::Invoke(
             this, "UITouchedFalse", [this] { UITouchedFalse(); }, 0.5f);
@@ -44,7 +45,11 @@ void HexGridInput::PointerGuard(bool _down) {
     }
     uiTouched = false;
     DragDetector* drag = DragDetector::Instance();
-    if (!(drag && drag->drag)) HandleInput(_down);
+    if (!(drag && drag->drag)) {
+        HandleInput(_down);
+    } else if (!_down) {
+        ForgetSeaTap();  // a drag between two taps makes them no double tap
+    }
 }
 
 void HexGridInput::CancelLongPress() {
@@ -84,8 +89,34 @@ void HexGridInput::HandleInput(bool _down) {
     eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
     eng::Vec3 hit;
-    if (!cam->ScreenToBoard(eng::engine().input().firstTouchPosition(), hit)) return;
+    const eng::Vec2 screen = eng::engine().input().firstTouchPosition();
+    if (!cam->ScreenToBoard(screen, hit)) return;
+    tapTookCell_ = false;
     TouchCell(hit, _down);
+    if (_down) return;
+    if (!tapTookCell_ && IsSea(hit)) SeaTap(screen);
+    else ForgetSeaTap();
+}
+
+bool HexGridInput::IsSea(eng::Vec3 _position) const {
+    if (!hexGrid) return false;
+    const HexCell* cell = hexGrid->GetCell(hexGrid->IndexOf(HexCoordinates::FromPosition(_position)));
+    return !cell || cell->hexState != HexCell::builded;
+}
+
+void HexGridInput::SeaTap(eng::Vec2 _screen) {
+    const double now = eng::engine().clock().realtimeSinceStartup();
+    const float reach = doubleTapReach * float(eng::engine().app().screenHeight);
+    const eng::Vec2 d = _screen - seaTapPoint_;
+    if (seaTapTime_ >= 0 && now - seaTapTime_ <= doubleTapSeconds && d.x * d.x + d.y * d.y <= reach * reach) {
+        // A third quick tap starts a new pair rather than counting again.
+        ForgetSeaTap();
+        ++seaDoubleTaps;
+        seaDoubleTapped.Raise();
+        return;
+    }
+    seaTapTime_ = now;
+    seaTapPoint_ = _screen;
 }
 
 bool HexGridInput::FindIfClosedNode(int _index) const {
@@ -126,6 +157,7 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
     if ((step == 7 && index != 1175) || step == 6 || (step == 4 && index != 1225)) return;
     if (placement->CardChosen() && (cell->hexState == HexCell::canBuild || hexGrid->firstBuild)) {
         // A refused tap (no tile for the chosen card) leaves the cell's marker where it is.
+        tapTookCell_ = true;  // refused or not, the tap was meant for the cell
         if (placement->PlaceTileOn(cell)) cell->SetTileCanBuildRenderer(false, 0);
     }
 }

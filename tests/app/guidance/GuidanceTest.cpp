@@ -42,6 +42,13 @@ TEST_F(NewGameTest, ANewGameOpensStepZeroWithTheHudHidden) {
     UI_Panel_HUD& hud = *UI_Panel_HUD::Instance();
     EXPECT_EQ(hud.cg->alpha, 0);
     EXPECT_FALSE(hud.button_quests->activeSelf());
+    // One tutorial in the scene, the layer the texts and hands are on.
+    std::vector<std::string> tutorials;
+    for (const orvale::TreeEntry& e : drv.Tree(true))
+        for (const std::string& c : e.components)
+            if (c == "UI_Tutorial") tutorials.push_back(e.path);
+    EXPECT_EQ(tutorials, std::vector<std::string>{"Canvas/Tutorial"});
+    EXPECT_EQ(drv.Find("Canvas/Tutorial")->GetComponent<UI_Tutorial>(), &tut());
 }
 
 // Each row: the tutorial's state, a gate's steps; whether its action runs and where the tutorial

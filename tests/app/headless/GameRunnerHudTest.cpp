@@ -99,4 +99,58 @@ TEST_F(GameRunnerHud, ANotchMovesTheHudAndLookAtPutsACellInTheFreeArea) {
     EXPECT_NEAR(p["x"].get<double>(), 540, 2);
 }
 
+// Two quick taps on the sea glide the island back into the middle of the free area; taps on a
+// tile, slow taps and taps far apart leave the camera where the player put it.
+TEST_F(GameRunnerHud, ADoubleTapOnTheSeaBringsTheIslandBack) {
+    auto point = [&](int index) {
+        const json p = Ask(R"({"cmd":"cell_point","index":)" + std::to_string(index) + "}");
+        return std::pair{p["x"].get<double>(), p["y"].get<double>()};
+    };
+    auto tap = [&](std::pair<double, double> p) {
+        ASSERT_TRUE(
+            Ask(R"({"cmd":"tap","x":)" + std::to_string(p.first) + R"(,"y":)" + std::to_string(p.second) + "}")["ok"]
+                .get<bool>());
+    };
+    constexpr int castle = 1275;
+    struct Case {
+        const char* what;
+        int first, second;  // cells tapped: the castle, or sea three and four cells east of it
+        double pause;       // seconds between the taps
+        bool recentres;
+    };
+    const Case cases[] = {
+        {"two quick taps on the sea", castle + 3, castle + 3, 0, true},
+        {"on neighbouring sea points", castle + 3, castle + 4, 0, false},  // farther than a finger's slip
+        {"two quick taps on the castle", castle, castle, 0, false},
+        {"a tile, then the sea", castle, castle + 3, 0, false},
+        {"two taps a second apart", castle + 3, castle + 3, 1.0, false},
+        {"two taps just within the time", castle + 3, castle + 3, 0.25, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Ask(R"({"cmd":"new_game","past_tutorial":true})")["ok"].get<bool>());
+        Ask(R"({"cmd":"advance","seconds":0.5})");
+        // The view moved by hand: the castle off to the left.
+        ASSERT_TRUE(Ask(R"({"cmd":"look_at_cell","index":1278})")["ok"].get<bool>());
+        Ask(R"({"cmd":"advance","seconds":0.2})");
+        const auto before = point(castle);
+        const int taps = Ask(R"({"cmd":"state"})")["input"]["seaDoubleTaps"].get<int>();
+        tap(point(c.first));
+        if (c.pause > 0) Ask(R"({"cmd":"advance","seconds":)" + std::to_string(c.pause) + "}");
+        tap(point(c.second));
+        Ask(R"({"cmd":"advance","seconds":0.8})");
+        const auto after = point(castle);
+        const json st = Ask(R"({"cmd":"state"})");
+        EXPECT_EQ(st["input"]["seaDoubleTaps"].get<int>(), taps + (c.recentres ? 1 : 0));
+        if (c.recentres) {
+            const json free = st["camera"]["freeArea"];
+            EXPECT_NEAR(after.first, 540, 2);
+            EXPECT_NEAR(after.second, free["y"].get<double>() + free["height"].get<double>() / 2, 2);
+        } else {
+            EXPECT_NEAR(after.first, before.first, 0.5);
+            EXPECT_NEAR(after.second, before.second, 0.5);
+        }
+    }
+}
+
 }  // namespace

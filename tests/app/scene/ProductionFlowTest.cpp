@@ -4,9 +4,13 @@
 #include "app/headless/GameRunner.h"
 #include "app/headless/Runner.h"
 #include "game/economy/World_CoinPopup.h"
+#include "game/groups/HexNodeGroupsLabelsManager.h"
+#include "game/groups/UI_NodeGroupLabel.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_ResourcesPopupController.h"
 #include "platform/feedback/SoundMixer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
 namespace {
@@ -129,6 +133,51 @@ TEST_F(Production, ATaxCollectorMakesHousesPayByThemselves) {
     EXPECT_EQ(data().coins, before + 2 + prod);
     app.Advance(3.0);
     EXPECT_EQ(data().coins, before + 2 + 2 * prod);
+}
+
+// The popup's coin and amount pill stand over the castle's labels: a label they would cover fades
+// out while the popup shows, and comes back while the group produces its next coins.
+TEST_F(Production, ALabelUnderAShownPopupStepsAsideUntilTheCoinsAreTaken) {
+    World_CoinPopup* popup = CloseAGroup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->shown());
+    auto rectOf = [](const eng::GameObject* g) {
+        eng::UIRect r;
+        EXPECT_TRUE(g && g->GetComponent<eng::RectTransform>()->GetScreenRect(r));
+        return r;
+    };
+    auto overlap = [](const eng::UIRect& a, const eng::UIRect& b) {
+        return std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) && std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y);
+    };
+    const eng::UIRect coin = rectOf(popup->visual), pill = rectOf(popup->label);
+    HexNodeGroupsLabelsManager& lm = *HexNodeGroupsLabelsManager::Instance();
+    auto alpha = [](const UI_NodeGroupLabel* l) { return eng::CanvasGroup::InheritedAlpha(l->gameObject()); };
+    auto hiddenInState = [](int groupNr) {
+        const nlohmann::json st = orvale::GameRunner::State();
+        for (const nlohmann::json& l : st["labels"])
+            if (l["groupNr"] == groupNr) return l["hiddenByPopup"].get<bool>();
+        return false;
+    };
+    int covered = 0;
+    for (const UI_NodeGroupLabel* l : lm.activeLabels) {
+        if (!l->gameObject()->activeInHierarchy() || l->closed) continue;
+        const eng::UIRect r = rectOf(l->background->gameObject());
+        const bool under = overlap(r, coin) || overlap(r, pill);
+        SCOPED_TRACE("label of group " + std::to_string(l->groupNr));
+        EXPECT_EQ(alpha(l), under ? 0.0f : 1.0f);
+        EXPECT_EQ(hiddenInState(l->groupNr), under);
+        covered += under;
+    }
+    ASSERT_GT(covered, 0) << "the popup covers no label here: the case shows nothing";
+
+    ASSERT_TRUE(TapPopup(0));
+    app.Advance(0.4);
+    ASSERT_FALSE(popup->shown());
+    for (const UI_NodeGroupLabel* l : lm.activeLabels) {
+        if (!l->gameObject()->activeInHierarchy() || l->closed) continue;
+        EXPECT_EQ(alpha(l), 1.0f) << "label of group " << l->groupNr;
+        EXPECT_FALSE(hiddenInState(l->groupNr));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+#include "app/scene/TutorialTextPlacement.h"
+
+#include "app/scene/GuidanceScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/board/HexCell.h"
+#include "game/board/HexGrid.h"
+#include "game/board/HexMetrics.h"
+#include "game/placement/UI_Panel_AddCards.h"
+#include "game/placement/UI_Tutorial.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/model/Camera.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+using eng::UIRect;
+
+float Overlap(const UIRect& a, const UIRect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+float Covered(const UIRect& box, const std::vector<UIRect>& rects) {
+    float sum = 0;
+    for (const UIRect& r : rects) sum += Overlap(box, r);
+    return sum;
+}
+
+UIRect Grow(const UIRect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+UIRect Union(const UIRect& a, const UIRect& b) {
+    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
+}
+
+bool ShopOpen() {
+    const UI_Panel_AddCards* shop = UI_Panel_AddCards::Instance();
+    return shop && shop->panelOpened;
+}
+
+// Screen pixels per canvas unit of the layer.
+float PixelsPerUnit(const eng::RectTransform* layer) {
+    UIRect s;
+    const float h = layer ? layer->rect().height : 0;
+    if (!layer || h <= 0 || !layer->GetScreenRect(s) || s.height <= 0) return 1;
+    return s.height / h;
+}
+
+}  // namespace
+
+float TutorialTextPlacement::ChooseTop(float _preferredTop, float _x, float _width, float _height, float _lowest,
+                                       float _highest, const std::vector<UIRect>& _must,
+                                       const std::vector<UIRect>& _rather) {
+    if (_highest - _lowest < _height) return _preferredTop;  // no room to choose
+    const float first = std::clamp(_preferredTop, _lowest + _height, _highest);
+    float best = first;
+    float bestMust = Covered({_x, first - _height, _width, _height}, _must);
+    float bestRather = Covered({_x, first - _height, _width, _height}, _rather);
+    float bestDistance = std::fabs(first - _preferredTop);
+    if (bestMust <= 0 && bestRather <= 0) return first;  // the wanted spot is clear
+    // Every few pixels from the top to the bottom of the room.
+    const float step = std::max(2.0f, _height / 64);
+    for (float top = _highest; top >= _lowest + _height - 0.01f; top -= step) {
+        const UIRect b{_x, top - _height, _width, _height};
+        const float must = Covered(b, _must);
+        if (must > bestMust) continue;
+        const float rather = Covered(b, _rather);
+        const float distance = std::fabs(top - _preferredTop);
+        if (must < bestMust || rather < bestRather || (rather == bestRather && distance < bestDistance)) {
+            best = top;
+            bestMust = must;
+            bestRather = rather;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
+    out.clear();
+    const eng::Application& a = eng::engine().app();
+    const float screenArea = float(a.screenWidth) * float(a.screenHeight);
+    const float ppu = PixelsPerUnit(layer);
+    const float g = gap * ppu;
+    // A hand and what it points at: its picture's whole stroke, and as much again beyond its tip
+    // (taken from the hand at rest, so the tapping does not move the box).
+    for (const eng::GameObject* hand : hands) {
+        if (!hand || !hand->activeInHierarchy() || hand->children().empty()) continue;
+        const auto* tip = hand->GetComponent<eng::RectTransform>();
+        const eng::GameObject* picObj = hand->children().front().get();
+        const auto* pic = picObj->GetComponent<eng::RectTransform>();
+        UIRect t;
+        if (!tip || !pic || !tip->GetScreenRect(t)) continue;
+        const HandTap* tap = picObj->GetComponent<HandTap>();
+        const float stroke = tap ? tap->stroke : 0;
+        const eng::Vec3 up3 = hand->transform().localRotation * eng::Vec3{0, 1, 0};
+        const eng::Vec2 up{up3.x, up3.y}, right{up3.y, -up3.x};
+        const eng::Vec2 at = t.center();
+        const float w = pic->sizeDelta.x * 0.5f * ppu, h = pic->sizeDelta.y * ppu;
+        UIRect r{at.x, at.y, 0, 0};
+        for (float x : {-w, w})
+            for (float y : {-h, h + stroke * ppu}) {
+                const eng::Vec2 c = at + right * x + up * y;
+                r = Union(r, {c.x, c.y, 0, 0});
+            }
+        out.push_back(Grow(r, g));
+    }
+    // Over the tile shop only the hands count: the rest lies under its sheet.
+    if (ShopOpen()) return;
+    // The heads-up display as far as it shows.
+    if (const eng::GameObject* h = hud.get(); h && h->activeInHierarchy()) {
+        graphics_.clear();
+        h->GetComponentsInChildren<eng::Graphic>(graphics_);
+        for (const eng::Graphic* gr : graphics_) {
+            UIRect r;
+            if (!gr->IsVisible() || !gr->rectTransform() || !gr->rectTransform()->GetScreenRect(r)) continue;
+            if (r.width * r.height > screenArea * 0.4f) continue;  // a backdrop, not a control
+            out.push_back(Grow(r, g));
+        }
+    }
+    for (const eng::Weak<eng::RectTransform>& weak : keepClearOf) {
+        const eng::RectTransform* rt = weak.get();
+        UIRect r;
+        if (rt && rt->gameObject()->activeInHierarchy() && rt->GetScreenRect(r)) out.push_back(Grow(r, g));
+    }
+}
+
+void TutorialTextPlacement::RatherClear(std::vector<UIRect>& out) const {
+    out.clear();
+    // The island and its free edge, unless the tile shop covers them.
+    if (ShopOpen()) return;
+    const HexGrid* grid = HexGrid::Instance();
+    const eng::Camera* cam = eng::Camera::main();
+    if (!grid || !cam) return;
+    bool any = false;
+    UIRect all;
+    for (const HexCell* cell : grid->cells) {
+        // The tiles and the free cells round them the island can grow into.
+        if (!cell || (cell->hexState != HexCell::builded && cell->hexState != HexCell::canBuild)) continue;
+        const eng::Vec3 w = cell->transform().position();
+        const eng::Vec3 s = cam->WorldToScreenPoint(w);
+        const eng::Vec3 e = cam->WorldToScreenPoint(w + eng::Vec3{HexMetrics::outerRadius, 0, 0});
+        if (s.z <= 0) continue;
+        const float r = std::fabs(e.x - s.x) * 1.15f;  // the tile's height and its labels too
+        const UIRect one{s.x - r, s.y - r, 2 * r, 2 * r};
+        all = any ? Union(all, one) : one;
+        any = true;
+    }
+    if (any) out.push_back(all);
+}
+
+void TutorialTextPlacement::LateUpdate() {
+    if (!tutorial || !box || !layer || !box->gameObject()->activeInHierarchy() || !tutorial->LayerShown()) return;
+    // A place the tutorial set itself (a new step) is the one to come back to whenever it is clear.
+    const bool stepMoved = box->anchoredPosition.x != written_.x || box->anchoredPosition.y != written_.y;
+    if (stepMoved) preferred_ = box->anchoredPosition;
+    // What it keeps clear of moves with the camera and the panels: a look ten times a second is
+    // enough, and at once when the step changes.
+    const double now_s = eng::Time().realtimeSinceStartup();
+    if (!stepMoved && now_s - lastLook_ < lookSeconds) return;
+    lastLook_ = now_s;
+    UIRect now;
+    if (!box->GetScreenRect(now)) return;
+    const eng::Application& a = eng::engine().app();
+    const float ppu = PixelsPerUnit(layer);
+    const float margin = gap * ppu;
+    const float lowest = float(a.safeArea.y) + margin;
+    const float highest = float(a.safeArea.y + a.safeArea.height) - margin;
+    const float preferredTop = now.yMax() + (preferred_.y - box->anchoredPosition.y) * ppu;
+    MustStayClear(must_);
+    RatherClear(rather_);
+    const float top = ChooseTop(preferredTop, now.x, now.width, now.height, lowest, highest, must_, rather_);
+    if (std::fabs(top - now.yMax()) >= 0.5f) {
+        box->anchoredPosition.y += (top - now.yMax()) / ppu;
+        ++moves;
+    }
+    written_ = box->anchoredPosition;
+}
