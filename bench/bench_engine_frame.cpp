@@ -169,16 +169,8 @@ struct GameWorld {
     // formatting and text layout cost is told apart from the popups' and pieces' own.
     explicit GameWorld(bool quietCounters = false) {
         bench::StartGameScene(app);
-        // The heads-up display and the shop are recording stand-ins (every call they receive is
-        // kept as a text); they would count as allocations of the frame. Without them the
-        // economy's calls to them are skipped.
         DataContainer* d = DataContainer::Instance();
-        if (auto* hud = UI_Panel_HUD::Instance()) Destroy(hud->gameObject());
-        if (auto* shop = UI_Panel_AddCards::Instance()) Destroy(shop->gameObject());
         app.Step(1);
-        d->panel_hud = nullptr;
-        d->panel_addCards = nullptr;
-        if (auto* c = UI_ResourcesPopupController::Instance()) c->ui_panel_hud = nullptr;
         // Every cell of the board gets a tile of one of the first eight types, turned at random.
         HexGrid* grid = HexGrid::Instance();
         HexTilesBuilder* builder = HexTilesBuilder::Instance();
