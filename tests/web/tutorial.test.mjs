@@ -4,11 +4,12 @@
 // tap moves the tutorial on by exactly one step (the turns of step 8 are counted), the last OK ends
 // it and reveals the HUD. Later, with the coins at the cap and a second pack bought, a refused
 // popup tap opens the bank tutorial, whose three taps buy a bank for the price its button shows. Walked at 390x844 and at
-// 1080x1920 (540x960 CSS pixels at 2x); every step is photographed as web_tutorial_*.png in
-// ORVALE_SHOTS.
+// 1080x1920 (540x960 CSS pixels at 2x); every step is photographed in device pixels as
+// web_tutorial_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widget, widgetShown, cell, shot, until } from './harness.mjs';
+import path from 'node:path';
+import { start, ready, phone, widget, widgetShown, cell, shots, until } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -19,6 +20,9 @@ const economy = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_ec
 const text = (page, p) => page.evaluate((p) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'], [p])), p);
 const coins = (page) => page.evaluate(() => Module._orvale_coins());
 const amountIn = (s) => Number(String(s).replace(/[^0-9.]/g, ''));
+
+// In the phone's own pixels (780x1688, 1080x1920), as the player sees them.
+const shot = (page, name) => page.screenshot({ path: path.join(shots, name), scale: 'device' });
 
 const OK = 'Canvas/Tutorial/TextBox/OK';
 const POPUP = 'CoinPopupCanvas/CoinPopup';
