@@ -81,8 +81,8 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
 
     await t.test('the level-up offer pays twice the crowns the panel shows', async () => {
       await finger.tap(await widgetShown(page, LABEL));
-      await widgetShown(page, `${LEVEL}/Offer`);
-      await page.waitForTimeout(1300);  // the offer button's set-up second
+      await widgetShown(page, `${LEVEL}/Offer/Free`);  // the offer button's set-up second is over
+      await page.waitForTimeout(300);
       const crowns = amountIn(await text(page, `${LEVEL}/Reward`));
       const offered = amountIn(await text(page, `${LEVEL}/Offer`), true);
       assert.equal(crowns, 4, 'level 0 to 1 pays 4 crowns');
@@ -113,8 +113,8 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
       const LADDER = 'Canvas/Windows/X2/Card';
       assert.equal((await bonus(page)).multiplier, 1);
       await finger.tap(await widget(page, 'Canvas/HUD/Left/X2'));
-      await widgetShown(page, `${LADDER}/Step0/Button`);
-      await page.waitForTimeout(1300);
+      await widgetShown(page, `${LADDER}/Step0/Button/Free`);  // its turn has come
+      await page.waitForTimeout(300);
       await shot(page, 'web_rewards_2_ladder.png');
       await finger.tap(await widget(page, `${LADDER}/Step0/Button`));
       await widgetShown(page, `${REWARD}/Claim`);
@@ -130,7 +130,8 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
       await shot(page, 'web_rewards_3_ladder_step1.png');
 
       // The next step, a second after the claim: gems.
-      await finger.tap(await widgetShown(page, `${LADDER}/Step1/Button`));
+      await widgetShown(page, `${LADDER}/Step1/Button/Free`);
+      await finger.tap(await widget(page, `${LADDER}/Step1/Button`));
       assert.equal(await claim(page, finger, 'gems'), 15);
       await finger.tap(await widgetShown(page, `${LADDER}/Close`));
       await page.waitForTimeout(1500);
@@ -199,8 +200,8 @@ test('on a phone: back after ten minutes, the welcome offer pays three times the
     await page.reload();
     await ready(page);
     const WELCOME = 'Canvas/WelcomePanel/Card';
-    await widgetShown(page, `${WELCOME}/Offer`, 20000);
-    await page.waitForTimeout(1300);  // the offer button's set-up second
+    await widgetShown(page, `${WELCOME}/Offer/Free`, 20000);  // the offer button's set-up second is over
+    await page.waitForTimeout(300);
     const e = await economy(page);
     assert.equal(e.welcomeShown, true);
     assert.ok(e.secondsAway >= 600 && e.secondsAway < 700, JSON.stringify(e));

@@ -97,7 +97,7 @@ for (const size of sizes) {
           assert.fail(`after the tap on step ${s.on}: ${JSON.stringify(await tutorial(page))}, wanted ${JSON.stringify(want)}`);
         });
         // Let the step's animation (glide, turn, panel) end before the next finger comes.
-        await page.waitForTimeout(s.turns ? 500 : 1300);
+        await page.waitForTimeout(s.turns ? 700 : 1300);
       }
 
       // The end: the layer is gone, the HUD and the quest button are there, the coins came.
