@@ -135,10 +135,11 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
       assert.equal(await claim(page, finger, 'gems'), 15);
       await finger.tap(await widgetShown(page, `${LADDER}/Close`));
       await page.waitForTimeout(1500);
-      b = await bonus(page);
-      assert.equal(b.level, 2);
-      assert.equal(await text(page, 'Canvas/HUD/Left/X2Income/Timer'), b.hudTimer);
-      assert.match(b.hudTimer, /^00:59:\d\d$/, 'the HUD counts down');
+      assert.equal((await bonus(page)).level, 2);
+      const first = await text(page, 'Canvas/HUD/Left/X2Income/Timer');
+      assert.match(first, /^00:59:\d\d$/);
+      await until(page, (f) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'],
+        ['Canvas/HUD/Left/X2Income/Timer'])) < f, first, 5000);  // the HUD counts down
     });
 
     await t.test('while the bonus runs a new group offers and pays double', async () => {
