@@ -11,13 +11,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/native/Frontend.h"
 #include "app/scene/DeveloperMenu.h"
@@ -27,9 +27,13 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/Data_Building.h"
 #include "game/economy/World_CoinPopup.h"
+#include "game/persistence/SavingScript.h"
+#include "game/persistence/UI_Panel_Welcome.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Tutorial.h"
+#include "game/rewards/Ads_Controller.h"
+#include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_ResourcesPopupController.h"
 #include "platform/audio/Audio.h"
@@ -387,6 +391,103 @@ EMSCRIPTEN_KEEPALIVE const char* orvale_store_notice() {
     static std::string notice;
     notice = g.store ? g.store->Notice() : std::string();
     return notice.c_str();
+}
+
+// Hooks for browser tests of the guides and the reward offers: reading what the player is shown,
+// and set-ups that stand for play a test does not need to repeat.
+
+// The first-run and bank tutorials as JSON: `running`, `tutNr`, `tutNr8_nr`, `initTutorialDone`,
+// `bankTutNr`, `bankTutorialDone`, `layerShown`, `text` (the text box's text while it shows);
+// "null" without a game scene.
+EMSCRIPTEN_KEEPALIVE const char* orvale_tutorial_state() {
+    static std::string out;
+    UI_Tutorial* t = UI_Tutorial::Instance();
+    if (!t) return "null";
+    const bool textShown = t->text_tutorial && t->text_tutorial->gameObject()->activeInHierarchy();
+    out =
+        nlohmann::json{
+            {"running", t->Running()},       {"tutNr", t->tutNr},
+            {"tutNr8_nr", t->tutNr8_nr},     {"initTutorialDone", t->initTutorialDone},
+            {"bankTutNr", t->bankTutNr},     {"bankTutorialDone", t->bankTutorialDone},
+            {"layerShown", t->LayerShown()}, {"text", textShown ? t->text_tutorial->plainText() : std::string()}}
+            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+// The text a label shows (markup taken out), as a JSON string: the label at `path` or, when that
+// object has none, the first label under it. "null" when it is missing, hidden or has no label.
+EMSCRIPTEN_KEEPALIVE const char* orvale_label_text(const char* path) {
+    static std::string out;
+    eng::Scene* scene = g.fe ? g.fe->engine().scene() : nullptr;
+    eng::GameObject* obj = scene && path ? scene->Find(path) : nullptr;
+    if (!obj || !obj->activeInHierarchy()) return "null";
+    eng::Text* text = obj->GetComponent<eng::Text>();
+    if (!text) {
+        std::vector<eng::Text*> all;
+        obj->GetComponentsInChildren<eng::Text>(all, false);
+        if (!all.empty()) text = all.front();
+    }
+    if (!text) return "null";
+    out = nlohmann::json(text->plainText()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+// The doubled-income bonus as JSON: `level` (the next ladder step), `secondsLeft`, `multiplier`
+// and `hudTimer` (the HUD's countdown text); "null" without a game scene.
+EMSCRIPTEN_KEEPALIVE const char* orvale_bonus_state() {
+    static std::string out;
+    Ads_Controller* a = Ads_Controller::Instance();
+    if (!a) return "null";
+    std::string hudTimer;
+    if (UI_Panel_HUD* h = UI_Panel_HUD::Instance(); h && h->timer_revenue_x2)
+        if (auto* t = h->timer_revenue_x2->GetComponent<eng::Text>()) hudTimer = t->plainText();
+    out = nlohmann::json{{"level", a->revX2Lvl},
+                         {"secondsLeft", a->timer_rev_x2_ad},
+                         {"multiplier", a->actualrevX2Value},
+                         {"hudTimer", hudTimer}}
+              .dump();
+    return out.c_str();
+}
+
+// Test set-up: raises resource `index` to `amount` (never lowers it) through the economy, as
+// closing groups of that type would. Returns the amount held after, -1 without a game scene or
+// for an index or amount out of range.
+EMSCRIPTEN_KEEPALIVE double orvale_set_resource(int index, double amount) {
+    DataContainer* d = DataContainer::Instance();
+    if (!d || index < 0 || size_t(index) >= d->resources.size() || !(amount >= 0 && amount <= 1e9)) return -1;
+    const double have = d->resources[size_t(index)];
+    if (UI_Panel_HUD* h = UI_Panel_HUD::Instance()) h->AddOrUpdateResourceTxt(index);
+    if (amount > have) d->AddResource(index, amount - have);
+    return d->resources[size_t(index)];
+}
+
+// Test set-up: adds `amount` coins (a negative amount spends) as a reward or a purchase would, so
+// popups waiting for room below the cap try again. Returns the coins held after, -1 without a
+// game scene or for an amount out of range.
+EMSCRIPTEN_KEEPALIVE double orvale_add_coins(double amount) {
+    DataContainer* d = DataContainer::Instance();
+    if (!d || !(amount >= -1e15 && amount <= 1e15)) return -1;
+    if (amount >= 0) d->AddCoins(amount);
+    else d->RemoveCoins(-amount);
+    return d->coins;
+}
+
+// What the economy earns and holds beyond the currencies, as JSON: `coins_max`, `coinsPerMin`
+// (the offline income), `builded_banks`, `builded_tax_collectors`, `secondsAway` (the offline
+// seconds of the last load or resume) and `welcomeShown`; "null" without a game scene.
+EMSCRIPTEN_KEEPALIVE const char* orvale_economy_state() {
+    static std::string out;
+    DataContainer* d = DataContainer::Instance();
+    if (!d) return "null";
+    SavingScript* s = SavingScript::Instance();
+    out = nlohmann::json{{"coins_max", d->coins_max},
+                         {"coinsPerMin", d->coinsPerMin},
+                         {"builded_banks", d->builded_banks},
+                         {"builded_tax_collectors", d->builded_tax_collectors},
+                         {"secondsAway", s ? s->secondsDifference : 0},
+                         {"welcomeShown", UI_Panel_Welcome::Instance() && UI_Panel_Welcome::Instance()->Shown()}}
+              .dump();
+    return out.c_str();
 }
 
 }  // extern "C"

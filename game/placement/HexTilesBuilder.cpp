@@ -106,12 +106,13 @@ void HexTilesBuilder::PlaceCastleOnStart() {
     obj->transform().localRotation = eng::Quat::Identity();
     obj->SetActive(true);
     inst = obj;
+    castle_ = obj;
     eng::Invoke(
         this, "PlaceCastleOnStart2", [this] { PlaceCastleOnStart2(); }, 0.01f);
 }
 
 void HexTilesBuilder::PlaceCastleOnStart2() {
-    eng::GameObject* obj = inst.get();
+    eng::GameObject* obj = castle_.get();
     HexCell* cell = castleCell_;
     if (!obj || !cell) return;
     TileSeating::Tile tile;

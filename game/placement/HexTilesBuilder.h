@@ -153,6 +153,9 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
 
     eng::RoutineHandle placingBlock_;
     HexCell* castleCell_ = nullptr;
+    // The castle being seated: `inst` may meanwhile hold a stored tile that a load placed in the
+    // same frame (a long first frame brings both timers due together).
+    eng::Weak<eng::GameObject> castle_;
     bool tileStanding_ = false;
     bool replaceMode_ = false;
     int acceptedTiles_ = 0;

@@ -139,6 +139,38 @@ TEST_F(SaveTest, AStoredGameWithNoTilesHidesTheSplashAfterATenthOfASecondAndOpen
     EXPECT_EQ(saver().secondsDifference, 3600);
 }
 
+TEST_F(SaveTest, AStoredBoardComesBackTheSameWhenTheFirstFramesAreLong) {
+    // A browser's first frames after loading can each be a quarter of a second long: the castle's
+    // seating and the first stored tile then come due in the same frame.
+    Dt d = Dt::NewGame();
+    d.initTutorialDone = 1;
+    const int target = CastleNeighbour(0);
+    const eng::Vec3 p = cell(target).transform().position();
+    d.hexTiles.push_back(HexTile{{p.x, p.z}, 0, 0, -1, -1, 0});
+    Store(d);
+    Restart();
+    const BoardState smooth = Board();
+    ASSERT_EQ(smooth.values.count(HexGrid::kCastleCellIndex), 1u);
+    ASSERT_EQ(smooth.values.count(target), 1u);
+
+    for (double first : {0.1, 0.25}) {
+        SCOPED_TRACE(first);
+        app.LoadScene(1);
+        for (int i = 0; i < 8; ++i) app.StepDt(first);
+        app.Advance(1.0);
+        EXPECT_EQ(Board(), smooth);
+        for (int index : {HexGrid::kCastleCellIndex, target}) {
+            SCOPED_TRACE(index);
+            HexCell& c = cell(index);
+            ASSERT_NE(c.hexMeshController, nullptr);
+            const eng::Vec3 at = c.hexMeshController->transform().position();
+            EXPECT_NEAR(at.x, c.transform().position().x, 1e-3);
+            EXPECT_NEAR(at.z, c.transform().position().z, 1e-3);
+        }
+        EXPECT_EQ(cell(HexGrid::kCastleCellIndex).hexMeshController->gameObject()->name, "Castle");
+    }
+}
+
 TEST_F(SaveTest, ANewGameHidesTheSplashThroughItsOwnRoutine) {
     Restart();
     EXPECT_EQ(saver().loadedFrom, SavingScript::LoadSource::newGame);
