@@ -1,6 +1,6 @@
 // Loading a stored island: a fresh game scene whose economy state holds n stored tiles is rebuilt
-// through the placement controller's load path, one tile per frame as the loader does, then the
-// labels after the last one. Covers the tweens, delayed calls and routines every rebuilt tile
+// through the placement controller's load path, a batch of tiles per frame as the loader does,
+// then the labels after the last one. Covers the tweens, delayed calls and routines every rebuilt tile
 // starts and stops.
 //
 //   bench_load                     Google Benchmark timings for 250, 1 250 and 2 500 tiles
@@ -74,33 +74,39 @@ struct Loader {
         DataContainer::Instance()->hexTiles = StoredTiles(n);
         app.Advance(0.1);
     }
-    // The loader's rebuild: one stored tile per frame, the labels 0.5 s after the last.
-    void Rebuild() {
+    // The loader's rebuild: a batch of stored tiles per frame, the labels 0.5 s after the last.
+    // Returns the frames the tiles took.
+    int Rebuild() {
         HexTilesBuilder& b = *HexTilesBuilder::Instance();
         const int n = int(DataContainer::Instance()->hexTiles.size());
-        for (int i = 0; i < n; ++i) {
-            b.PlaceBuildingFromLoad(i);
+        const int perFrame = std::max(1, int(DataContainer::tilesRebuiltPerFrame));
+        int frames = 0;
+        for (int i = 0; i < n; ++frames) {
+            for (int k = 0; k < perFrame && i < n; ++k, ++i) b.PlaceBuildingFromLoad(i);
             app.Step(1);
         }
         app.Advance(0.5);
         b.ManageAllLabelsAfterLoad();
         app.Step(1);
+        return frames;
     }
 };
 
 void BM_RebuildStoredTiles(benchmark::State& state) {
     const int n = int(state.range(0));
     Loader l;
+    int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         l.Fresh(n);
         state.ResumeTiming();
-        l.Rebuild();
+        frames = l.Rebuild();
     }
     int built = 0;
     for (HexCell* c : HexGrid::Instance()->cells) built += c && c->hexState == HexCell::builded;
     state.counters["tiles"] = double(n);
     state.counters["builtCells"] = double(built);
+    state.counters["frames"] = double(frames);
 }
 BENCHMARK(BM_RebuildStoredTiles)->Arg(250)->Arg(1250)->Arg(2500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -114,10 +120,10 @@ int main(int argc, char** argv) {
             l.Fresh(n);
             const auto t0 = std::chrono::steady_clock::now();
             CALLGRIND_TOGGLE_COLLECT;
-            l.Rebuild();
+            const int frames = l.Rebuild();
             CALLGRIND_TOGGLE_COLLECT;
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            std::printf("rebuilt %d stored tiles in %.1f ms\n", n, ms);
+            std::printf("rebuilt %d stored tiles in %.1f ms over %d frames\n", n, ms, frames);
             return 0;
         }
     }

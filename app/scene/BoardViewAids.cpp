@@ -25,7 +25,18 @@ void BoardViewAids::LateUpdate() {
     HexNodeGroupsLabelsManager* m = HexNodeGroupsLabelsManager::Instance();
     if (!m) return;
     const float s = LabelScale();
-    for (UI_NodeGroupLabel* l : m->activeLabels) {
+    // Every label when the zoom or the manager changed; otherwise only the ones handed out since
+    // the last frame, which stand at the back of the list.
+    size_t from = 0;
+    if (m == manager_ && s == appliedScale_) {
+        const size_t fresh = m->labelsShown - seenShown_;
+        from = m->activeLabels.size() - std::min(fresh, m->activeLabels.size());
+    }
+    manager_ = m;
+    appliedScale_ = s;
+    seenShown_ = m->labelsShown;
+    for (size_t i = from; i < m->activeLabels.size(); ++i) {
+        UI_NodeGroupLabel* l = m->activeLabels[i];
         if (!l) continue;
         eng::Transform& t = l->transform();
         if (t.localScale.x != s) t.localScale = {s, s, s};

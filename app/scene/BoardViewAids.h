@@ -1,7 +1,11 @@
 #pragma once
 // Small helpers that keep the board readable as the player zooms: group labels never shrink on
 // screen below a legible size (zoomed far out they grow in the world instead, up to a limit).
+#include <cstdint>
+
 #include "platform/core/Component.h"
+
+class HexNodeGroupsLabelsManager;
 
 namespace eng {
 class GameObject;
@@ -20,6 +24,11 @@ class BoardViewAids : public eng::Component {
 
     // The scale a label gets at the camera's current zoom.
     float LabelScale() const;
+
+  private:
+    const HexNodeGroupsLabelsManager* manager_ = nullptr;  // the labels sized last frame
+    float appliedScale_ = -1;
+    uint32_t seenShown_ = 0;  // the manager's count of labels handed out, as of last frame
 };
 
 // Shows at each end of a horizontal scroll view (the dock) that more lies beyond that edge: a

@@ -30,7 +30,10 @@ eng::Color EdgeValueColour(int value) {
 // ---------------------------------------------------------------- group label pill
 
 void GroupLabelPill::LateUpdate() {
-    if (!label_) label_ = gameObject()->GetComponent<UI_NodeGroupLabel>();
+    if (!label_) {
+        label_ = gameObject()->GetComponent<UI_NodeGroupLabel>();
+        if (label_) label_->lookView = this;
+    }
     UI_NodeGroupLabel* label = label_;
     if (!label || !label->text_res || !label->background) return;
     eng::Text* text = label->text_res;
@@ -45,6 +48,12 @@ void GroupLabelPill::LateUpdate() {
     const eng::Color& textWanted = wrong ? wrongTextColour : textColour;
     if (plate && !(plate->color == plateWanted)) plate->color = plateWanted;
     if (!(text->color == textWanted)) text->color = textWanted;
+    // In step with the label: asleep until its text or cross changes (the label wakes it).
+    SetEnabled(false);
+}
+
+void GroupLabelPill::OnDestroy() {
+    if (label_ && label_->lookView == this) label_->lookView = nullptr;
 }
 
 // ---------------------------------------------------------------- card face

@@ -33,7 +33,9 @@ class GroupLabelPill : public eng::Component {
     eng::Color textColour = eng::Color::FromHex(0x2D3A4A);
     eng::Color wrongTextColour = eng::Color::FromHex(0xC62F24);
 
+    // Fits and colours the pill, then sleeps until the label's text or cross changes.
     void LateUpdate() override;
+    void OnDestroy() override;
 
     // The width the pill takes for its current text (after the last LateUpdate).
     float width() const { return width_; }

@@ -126,7 +126,12 @@ class DataContainer : public eng::Component {
     void OnSceneLoaded(int _sceneIndex);
 
     // The save record (DataContainerSave.cpp): copy the stored fields into / out of the save
-    // driver's record; loading then rebuilds the board tile by tile.
+    // driver's record; loading then rebuilds the board a batch of stored tiles per frame.
+    // Sixteen tiles keep one frame's rebuild to a few milliseconds on a phone while a full island
+    // is back in about 160 frames. Tests may lower it to compare against one tile per frame;
+    // nothing the player or the runner sends reaches it.
+    static constexpr int32_t kTilesRebuiltPerFrame = 16;
+    static inline int32_t tilesRebuiltPerFrame = kTilesRebuiltPerFrame;
     void SaveNew();
     void LoadNew();
     eng::Routine LoadHexTiles();

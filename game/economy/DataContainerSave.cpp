@@ -1,5 +1,7 @@
 // The economy state's part of the save record: what it copies into and out of the save driver's
 // record, and the rebuild of the board from the stored tiles.
+#include <algorithm>
+
 #include "game/economy/DataContainer.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/persistence/SavingScript.h"
@@ -91,10 +93,13 @@ eng::Routine DataContainer::LoadHexTiles() {
     HexTilesBuilder* builder = HexTilesBuilder::Instance();
     co_await eng::Seconds{0.1f};
     const size_t n = hexTiles.size();
-    for (size_t i = 0; i < n; ++i) {
+    const size_t perFrame = size_t(std::max<int32_t>(1, tilesRebuiltPerFrame));
+    for (size_t i = 0; i < n;) {
         co_await eng::EndOfFrame{};
         if (!builder) builder = HexTilesBuilder::Instance();
-        if (builder) builder->PlaceBuildingFromLoad(int(i));
+        // A fixed batch per frame, in list order: the same board whatever the frame rate.
+        for (size_t k = 0; k < perFrame && i < n; ++k, ++i)
+            if (builder) builder->PlaceBuildingFromLoad(int(i));
     }
     if (n > 0 && builder)
         eng::Invoke(

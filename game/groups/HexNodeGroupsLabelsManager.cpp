@@ -117,6 +117,7 @@ void HexNodeGroupsLabelsManager::ShowGroupLabel(int32_t _groupNr) {
     label->closed = false;
     activeLabels.push_back(label);
     label->listed = true;
+    ++labelsShown;
     actual_labelController = label;
     // Its cross is the previous group's until the next wrong-group check judges this group.
     hexNodeGroupsManager->MarkGroupDirty(_groupNr);
@@ -186,13 +187,11 @@ void HexNodeGroupsLabelsManager::HideUnusedGroupLabel(int32_t _groupNr) {
 }
 
 void HexNodeGroupsLabelsManager::SetLabelWrong(int32_t _groupNr) {
-    if (UI_NodeGroupLabel* l = PickShowedLabel(_groupNr))
-        if (l->x_mark) l->x_mark->SetActive(true);
+    if (UI_NodeGroupLabel* l = PickShowedLabel(_groupNr)) l->SetCrossShown(true);
 }
 
 void HexNodeGroupsLabelsManager::SetLabelNotWrong(int32_t _groupNr) {
-    if (UI_NodeGroupLabel* l = PickShowedLabel(_groupNr))
-        if (l->x_mark) l->x_mark->SetActive(false);
+    if (UI_NodeGroupLabel* l = PickShowedLabel(_groupNr)) l->SetCrossShown(false);
 }
 
 void HexNodeGroupsLabelsManager::HideGroupLabelWhenClosed(int32_t _groupNr, bool _loaded) {

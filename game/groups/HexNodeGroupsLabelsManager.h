@@ -34,6 +34,9 @@ class HexNodeGroupsLabelsManager : public eng::Component {
     eng::GameObject* container = nullptr;
     std::vector<UI_NodeGroupLabel*> labelsList;
     std::vector<UI_NodeGroupLabel*> activeLabels;
+    // Counts the labels handed out; each new one joins the back of activeLabels at scale 1, so a
+    // view that sizes the labels needs to look only at the newest ones until the zoom changes.
+    uint32_t labelsShown = 0;
     UI_NodeGroupLabel* actual_labelController = nullptr;
     eng::ParticleSystem* particle_closeGroup = nullptr;
     HexNodeGroupsManager* hexNodeGroupsManager = nullptr;

@@ -38,7 +38,14 @@ void UI_NodeGroupLabel::SetText() {
     if (text_res && text_res->text != text) {
         text_res->SetText(text);
         ++textChanges;
+        if (lookView) lookView->SetEnabled(true);
     }
+}
+
+void UI_NodeGroupLabel::SetCrossShown(bool _shown) {
+    if (!x_mark || x_mark->activeSelf() == _shown) return;
+    x_mark->SetActive(_shown);
+    if (lookView) lookView->SetEnabled(true);
 }
 
 void UI_NodeGroupLabel::HideBackground() {

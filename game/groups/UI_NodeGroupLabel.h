@@ -45,10 +45,13 @@ class UI_NodeGroupLabel : public eng::Component {
     void ShowBackground();
     void Close(bool _loaded);
 
-    // Read by the label views every frame.
     bool crossShown() const { return x_mark && x_mark->activeSelf(); }
+    void SetCrossShown(bool _shown);
     // Counts the changes of the shown text, so views can follow it without comparing texts.
     uint32_t textChanges = 0;
+    // A view drawn from the text and the cross (the label's look on the board): enabled again
+    // whenever either changes, so it can sleep in between instead of looking every frame.
+    eng::Component* lookView = nullptr;
 
     // Bookkeeping of the labels manager.
     bool refreshPending = false;

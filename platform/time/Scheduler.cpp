@@ -223,7 +223,7 @@ RoutineHandle Scheduler::Start(const Object* owner, Routine routine) {
     }
     routines_.push_back(st);
     Resume(*st);  // synchronously up to its first wait
-    if (iterating_ == 0) Compact();
+    if (iterating_ == 0) CompactIfHalfEnded();
     return RoutineHandle(st);
 }
 
@@ -281,6 +281,7 @@ void Scheduler::Finish(State& st) {
     st.top = st.leaf = {};
     st.ownerLife.reset();
     dirty_ = true;
+    ++finished_;
     // Its locals are destroyed here, while the owner's memory is still there.
     if (top) top.destroy();
 }
@@ -288,7 +289,12 @@ void Scheduler::Finish(State& st) {
 void Scheduler::Compact() {
     if (!dirty_ || iterating_ > 0) return;
     dirty_ = false;
+    finished_ = 0;
     std::erase_if(routines_, [](const std::shared_ptr<State>& s) { return !s->running; });
+}
+
+void Scheduler::CompactIfHalfEnded() {
+    if (finished_ * 2 >= routines_.size()) Compact();
 }
 
 void Scheduler::Unindex(State& st) {

@@ -110,6 +110,10 @@ class Scheduler {
     uint64_t endOfFramePass_ = 0;
     int iterating_ = 0;
     bool dirty_ = false;
+    size_t finished_ = 0;  // ended since the last compaction, still in routines_
+    // From a start outside the frame's passes: only once the ended ones are half the list, so a
+    // burst of starts does not sweep the whole list every time.
+    void CompactIfHalfEnded();
 };
 
 // Shorthands for game code, acting on the current engine's scheduler.

@@ -6,6 +6,7 @@
 
 #include "app/scene/BoardViewAids.h"
 #include "app/scene/CameraFraming.h"
+#include "app/scene/GameSceneViews.h"
 #include "game/board/HexMetrics.h"
 #include "game/economy/UI_Panel_LevelUp.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
@@ -16,6 +17,7 @@
 #include "platform/render/model/Camera.h"
 #include "platform/render/model/CameraController.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/app/scene/GameSceneFixture.h"
@@ -263,6 +265,52 @@ TEST_F(GameSceneTest, GroupLabelsKeepALegibleSizeZoomedOut) {
     // The text's height on screen stays at the legible minimum.
     const float textPixels = 2.4f * l->transform().localScale.x * 1920.0f / (2 * ortho);
     EXPECT_NEAR(textPixels, 0.018f * 1920, 0.5);
+
+    // Labels handed out while the zoom stays put take the same size a frame later.
+    const float zoomedOut = l->transform().localScale.x;
+    const size_t before = lm.activeLabels.size();
+    AddCards(1, 0, 1);
+    ASSERT_TRUE(TapCard(0));
+    PlaceOn(CastleNeighbour(2));
+    Accept();
+    app.Advance(0.5);
+    ASSERT_GT(lm.activeLabels.size(), before);
+    for (UI_NodeGroupLabel* shown : lm.activeLabels) EXPECT_FLOAT_EQ(shown->transform().localScale.x, zoomedOut);
+}
+
+TEST_F(GameSceneTest, AGroupLabelsPlateFollowsItsTextAndCrossLongAfterItWasShown) {
+    AddCards(0, 0, 1);
+    ASSERT_TRUE(TapCard(0));
+    PlaceOn(CastleNeighbour(5));
+    Accept();
+    app.Advance(3);
+    HexNodeGroupsLabelsManager& lm = *HexNodeGroupsLabelsManager::Instance();
+    ASSERT_FALSE(lm.activeLabels.empty());
+    UI_NodeGroupLabel* l = lm.activeLabels.front();
+    auto* pill = l->gameObject()->GetComponent<GroupLabelPill>();
+    ASSERT_NE(pill, nullptr);
+    ASSERT_NE(pill->plate, nullptr);
+    const float narrow = l->background->sizeDelta.x;
+    EXPECT_FLOAT_EQ(pill->width(), narrow);
+
+    struct Step {
+        bool cross;
+        int rate;
+    };
+    const Step steps[] = {{true, 1}, {true, 123456}, {false, 123456}, {false, 1}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "cross " << st.cross << ", +" << st.rate);
+        l->SetCrossShown(st.cross);
+        l->productionRate = st.rate;
+        l->SetText();
+        app.Step(1);
+        EXPECT_EQ(pill->plate->color == pill->wrongPlateColour, st.cross);
+        EXPECT_EQ(l->text_res->color == pill->wrongTextColour, st.cross);
+        EXPECT_EQ(l->background->sizeDelta.x > narrow + 1, st.rate > 1000);
+        EXPECT_FLOAT_EQ(pill->width(), l->background->sizeDelta.x);
+        app.Advance(1);  // and it keeps that look while nothing changes
+        EXPECT_EQ(pill->plate->color == pill->wrongPlateColour, st.cross);
+    }
 }
 
 TEST_F(GameSceneTest, TheDockShowsWhenMoreCardsLieBeyondItsEdge) {

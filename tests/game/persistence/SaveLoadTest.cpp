@@ -369,10 +369,11 @@ TEST_F(SaveTest, ResumingRestartsTheGameOnlyAfterMoreThanThirtySecondsAwayAndThi
 }
 
 TEST_F(SaveTest, WhileAStoredBoardIsRebuiltTheCoverTakesEveryTap) {
-    // Forty tiles in rows below the castle, and a card in the stack.
+    // Four hundred tiles in rows below the castle (some twenty-five frames of rebuild), and a card
+    // in the stack.
     Dt d = Dt::NewGame();
     d.initTutorialDone = 1;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 400; ++i) {
         const eng::Vec3 c = HexCoordinates::CellCentre(5 + i % 20, 10 + i / 20);
         d.hexTiles.push_back(HexTile{{c.x, c.z}, 0, 0, -1, -1, 0});
     }
@@ -392,7 +393,7 @@ TEST_F(SaveTest, WhileAStoredBoardIsRebuiltTheCoverTakesEveryTap) {
     EXPECT_FALSE(windows().SplashCovering());
     ASSERT_TRUE(TapCard(0));
     EXPECT_TRUE(builder().buildingMode);
-    EXPECT_EQ(data().hexTiles.size(), 40u);
+    EXPECT_EQ(data().hexTiles.size(), 400u);
 }
 
 TEST_F(SaveTest, AnIslandTheStoreCannotReadIsNeverSavedOver) {

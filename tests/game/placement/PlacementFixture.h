@@ -65,8 +65,8 @@ class PlacementTest : public GameSceneTest {
         app.Advance(0.1);  // the castle stands
         data().hexTiles = tiles;
     }
-    // The loader's order: 0.1 s, then one stored tile per frame in list order, and the labels
-    // 0.5 s after the last one was started.
+    // The loader's order at one tile per frame: 0.1 s, then the stored tiles in list order, and
+    // the labels 0.5 s after the last one was started.
     void RebuildStored() {
         app.Advance(0.1);
         for (size_t i = 0; i < data().hexTiles.size(); ++i) {
