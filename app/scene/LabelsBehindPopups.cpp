@@ -1,6 +1,7 @@
 #include "app/scene/LabelsBehindPopups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/economy/DataContainer.h"
@@ -55,35 +56,66 @@ bool LabelsBehindPopups::HiddenByPopup(const UI_NodeGroupLabel* _label) {
     return cg && cg->alpha < 0.5f;
 }
 
-void LabelsBehindPopups::LateUpdate() {
+namespace {
+constexpr float kColumn = 96;  // screen pixels of one column of the popup index
+int ColumnOf(float x) { return std::clamp(int(std::floor(x / kColumn)), 0, 255); }
+}  // namespace
+
+void LabelsBehindPopups::Recheck() {
     HexNodeGroupsLabelsManager* lm = HexNodeGroupsLabelsManager::Instance();
     DataContainer* data = DataContainer::Instance();
-    if (!lm || !data) return;
-    std::vector<eng::UIRect>& popups = popups_;
-    popups.clear();
+    popups_.clear();
+    for (auto& c : columns_) c.clear();
     for (const World_CoinPopup* p : data->coinPopups) {
         eng::UIRect r;
-        if (PopupRect(p, r)) popups.push_back(r);
+        if (!PopupRect(p, r)) continue;
+        const uint32_t n = uint32_t(popups_.size());
+        popups_.push_back(r);
+        const int last = ColumnOf(r.xMax());
+        if (size_t(last) >= columns_.size()) columns_.resize(size_t(last) + 1);
+        for (int c = ColumnOf(r.x); c <= last; ++c) columns_[size_t(c)].push_back(n);
     }
-    const float step = fadeSeconds > 0 ? float(eng::Time().deltaTime()) / fadeSeconds : 1.0f;
+    targets_.clear();
     for (UI_NodeGroupLabel* l : lm->activeLabels) {
         if (!l || !l->gameObject()->activeInHierarchy()) continue;
         auto* cg = l->gameObject()->GetComponent<eng::CanvasGroup>();
         bool covered = false;
         eng::UIRect r;
-        if (!popups.empty() && l->background && l->background->GetScreenRect(r)) {
+        if (!popups_.empty() && l->background && l->background->GetScreenRect(r)) {
             // A touch of the popup's rounded corners hides nothing; a label already out of the
             // way stays out while the popup touches it at all, so a slow camera does not make it
             // flicker.
             const float reach = cg && !cg->blocksRaycasts ? 0.0f : -0.06f;
-            covered = std::any_of(popups.begin(), popups.end(),
-                                  [&](const eng::UIRect& p) { return Overlap(Scaled(p, reach), r); });
+            const int last = std::min(ColumnOf(r.xMax()), int(columns_.size()) - 1);
+            for (int c = ColumnOf(r.x); c <= last && !covered; ++c)
+                for (uint32_t p : columns_[size_t(c)])
+                    if (Overlap(Scaled(popups_[p], reach), r)) {
+                        covered = true;
+                        break;
+                    }
         }
-        if (!cg) {
-            if (!covered) continue;  // labels never covered need no group of their own
-            cg = l->gameObject()->AddComponent<eng::CanvasGroup>();
-        }
-        cg->blocksRaycasts = !covered;
-        cg->alpha = std::clamp(cg->alpha + (covered ? -step : step), 0.0f, 1.0f);
+        if (!covered && (!cg || cg->alpha >= 1.0f)) continue;  // shown, and staying so
+        if (!cg) cg = l->gameObject()->AddComponent<eng::CanvasGroup>();
+        targets_.push_back({l, cg, covered});
+    }
+}
+
+void LabelsBehindPopups::LateUpdate() {
+    DataContainer* data = DataContainer::Instance();
+    if (!HexNodeGroupsLabelsManager::Instance() || !data) return;
+    size_t shown = 0;
+    for (const World_CoinPopup* p : data->coinPopups) shown += p && p->shown();
+    const float dt = float(eng::Time().deltaTime());
+    sinceCheck_ += dt;
+    if (sinceCheck_ >= checkSeconds || shown != shownPopups_) {
+        sinceCheck_ = 0;
+        shownPopups_ = shown;
+        Recheck();
+    }
+    const float step = fadeSeconds > 0 ? dt / fadeSeconds : 1.0f;
+    for (const Target& t : targets_) {
+        if (!t.label->gameObject()->activeInHierarchy()) continue;
+        t.group->blocksRaycasts = !t.covered;
+        t.group->alpha = std::clamp(t.group->alpha + (t.covered ? -step : step), 0.0f, 1.0f);
     }
 }
