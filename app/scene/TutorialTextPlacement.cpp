@@ -133,8 +133,19 @@ void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
 
 void TutorialTextPlacement::RatherClear(std::vector<UIRect>& out) const {
     out.clear();
-    // The island and its free edge, unless the tile shop covers them.
-    if (ShopOpen()) return;
+    // Over the tile shop: its title, close button, balances and tabs, where a player looks first.
+    if (ShopOpen()) {
+        const eng::GameObject* shop = UI_Panel_AddCards::Instance()->gameObject();
+        for (const char* path :
+             {"Sheet/Title", "Sheet/Close", "Sheet/BalanceHolder", "Sheet/List/TabBasic", "Sheet/List/TabSpecial"}) {
+            const eng::GameObject* part = shop->Find(path);
+            const auto* rt = part && part->activeInHierarchy() ? part->GetComponent<eng::RectTransform>() : nullptr;
+            UIRect r;
+            if (rt && rt->GetScreenRect(r)) out.push_back(r);
+        }
+        return;
+    }
+    // The island and its free edge.
     const HexGrid* grid = HexGrid::Instance();
     const eng::Camera* cam = eng::Camera::main();
     if (!grid || !cam) return;
