@@ -366,13 +366,20 @@ EMSCRIPTEN_KEEPALIVE const char* orvale_play_state() {
     return out.c_str();
 }
 
-// The text the label at `path` shows, as JSON {"text": with markup, "plain": without, sprites as
-// U+FFFC}; "null" when there is no such label or it is not shown.
+// The text the label at `path` shows (or, when that object has none, the first label under it),
+// as JSON {"text": with markup, "plain": without, sprites as U+FFFC}; "null" when there is no
+// such object, it is not shown or it has no label.
 EMSCRIPTEN_KEEPALIVE const char* orvale_widget_text(const char* path) {
     static std::string out;
     eng::Scene* scene = g.fe ? g.fe->engine().scene() : nullptr;
     eng::GameObject* obj = scene && path ? scene->Find(path) : nullptr;
-    const eng::Text* t = obj && obj->activeInHierarchy() ? obj->GetComponent<eng::Text>() : nullptr;
+    if (!obj || !obj->activeInHierarchy()) return "null";
+    const eng::Text* t = obj->GetComponent<eng::Text>();
+    if (!t) {
+        std::vector<eng::Text*> all;
+        obj->GetComponentsInChildren<eng::Text>(all, false);
+        if (!all.empty()) t = all.front();
+    }
     if (!t) return "null";
     out = nlohmann::json{{"text", t->text}, {"plain", t->plainText()}}.dump(-1, ' ', false,
                                                                             nlohmann::json::error_handler_t::replace);
@@ -411,24 +418,6 @@ EMSCRIPTEN_KEEPALIVE const char* orvale_tutorial_state() {
             {"bankTutNr", t->bankTutNr},     {"bankTutorialDone", t->bankTutorialDone},
             {"layerShown", t->LayerShown()}, {"text", textShown ? t->text_tutorial->plainText() : std::string()}}
             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return out.c_str();
-}
-
-// The text a label shows (markup taken out), as a JSON string: the label at `path` or, when that
-// object has none, the first label under it. "null" when it is missing, hidden or has no label.
-EMSCRIPTEN_KEEPALIVE const char* orvale_label_text(const char* path) {
-    static std::string out;
-    eng::Scene* scene = g.fe ? g.fe->engine().scene() : nullptr;
-    eng::GameObject* obj = scene && path ? scene->Find(path) : nullptr;
-    if (!obj || !obj->activeInHierarchy()) return "null";
-    eng::Text* text = obj->GetComponent<eng::Text>();
-    if (!text) {
-        std::vector<eng::Text*> all;
-        obj->GetComponentsInChildren<eng::Text>(all, false);
-        if (!all.empty()) text = all.front();
-    }
-    if (!text) return "null";
-    out = nlohmann::json(text->plainText()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return out.c_str();
 }
 

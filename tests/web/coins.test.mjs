@@ -4,13 +4,12 @@
 // Photographed as web_coins_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widget, cell, widgetShown, shot, until, frames } from './harness.mjs';
+import { start, ready, phone, widgetShown, shot, until, coins, placeTile } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const coins = (page) => page.evaluate(() => Module._orvale_coins());
 
 test('on a phone: close a group, tap its coin popup, the coins arrive', async () => {
   const { context, page, errors, finger } = await phone(env);
@@ -21,16 +20,8 @@ test('on a phone: close a group, tap its coin popup, the coins arrive', async ()
     // One houses tile with a single houses edge.
     assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
     await page.waitForTimeout(1200);
-    await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
-    await frames(page, 10);
     // South-east of the castle, turned three steps: its houses meet the castle's.
-    await finger.tap(await cell(page, 1226));
-    await page.waitForTimeout(700);
-    for (let i = 0; i < 3; ++i) {
-      await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Right'));
-      await page.waitForTimeout(600);
-    }
-    await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
+    await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1226, 3);
     await page.waitForTimeout(1500);
     const popup = await widgetShown(page, 'CoinPopupCanvas/CoinPopup');
     assert.ok(popup.x > 0 && popup.x < 390 && popup.y > 844 * 0.15 && popup.y < 844 * 0.75, JSON.stringify(popup));

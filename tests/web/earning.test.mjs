@@ -6,7 +6,10 @@
 // Photographed as web_earning_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widget, widgetShown, cell, shot, until, frames } from './harness.mjs';
+import {
+  start, ready, phone, widget, widgetShown, cell, shot, until, frames, play, coins, label as text, setBalance, placeTile,
+  collect as collectPopup,
+} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -15,11 +18,6 @@ after(async () => { await env?.stop(); });
 const CAP_TEXT = '金币太多,建立银行来收集更多           ';
 const SHOP = 'Canvas/AddCardsPanel/Sheet/List';
 
-const play = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])));
-const coins = (page) => page.evaluate(() => Module._orvale_coins());
-const text = (page, path) => page.evaluate((p) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'], [p])), path);
-const setBalance = (page, name, value) =>
-  page.evaluate(([n, v]) => Module.ccall('orvale_set_balance', 'number', ['string', 'number'], [n, v]), [name, value]);
 
 // The coin counter's two numbers as shown ("29/150" after the coin icon).
 async function counter(page) {
@@ -44,15 +42,7 @@ const popupOffers = (page, amountText) => until(page, (t) => {
 async function closeGroup(page, finger) {
   assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
   await page.waitForTimeout(1200);
-  await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
-  await frames(page, 10);
-  await finger.tap(await cell(page, 1226));
-  await page.waitForTimeout(700);
-  for (let i = 0; i < 3; ++i) {
-    await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Right'));
-    await page.waitForTimeout(600);
-  }
-  await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
+  await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1226, 3);
   await popupOffers(page, '2');
   await page.waitForTimeout(1200);  // the camera's glide and the 1 s block
   const p = await popup(page);
@@ -61,13 +51,7 @@ async function closeGroup(page, finger) {
 }
 
 // Taps a popup and waits until its pieces have landed; answers the balance then.
-async function collect(page, finger, p) {
-  const before = await coins(page);
-  await finger.tap(p);
-  await until(page, (b) => Module._orvale_coins() > b &&
-    JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).piecesFlying === 0, before, 6000);
-  return coins(page);
-}
+const collect = async (page, finger, p) => (await collectPopup(page, finger, p)).coins;
 
 // Opens the shop from the dock, shows the special tab and buys catalogue entry `id` there; answers
 // the price text its button showed. The pack goes into the dock and the shop closes.

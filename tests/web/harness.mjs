@@ -125,3 +125,43 @@ export async function phone(env, query = 'tutorial=done', viewport = { width: 39
   await page.goto(`${env.base}/orvale.html?${query}`);
   return { context, page, errors, finger: await Finger.on(page) };
 }
+
+// ---- what the game shows, read through its page hooks
+
+export const coins = (page) => page.evaluate(() => Module._orvale_coins());
+export const currency = (page, n) => page.evaluate((n) => Module.ccall('orvale_currency', 'number', ['string'], [n]), n);
+// Coins, cap, crowns, gems, the catalogue, the dock's cards, the coin popups, pieces in flight.
+export const play = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])));
+// The label at `path` (or the first one under it) as { text: with markup, plain }; null when hidden.
+export const label = (page, p) =>
+  page.evaluate((p) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'], [p])), p);
+export const labelText = async (page, p) => (await label(page, p))?.plain ?? null;
+// Set-up only: a balance a player could have earned ("coins", "crowns", "gems", ...).
+export const setBalance = (page, name, value) =>
+  page.evaluate(([n, v]) => Module.ccall('orvale_set_balance', 'number', ['string', 'number'], [n, v]), [name, value]);
+
+// ---- what a player does
+
+// Taps the card at `cardPath`, then cell `cellIndex`, turns the tile right `turns` times and
+// accepts it.
+export async function placeTile(page, finger, cardPath, cellIndex, turns = 0) {
+  await finger.tap(await widgetShown(page, cardPath));
+  await frames(page, 10);
+  await finger.tap(await cell(page, cellIndex));
+  await page.waitForTimeout(700);  // the tile drops onto its cell
+  for (let i = 0; i < turns; ++i) {
+    await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Right'));
+    await page.waitForTimeout(600);  // the turn runs 0.4 s
+  }
+  await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
+}
+
+// Taps a coin popup at `p` and waits until its pieces have all landed: { paid, coins } then.
+export async function collect(page, finger, p) {
+  const before = await coins(page);
+  await finger.tap(p);
+  await until(page, (b) => Module._orvale_coins() > b &&
+    JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).piecesFlying === 0, before, 6000);
+  const after = await coins(page);
+  return { paid: after - before, coins: after };
+}

@@ -4,13 +4,12 @@
 // Photographed as web_offers_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widget, shot, until } from './harness.mjs';
+import { start, ready, phone, widget, shot, until, currency } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const currency = (page, n) => page.evaluate((n) => Module.ccall('orvale_currency', 'number', ['string'], [n]), n);
 
 test('on a phone: take the arch-points offer, claim it, the points arrive', async () => {
   const { context, page, errors, finger } = await phone(env);

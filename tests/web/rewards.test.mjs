@@ -10,14 +10,12 @@
 // Photographed as web_rewards_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widget, widgetShown, cell, shot, until, frames } from './harness.mjs';
+import { start, ready, phone, widget, widgetShown, shot, until, frames, currency, labelText as text, placeTile } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const currency = (page, n) => page.evaluate((n) => Module.ccall('orvale_currency', 'number', ['string'], [n]), n);
-const text = (page, p) => page.evaluate((p) => JSON.parse(Module.ccall('orvale_label_text', 'string', ['string'], [p])), p);
 const bonus = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_bonus_state', 'string', [], [])));
 const economy = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_economy_state', 'string', [], [])));
 // The number in a shown text ("+8", "1 500", a sprite and "12"); `inParens` takes the one in
@@ -57,15 +55,7 @@ async function place(page, finger, card, cellIndex, turns = 0) {
   const slot = await page.evaluate(() => [...Array(8).keys()].find((i) =>
     Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [`Canvas/Dock/Content/Card${i}`]) !== 'null'));
   assert.notEqual(slot, undefined, 'the card shows in the dock');
-  await finger.tap(await widget(page, `Canvas/Dock/Content/Card${slot}`));
-  await frames(page, 10);
-  await finger.tap(await cell(page, cellIndex));
-  await page.waitForTimeout(700);
-  for (let i = 0; i < turns; ++i) {
-    await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Right'));
-    await page.waitForTimeout(600);
-  }
-  await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
+  await placeTile(page, finger, `Canvas/Dock/Content/Card${slot}`, cellIndex, turns);
   await page.waitForTimeout(1500);
 }
 
@@ -138,8 +128,8 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
       assert.equal((await bonus(page)).level, 2);
       const first = await text(page, 'Canvas/HUD/Left/X2Income/Timer');
       assert.match(first, /^00:59:\d\d$/);
-      await until(page, (f) => JSON.parse(Module.ccall('orvale_label_text', 'string', ['string'],
-        ['Canvas/HUD/Left/X2Income/Timer'])) < f, first, 5000);  // the HUD counts down
+      await until(page, (f) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'],
+        ['Canvas/HUD/Left/X2Income/Timer'])).plain < f, first, 5000);  // the HUD counts down
     });
 
     await t.test('while the bonus runs a new group offers and pays double', async () => {

@@ -5,7 +5,10 @@
 // checked against the prices and amounts shown. Photographed as web_spending_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widget, widgetShown, cell, shot, until, frames } from './harness.mjs';
+import {
+  start, ready, phone, widget, widgetShown, shot, until, frames, play, coins, currency, labelText as text, setBalance,
+  placeTile, collect as collectPopup,
+} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -14,13 +17,7 @@ after(async () => { await env?.stop(); });
 const LIST = 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content';
 const UPGRADES = 'Canvas/AddCardsPanel/Sheet/Upgrades';
 
-const play = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])));
-const coins = (page) => page.evaluate(() => Module._orvale_coins());
-const crowns = (page) => page.evaluate(() => Module.ccall('orvale_currency', 'number', ['string'], ['crowns']));
-const text = (page, path) =>
-  page.evaluate((p) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'], [p]))?.plain ?? null, path);
-const setBalance = (page, name, value) =>
-  page.evaluate(([n, v]) => Module.ccall('orvale_set_balance', 'number', ['string', 'number'], [n, v]), [name, value]);
+const crowns = (page) => currency(page, 'crowns');
 // The number in a price or counter text, past its currency icon ("\ufffc60" -> 60).
 const number = (t) => Number(/[\d.]+/.exec(t ?? '')?.[0]);
 
@@ -48,13 +45,7 @@ async function popupOffering(page, amountText) {
 }
 
 // Taps the popup and answers what its pieces paid once they have all landed.
-async function collect(page, finger, p) {
-  const before = await coins(page);
-  await finger.tap(p);
-  await until(page, (b) => Module._orvale_coins() > b &&
-    JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).piecesFlying === 0, before, 6000);
-  return (await coins(page)) - before;
-}
+const collect = async (page, finger, p) => (await collectPopup(page, finger, p)).paid;
 
 test('on a phone: crowns unlock the forest in the shop, then its pack is bought into the dock', async () => {
   const { context, page, errors, finger } = await phone(env);
@@ -120,15 +111,7 @@ test('on a phone: a production upgrade bought in the shop makes a houses group p
     // One houses tile turned onto the castle's houses: a closed group of two.
     assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
     await page.waitForTimeout(1200);
-    await finger.tap(await widgetShown(page, (await play(page)).cards[0].path));
-    await frames(page, 10);
-    await finger.tap(await cell(page, 1226));
-    await page.waitForTimeout(700);
-    for (let i = 0; i < 3; ++i) {
-      await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Right'));
-      await page.waitForTimeout(600);
-    }
-    await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
+    await placeTile(page, finger, (await play(page)).cards[0].path, 1226, 3);
     await popupOffering(page, '2');
     await page.waitForTimeout(1200);  // the camera's glide and the 1 s block
 

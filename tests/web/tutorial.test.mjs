@@ -9,7 +9,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { start, ready, phone, widget, widgetShown, cell, shots, until } from './harness.mjs';
+import { start, ready, phone, widget, widgetShown, cell, shots, until, coins, labelText as text } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -17,8 +17,6 @@ after(async () => { await env?.stop(); });
 
 const tutorial = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_tutorial_state', 'string', [], [])));
 const economy = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_economy_state', 'string', [], [])));
-const text = (page, p) => page.evaluate((p) => JSON.parse(Module.ccall('orvale_label_text', 'string', ['string'], [p])), p);
-const coins = (page) => page.evaluate(() => Module._orvale_coins());
 const amountIn = (s) => Number(String(s).replace(/[^0-9.]/g, ''));
 
 // In the phone's own pixels (780x1688, 1080x1920), as the player sees them.
