@@ -22,6 +22,17 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 
+namespace {
+
+// The backup of a store holding the game is never replaced by one without it.
+eng::SqliteStoreOptions GameStoreOptions() {
+    eng::SqliteStoreOptions o;
+    o.guardKey = std::string(SavingScript::kKeyData);
+    return o;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     orvale::RunnerOptions opt;
     if (!orvale::RunnerOptions::Parse(argc, argv, "orvale_game_runner", {.seed = true, .dataDir = true}, opt,
@@ -42,7 +53,7 @@ int main(int argc, char** argv) {
     orvale::HeadlessApp app(opt.width, opt.height, opt.frameTime);
     std::unique_ptr<eng::SaveStore> store;
     if (dataDir.empty()) store = std::make_unique<eng::MemoryStore>();
-    else store = std::make_unique<eng::SqliteStore>(dataDir + "/save.db");
+    else store = std::make_unique<eng::SqliteStore>(dataDir + "/save.db", GameStoreOptions());
     app.engine().app().saveStore = store.get();
     app.engine().app().persistentDataPath = dataDir;
     SavingScript::SetStore(store.get());

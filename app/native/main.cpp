@@ -148,7 +148,10 @@ std::unique_ptr<eng::SqliteStore> OpenStore(const std::string& dir) {
         std::fprintf(stderr, "orvale: %s\n", error.c_str());
         return nullptr;
     }
-    auto store = std::make_unique<eng::SqliteStore>(dir + "/save.db");
+    // The backup of a store holding the game ("Dt_") is never replaced by one without it.
+    eng::SqliteStoreOptions options;
+    options.guardKey = "Dt_";
+    auto store = std::make_unique<eng::SqliteStore>(dir + "/save.db", options);
     if (!store->Notice().empty()) eng::Log::Warning("save store: " + store->Notice());
     return store;
 }

@@ -1,13 +1,19 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/services/Log.h"
 
@@ -73,6 +79,62 @@ sqlite3* OpenForReading(const std::string& file, int busyMs, bool allowImmutable
     return nullptr;
 }
 
+// Whether the table kv of `db` holds `key` (any row when `key` is empty): 1 yes, 0 no (also when
+// there is no such table), -1 when it cannot be read.
+int Holds(sqlite3* db, const std::string& key) {
+    sqlite3_stmt* st = nullptr;
+    int out = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", -1, &st,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        out = sqlite3_column_int(st, 0) > 0 ? 1 : 0;
+    sqlite3_finalize(st);
+    if (out != 1) return out;
+    st = nullptr;
+    out = -1;
+    const char* sql =
+        key.empty() ? "SELECT EXISTS (SELECT 1 FROM kv)" : "SELECT EXISTS (SELECT 1 FROM kv WHERE key = ?1)";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        if (!key.empty()) sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0) != 0 ? 1 : 0;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// A value of the table store_meta, `def` when it or the table is missing.
+long long MetaValue(sqlite3* db, const char* name, long long def) {
+    sqlite3_stmt* st = nullptr;
+    long long out = def;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM store_meta WHERE name = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER)
+            out = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The generation number in the side file: 0 when there is none; a file that does not hold one
+// (damaged, edited, too long) is logged and counts as none.
+long long ReadGenerationFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;
+    char buf[32];
+    in.read(buf, sizeof buf);
+    std::string text(buf, size_t(in.gcount()));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const bool digits = !text.empty() && text.size() <= 15 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) {
+        Log::Warning("save store: \"" + file + "\" does not hold a generation number; it is ignored");
+        return 0;
+    }
+    return std::stoll(text);
+}
+
+std::string SavesEarlier(long long n) { return std::to_string(n) + (n == 1 ? " save" : " saves") + " earlier"; }
+
 }  // namespace
 
 SalvagedRows SalvageRows(const std::string& file) {
@@ -122,6 +184,7 @@ SqliteStore::SqliteStore(std::string path, SqliteStoreOptions options) : path_(s
 SqliteStore::~SqliteStore() {
     if (db_ && !readOnly_) Flush();
     Close();
+    if (lockFd_ >= 0) ::close(lockFd_);  // also released by the kernel when the process dies
 }
 
 bool SqliteStore::FolderWritable() const {
@@ -134,8 +197,11 @@ bool SqliteStore::FolderWritable() const {
 void SqliteStore::Open() {
     std::string reason;
     if (FolderWritable()) {
+        if (!TakeLock()) return OpenHeldElsewhere();
+        sideGeneration_ = ReadGenerationFile(GenerationPath());
+        generation_ = std::max(generation_, sideGeneration_);
         const OpenResult r = TryOpen(reason);
-        if (r == OpenResult::Ok) return;
+        if (r == OpenResult::Ok) return AfterOpen();
         if (r == OpenResult::Damaged) return Recover(reason);
         Close();
         std::error_code ec;
@@ -165,6 +231,94 @@ void SqliteStore::Open() {
     }
     Log::Warning("save store: \"" + path_ + "\" cannot be written; opened read only" +
                  (db_ ? "" : " (nothing to read)") + ", progress will not be saved");
+}
+
+bool SqliteStore::TakeLock() {
+    if (lockFd_ >= 0) return true;
+    // Per open file: a second store in this process conflicts as a second process does.
+    int fd = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(LockPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Warning("save store: cannot open the lock file \"" + LockPath() + "\" (" + std::strerror(errno) +
+                     "); another copy of the game on this folder would not be noticed");
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK) return false;
+        Log::Warning("save store: cannot lock \"" + LockPath() + "\" (" + std::strerror(e) +
+                     "); another copy of the game on this folder would not be noticed");
+        return true;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+void SqliteStore::OpenHeldElsewhere() {
+    heldElsewhere_ = true;
+    readOnly_ = true;
+    notice_ = "The game is already open in another window; progress made here is not saved.";
+    std::string why;
+    if (FileExists(path_) && TryOpenReadOnly(path_, why) != OpenResult::Ok) Close();
+    Log::Warning("save store: \"" + path_ + "\" is in use by another copy of the game; opened read only" +
+                 (db_ ? "" : " (nothing to read)") + ", progress made here is not saved");
+}
+
+bool SqliteStore::TakeOver() {
+    if (!TakeLock()) return false;
+    Close();
+    heldElsewhere_ = false;
+    heldElsewhereLogged_ = false;
+    readOnly_ = false;
+    notice_.clear();
+    recovery_ = Recovery::None;
+    Log::Info("save store: the other copy of the game has let go of \"" + path_ + "\"; saving here again");
+    Open();
+    if (notice_.empty()) notice_ = "The game is no longer open in another window; your progress is saved again.";
+    return true;
+}
+
+void SqliteStore::AfterOpen() {
+    const long long dbGeneration = MetaValue(db_, "generation", 0);
+    const long long lastRows = MetaValue(db_, "rows", -1);
+    generation_ = std::max(generation_, dbGeneration);
+    // Emptied by this store's own commit (the player deleted the game) is a real state; emptied
+    // any other way (a file cut to nothing, a table cleared or dropped) is a loss.
+    const bool emptied = Holds(db_, "") == 0 && !(lastRows == 0 && dbGeneration > 0);
+    if (emptied && RestoreEmptyFromBackup()) return;
+    if (sideGeneration_ <= dbGeneration) return;
+    savesBehind_ = sideGeneration_ - dbGeneration;
+    recovery_ = Recovery::Behind;
+    if (emptied) {
+        notice_ = "Your save file was found empty, and no backup could bring your island back.";
+    } else {
+        notice_ =
+            "Your last saves could not be read; your island is back as it was " + SavesEarlier(savesBehind_) + ".";
+    }
+    Log::Error("save store: \"" + path_ + "\" holds generation " + std::to_string(dbGeneration) + " but " +
+               std::to_string(sideGeneration_) + " was confirmed (" + GenerationPath() + "); " +
+               SavesEarlier(savesBehind_) + " are lost");
+}
+
+bool SqliteStore::RestoreEmptyFromBackup() {
+    if (!FileExists(BackupPath())) return false;
+    const SalvagedRows got = SalvageRows(BackupPath());
+    if (got.rows.empty()) return false;
+    SaveBatch batch;
+    for (const auto& [k, v] : got.rows) batch.Set(k, v);
+    if (!Commit(batch)) {
+        Log::Error("save store: \"" + path_ + "\" is empty and the rows of its backup could not be written into it");
+        notice_ = "Your save file was found empty; its backup is kept but could not be restored.";
+        recovery_ = Recovery::Lost;
+        return true;
+    }
+    recovery_ = Recovery::EmptyFromBackup;
+    notice_ = "Your save file was empty; your island is back from its backup.";
+    Log::Warning("save store: \"" + path_ + "\" was found empty; " + std::to_string(got.rows.size()) +
+                 " record(s) restored from \"" + BackupPath() + "\"" +
+                 (got.complete ? "" : " (part of it was unreadable)"));
+    return true;
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
@@ -249,9 +403,24 @@ SqliteStore::OpenResult SqliteStore::Prepare(std::string& reason, bool writable)
     }
     if (!writable) return OpenResult::Ok;
 
+    // The generation of the last commit and the rows it left, written in each commit.
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS store_meta (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "create table store_meta");
+    rc = sqlite3_prepare_v3(db_,
+                            "INSERT INTO store_meta (name, value) VALUES ('generation', ?1), ('rows', (SELECT count(*) "
+                            "FROM kv)) ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &meta_, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = std::string("unexpected table layout: ") + Err(db_);
+        return (rc & 0xff) == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+
     const std::string pragmas[] = {
         "PRAGMA journal_mode=WAL",
-        "PRAGMA synchronous=NORMAL",
+        // Each commit is on the device when it returns (and is checkpointed straight after).
+        "PRAGMA synchronous=FULL",
         "PRAGMA journal_size_limit=" + std::to_string(options_.journalSizeLimit),
         "PRAGMA wal_autocheckpoint=" + std::to_string(options_.autoCheckpointPages),
     };
@@ -261,7 +430,7 @@ SqliteStore::OpenResult SqliteStore::Prepare(std::string& reason, bool writable)
 }
 
 void SqliteStore::Close() {
-    for (sqlite3_stmt** s : {&get_, &put_, &del_}) {
+    for (sqlite3_stmt** s : {&get_, &put_, &del_, &meta_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -359,6 +528,11 @@ StoreRead SqliteStore::Read(std::string_view key) const {
 }
 
 bool SqliteStore::Commit(const SaveBatch& batch) {
+    if (heldElsewhere_ && !TakeOver()) {
+        if (!heldElsewhereLogged_) Log::Warning("save store: not saved, the game is open in another window");
+        heldElsewhereLogged_ = true;
+        return false;
+    }
     if (readOnly_) {
         Log::Warning("save store: not saved, the store is read only");
         return false;
@@ -398,6 +572,17 @@ bool SqliteStore::Commit(const SaveBatch& batch) {
             return false;
         }
     }
+    sqlite3_bind_int64(meta_, 1, generation_ + 1);
+    rc = sqlite3_step(meta_);
+    sqlite3_reset(meta_);
+    sqlite3_clear_bindings(meta_);
+    if (rc != SQLITE_DONE) {
+        Log::Error("save store: writing the generation failed (" + Err(db_) +
+                   "); the save was rolled back, stored data is unchanged");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        giveBackRoom();
+        return false;
+    }
     rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("save store: committing the save failed (" + Err(db_) +
@@ -406,25 +591,80 @@ bool SqliteStore::Commit(const SaveBatch& batch) {
         giveBackRoom();
         return false;
     }
+    ++generation_;
+    // The commit is durable in the log; put it into the database file too, so that it never
+    // depends on the log alone, then confirm its generation beside the file.
+    Checkpoint();
+    WriteGenerationFile();
     if (backupDue_ || ++commitsSinceBackup_ >= options_.backupEvery) WriteBackup();
     return true;
+}
+
+bool SqliteStore::Checkpoint() {
+    int logFrames = 0, done = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
+    if (rc != SQLITE_OK) {
+        if (!checkpointLogged_)
+            Log::Warning("save store: could not write the log into \"" + path_ + "\" (" + Err(db_) +
+                         "); the last save is kept in the log until the next one");
+        checkpointLogged_ = true;
+        return false;
+    }
+    checkpointLogged_ = false;
+    return true;
+}
+
+void SqliteStore::WriteGenerationFile() {
+    const std::string file = GenerationPath(), tmp = file + "-new";
+    const std::string text = std::to_string(generation_) + "\n";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+    if (ok) {
+        // The rename itself is on the device once the folder is.
+        const fs::path parent = fs::path(file).parent_path();
+        const int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        genFileLogged_ = false;
+        return;
+    }
+    ::unlink(tmp.c_str());
+    if (!genFileLogged_)
+        Log::Warning("save store: could not write \"" + file + "\"; a later rollback of the saves may go unnoticed");
+    genFileLogged_ = true;
+}
+
+bool SqliteStore::BackupMayBeReplaced() {
+    if (Holds(db_, options_.guardKey) == 1 || !FileExists(BackupPath())) return true;
+    // The store holds no game: only a backup known to hold none either may be replaced.
+    sqlite3* b = OpenForReading(BackupPath(), 200, true);
+    const int held = b ? Holds(b, options_.guardKey) : -1;
+    sqlite3_close_v2(b);
+    return held == 0;
 }
 
 bool SqliteStore::Flush() {
     if (readOnly_) return true;  // nothing was written
     if (!db_) return false;
-    int logFrames = 0, done = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
-    if (rc != SQLITE_OK) {
-        Log::Error("save store: could not write the log into \"" + path_ + "\": " + Err(db_));
-        return false;
-    }
+    const bool ok = Checkpoint();
     WriteBackup();
-    return true;
+    return ok;
 }
 
 bool SqliteStore::WriteBackup() {
     if (!db_ || readOnly_) return false;
+    if (!BackupMayBeReplaced()) {
+        Log::Info("save store: \"" + path_ + "\" holds " +
+                  (options_.guardKey.empty() ? std::string("no rows") : "no \"" + options_.guardKey + "\"") +
+                  "; the backup that does is kept as it is");
+        backupDue_ = false;
+        commitsSinceBackup_ = 0;
+        return false;
+    }
     const std::string tmp = path_ + ".bak-new";
     std::error_code ec;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(tmp + suffix, ec);

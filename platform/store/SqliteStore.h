@@ -1,12 +1,28 @@
 #pragma once
 // The native save store: one SQLite database file in WAL mode, one transaction per batch.
 //
-// - The write-ahead log is bounded (small auto-checkpoint, journal size limit) and Flush() (pause,
-//   quit) truncates it into the database file with a full sync, so a full disk cannot wedge the
-//   store and what was saved on pause is on the device.
+// - One copy of the game writes the store at a time: an exclusive lock on "<file>.lock" (flock,
+//   per open file, released by the kernel when the process ends however it ends) is taken when the
+//   store opens and held for its lifetime. A second copy opens the database read only: reads work,
+//   every write fails, Writable() is false and Notice() says the game is open elsewhere. Each
+//   commit it tries the lock again; once the first copy has gone it takes the store over and
+//   Notice() says saving works again.
+// - Every commit is made durable (synchronous=FULL) and then checkpointed into the database file
+//   and the log truncated, so a confirmed save never lives in the write-ahead log alone and a lost
+//   or damaged log cannot take it away. Flush() (pause, quit) does the same and writes the backup.
+// - Every commit carries a generation number (table store_meta, with the row count it left); after
+//   the commit it is also written to the side file "<file>.gen" (temporary file, fsync, rename).
+//   A database found older than its side file (a lost log, an older copy put back) says so in
+//   Notice(): how many saves it is behind.
 // - A copy of the whole store, the backup generation "<file>.bak", is written after the first
 //   commit, every few commits and on Flush(), through SQLite's online backup into a new file that
-//   then replaces the old copy, so a backup is never half written.
+//   then replaces the old copy, so a backup is never half written. A backup holding rows is never
+//   replaced by one holding none, and with a guard key (SqliteStoreOptions::guardKey) a backup
+//   holding that key is never replaced by one without it.
+// - A store that opens empty (an empty or missing file, no table, or a table emptied by something
+//   other than this store's own commits) while its backup holds rows gets the backup's rows back,
+//   and Notice() says so. A table emptied on purpose through Commit stays empty (its last commit
+//   recorded 0 rows), and the backup keeps the last game until a game is saved again.
 // - A damaged database found at open is moved aside (never deleted, never changed); every row
 //   that still reads is salvaged from it, rows it lost are taken from the backup, and the game
 //   goes on with the recovered store. Notice() tells what happened in one line.
@@ -29,11 +45,21 @@ struct SqliteStoreOptions {
     int backupEvery = 10;                     // commits between backup generations
     int autoCheckpointPages = 64;             // of 4 KB
     long long journalSizeLimit = 256 * 1024;  // bytes the log keeps after a checkpoint
+    // A backup holding this key is never replaced by one without it; empty: only a backup holding
+    // rows is kept from being replaced by one holding none.
+    std::string guardKey;
 };
 
 class SqliteStore : public SaveStore {
   public:
-    enum class Recovery { None, Salvaged, FromBackup, Lost };
+    enum class Recovery {
+        None,
+        Salvaged,         // a damaged file, every row read from it
+        FromBackup,       // a damaged file, some rows from the backup
+        Lost,             // a damaged file, nothing read
+        EmptyFromBackup,  // an emptied file, every row from the backup
+        Behind,           // a database older than the last confirmed commit
+    };
 
     explicit SqliteStore(std::string path, SqliteStoreOptions options = {});
     ~SqliteStore() override;
@@ -49,8 +75,16 @@ class SqliteStore : public SaveStore {
     // False when no database could be opened at all: reads answer Missing, writes fail.
     bool IsOpen() const { return db_ != nullptr; }
     bool IsReadOnly() const { return readOnly_; }
+    // True while another copy of the game holds the store's lock.
+    bool HeldElsewhere() const { return heldElsewhere_; }
+    // The generation of the last commit (0 before the first).
+    long long Generation() const { return generation_; }
+    // How many confirmed commits the database was found behind when it opened.
+    long long SavesBehind() const { return savesBehind_; }
     const std::string& Path() const { return path_; }
     std::string BackupPath() const { return path_ + ".bak"; }
+    std::string LockPath() const { return path_ + ".lock"; }
+    std::string GenerationPath() const { return path_ + ".gen"; }
     // Where a damaged database was moved to when this store opened it; empty if it was not.
     const std::string& MovedAsidePath() const { return movedAside_; }
     Recovery RecoveryDone() const { return recovery_; }
@@ -71,6 +105,14 @@ class SqliteStore : public SaveStore {
     bool MoveAside();
     void Recover(const std::string& reason);
     bool FolderWritable() const;
+    bool TakeLock();
+    void OpenHeldElsewhere();
+    bool TakeOver();
+    void AfterOpen();
+    bool RestoreEmptyFromBackup();
+    bool Checkpoint();
+    void WriteGenerationFile();
+    bool BackupMayBeReplaced();
 
     std::string path_;
     SqliteStoreOptions options_;
@@ -78,6 +120,14 @@ class SqliteStore : public SaveStore {
     std::string notice_;
     Recovery recovery_ = Recovery::None;
     bool readOnly_ = false;
+    bool heldElsewhere_ = false;
+    bool heldElsewhereLogged_ = false;
+    bool checkpointLogged_ = false;
+    bool genFileLogged_ = false;
+    int lockFd_ = -1;
+    long long generation_ = 0;
+    long long sideGeneration_ = 0;  // read from the side file at open
+    long long savesBehind_ = 0;
     bool reopenLogged_ = false;
     int lastRc_ = 0;  // of the last failed open step
     int commitsSinceBackup_ = 0;
@@ -86,6 +136,7 @@ class SqliteStore : public SaveStore {
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* meta_ = nullptr;
 };
 
 // Every row of the table kv that can still be read from a database file, opened read only and
