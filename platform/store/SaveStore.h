@@ -52,6 +52,10 @@ class SaveStore {
     // One line for the player about how the store was opened (recovered from damage, read only,
     // open elsewhere), empty when there is nothing to tell.
     virtual std::string Notice() const { return {}; }
+    // True once when another copy of the game wrote to the store while this one could not: what
+    // this copy holds in memory is older than what is stored, so it must read the store again
+    // instead of saving over it. The commit that found it out was refused. Asking clears it.
+    virtual bool TakeChangedElsewhere() { return false; }
 
     // Shorthands over Read. Has and Find cannot tell "missing" from "unreadable": callers that
     // decide anything on a missing key use Read or ReadRecord.

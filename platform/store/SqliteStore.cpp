@@ -261,6 +261,8 @@ void SqliteStore::OpenHeldElsewhere() {
     notice_ = "The game is already open in another window; progress made here is not saved.";
     std::string why;
     if (FileExists(path_) && TryOpenReadOnly(path_, why) != OpenResult::Ok) Close();
+    // What this copy's game is about to read: a newer commit found at take-over came from the other.
+    seenGeneration_ = std::max(ReadGenerationFile(GenerationPath()), db_ ? MetaValue(db_, "generation", 0) : 0);
     Log::Warning("save store: \"" + path_ + "\" is in use by another copy of the game; opened read only" +
                  (db_ ? "" : " (nothing to read)") + ", progress made here is not saved");
 }
@@ -275,6 +277,16 @@ bool SqliteStore::TakeOver() {
     recovery_ = Recovery::None;
     Log::Info("save store: the other copy of the game has let go of \"" + path_ + "\"; saving here again");
     Open();
+    if (generation_ > seenGeneration_) {
+        // The other copy saved after this one read the store: this copy's game is older than what
+        // is stored. Its write is refused, and it is told to read the store again.
+        changedElsewhere_ = true;
+        notice_ = "Your island was played in another window; here it is as it was saved there.";
+        Log::Warning("save store: \"" + path_ + "\" was saved by the other copy (generation " +
+                     std::to_string(seenGeneration_) + " -> " + std::to_string(generation_) +
+                     "); this copy must read it again before it saves");
+        return false;
+    }
     if (notice_.empty()) notice_ = "The game is no longer open in another window; your progress is saved again.";
     return true;
 }
@@ -529,6 +541,7 @@ StoreRead SqliteStore::Read(std::string_view key) const {
 
 bool SqliteStore::Commit(const SaveBatch& batch) {
     if (heldElsewhere_ && !TakeOver()) {
+        if (changedElsewhere_) return false;  // taken over, but the game must read the store first
         if (!heldElsewhereLogged_) Log::Warning("save store: not saved, the game is open in another window");
         heldElsewhereLogged_ = true;
         return false;

@@ -32,6 +32,7 @@
 #ifndef __EMSCRIPTEN__
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/store/SaveStore.h"
 
@@ -71,6 +72,7 @@ class SqliteStore : public SaveStore {
     bool Writable() const override { return db_ != nullptr && !readOnly_; }
     bool Flush() override;
     std::string Notice() const override { return notice_; }
+    bool TakeChangedElsewhere() override { return std::exchange(changedElsewhere_, false); }
 
     // False when no database could be opened at all: reads answer Missing, writes fail.
     bool IsOpen() const { return db_ != nullptr; }
@@ -127,6 +129,8 @@ class SqliteStore : public SaveStore {
     int lockFd_ = -1;
     long long generation_ = 0;
     long long sideGeneration_ = 0;  // read from the side file at open
+    long long seenGeneration_ = 0;  // the newest commit a copy locked out has read
+    bool changedElsewhere_ = false;
     long long savesBehind_ = 0;
     bool reopenLogged_ = false;
     int lastRc_ = 0;  // of the last failed open step

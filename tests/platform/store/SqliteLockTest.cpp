@@ -42,19 +42,39 @@ TEST_F(SqliteLock, ASecondStoreInTheSameProcessIsLockedOutThenTakesOver) {
     SqliteStore second(path_);
     ExpectLockedOut(second, "island 1");
     EXPECT_TRUE(log.Contains("in use by another copy"));
-    // The first copy keeps saving and the second sees it, but never wrote over it.
-    ASSERT_TRUE(first->Set("Dt_", "island 2"));
-    EXPECT_EQ(second.Get("Dt_", ""), "island 2");
-    EXPECT_EQ(first->Get("Dt_", ""), "island 2");
+    EXPECT_FALSE(second.TakeChangedElsewhere());
 
     first.reset();
-    ASSERT_TRUE(second.Set("Dt_", "island 3"));
+    ASSERT_TRUE(second.Set("Dt_", "island 2"));
     EXPECT_FALSE(second.HeldElsewhere());
     EXPECT_TRUE(second.Writable());
+    EXPECT_FALSE(second.TakeChangedElsewhere());  // nothing was saved elsewhere since it read
     EXPECT_EQ(second.Notice(), "The game is no longer open in another window; your progress is saved again.");
     // Now it is the second one that holds the store.
     SqliteStore third(path_);
-    ExpectLockedOut(third, "island 3");
+    ExpectLockedOut(third, "island 2");
+}
+
+// The first copy went on saving while the second waited: the second's game is older than what is
+// stored, so its first write after the take-over is refused and it is told to read the store again.
+TEST_F(SqliteLock, ACopyThatTakesOverAfterTheOtherSavedMustReadFirst) {
+    auto first = std::make_unique<SqliteStore>(path_);
+    ASSERT_TRUE(first->Set("Dt_", "island 1"));
+    SqliteStore second(path_);
+    ExpectLockedOut(second, "island 1");
+    ASSERT_TRUE(first->Set("Dt_", "island 2"));
+    EXPECT_EQ(second.Get("Dt_", ""), "island 2");  // reads stay live
+    first.reset();
+
+    EXPECT_FALSE(second.Set("Dt_", "stale island 1 and more"));
+    EXPECT_EQ(second.Get("Dt_", ""), "island 2");
+    EXPECT_TRUE(second.TakeChangedElsewhere());
+    EXPECT_FALSE(second.TakeChangedElsewhere());  // told once
+    EXPECT_EQ(second.Notice(), "Your island was played in another window; here it is as it was saved there.");
+    // Having read it again, the copy saves as the store's only writer.
+    EXPECT_TRUE(second.Writable());
+    ASSERT_TRUE(second.Set("Dt_", "island 2 and more"));
+    EXPECT_EQ(second.Get("Dt_", ""), "island 2 and more");
 }
 
 // The lock belongs to a process as much as to a store: a forked copy is locked out, and a copy
