@@ -79,6 +79,7 @@ class Bot:
         self.placed = 0
         self.st = None
         self.geometry_faults = 0
+        self.bought = 0
 
     # ---- helpers ----
     def cmd(self, name, **fields):
@@ -312,6 +313,7 @@ class Bot:
             self.cmd("shop_scroll_to", id=b["id"])
             a = self.tap(b["path"])
             did, what = ("buy_pack" if a.get("ok") else "buy_refused"), b["id"]
+            self.bought += 1 if a.get("ok") else 0
             self.wait(1.2)
         self.close_panels()
         self.wait(0.3)
