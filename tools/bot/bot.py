@@ -515,11 +515,19 @@ class Bot:
             ctl = self.st["controller"]
             nr = t.get("tutNr")
             if ctl.get("tileStanding"):
-                a = self.tap("Canvas/BuildButtons/Accept")
-                if not a.get("ok"):
-                    a = self.tap("Canvas/BuildButtons/Right")
-                did = "accept_or_turn"
-                self.wait(1.1)
+                # The step's own build button: the tour asks for turns before it lets accept.
+                open_paths = {g["path"] for g in gates}
+                path = next((p for p in ("Canvas/BuildButtons/Right", "Canvas/BuildButtons/Left",
+                                         "Canvas/BuildButtons/Accept") if p in open_paths),
+                            "Canvas/BuildButtons/Accept")
+                self.tap(path)
+                did = path.rsplit("/", 1)[1].lower()
+                self.wait(1.1 if did == "accept" else 0.5)
+            elif any(p.get("shown") and p.get("state") == "offering" for p in self.st.get("coinPopups", [])):
+                p = next(p for p in self.st["coinPopups"] if p.get("shown") and p.get("state") == "offering")
+                self.cmd("tap_popup", index=p["index"])
+                did = "popup"
+                self.wait(2.5)
             elif ctl.get("buildingMode") and nr in cell_for_step:
                 self.cmd("tap_cell", index=cell_for_step[nr])
                 did = "tap_cell"

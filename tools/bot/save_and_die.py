@@ -57,6 +57,7 @@ class Game:
         self.bot = None
         self.starts = 0
         self.dump_dir = None
+        self.scale = 1.0
 
     # ---- starting ----
     def start(self, first=False):
@@ -71,7 +72,8 @@ class Game:
         if first:
             clock = self.runner("wall_clock", unixSeconds=time.time() + DAY)
             self.clock_ticks = clock["utcTicks"]
-            self.bot.start_new_game(past_tutorial=True)
+            # One game in ten plays the first-run tour itself (nothing is saved until it is over).
+            self.bot.start_new_game(past_tutorial=self.rng.random() >= 0.1)
             return None
         return self.after_restart()
 
@@ -106,6 +108,9 @@ class Game:
                                 lenient=(self.snap_kind == "lenient"))
                 if diffs:
                     kind = "field differs"
+                    if all(d["field"].startswith("board.cells.") for d in diffs) and all(
+                            d["want"][0] == d["got"][0] for d in diffs):
+                        kind = "cell rotation differs"  # same edge values, another tileRotation
                     if save.get("loadedFrom") == "previous":
                         kind = "older generation"
             if kind:
@@ -121,8 +126,7 @@ class Game:
                     result["dump"] = path
                 # Go on from what loaded: the next confirmed save is the new reference.
                 self.snap = None
-        if first.get("tutorial", {}).get("running") and first.get("save", {}).get("loadedFrom") == "new game":
-            self.bot.start_new_game(past_tutorial=True)
+        # A new game (nothing confirmed yet, or a lost island) starts in the tour: the bot plays it.
         self.bot.st = rebuilt
         return result
 
@@ -229,7 +233,7 @@ class Game:
     # ---- a whole game ----
     def play(self):
         length = self.rng.choices([n for n, _ in LENGTHS], [w for _, w in LENGTHS])[0]
-        length = int(length * self.rng.uniform(0.6, 1.4))
+        length = max(3, int(length * self.rng.uniform(0.6, 1.4) * self.scale))
         names = [n for n, _ in EVENTS]
         weights = [w for _, w in EVENTS]
         try:
@@ -276,13 +280,14 @@ def log_faults(path):
 
 
 def run_one(args):
-    binary, seed, work_root, log_dir, dump = args
+    binary, seed, work_root, log_dir, dump, scale = args
     work = tempfile.mkdtemp(prefix="sad-%d-" % seed, dir=work_root)
     log = open(os.path.join(log_dir, "decisions-%d.jsonl" % seed), "w")
     err = os.path.join(work, "stderr.txt")
     try:
         game = Game(binary, seed, work, log, err)
         game.dump_dir = log_dir if dump else None
+        game.scale = scale
         stats = game.play()
         stats["logFaults"] = log_faults(err)
         if stats["mismatches"]:
@@ -305,13 +310,14 @@ def main(argv=None):
     ap.add_argument("--seed", type=int, default=1, help="first game's seed; game i plays seed + i")
     ap.add_argument("--jobs", type=int, default=1)
     ap.add_argument("--out", default=None, help="folder for results.jsonl and the decision logs")
+    ap.add_argument("--scale", type=float, default=1.0, help="multiplies every game's length (CI: shorter)")
     ap.add_argument("--dump", action="store_true",
                     help="keep the three state answers (snapshot, first, rebuilt) of every mismatch in --out")
     args = ap.parse_args(argv)
     out = args.out or tempfile.mkdtemp(prefix="orvale-sad-")
     os.makedirs(out, exist_ok=True)
     work_root = tempfile.mkdtemp(prefix="orvale-sad-work-")
-    jobs = [(os.path.abspath(args.runner), args.seed + i, work_root, out, args.dump) for i in range(args.games)]
+    jobs = [(os.path.abspath(args.runner), args.seed + i, work_root, out, args.dump, args.scale) for i in range(args.games)]
     started = time.time()
     totals = {"games": 0, "starts": 0, "kills": 0, "killsDuring": 0, "quits": 0, "confirmed": 0,
               "refusedSaves": 0, "refusedPauses": 0, "decisions": 0, "mismatches": 0, "gamesWithMismatch": 0,
