@@ -196,7 +196,10 @@ class Game:
             if p.get("lastSaveResult") != "saved":
                 self.stats["pauseRefused"] += 1
         elif name == "pause_kill":
-            self.pause()
+            if not self.pause() and not self.store_is_snapshot():
+                # The pause was refused right after an autosave this harness did not see.
+                self.runner("resume")
+                return None
             return self.die()
         elif name == "quit":
             before = self.quiet()
