@@ -4,6 +4,7 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DateTime.h"
 #include "platform/services/WallClock.h"
@@ -63,6 +64,17 @@ json StampState(const eng::SaveStore& store, const char* key, const char* field)
     return out;
 }
 
+// The answer of pause, resume and quit, with what the save they ran did (the runner may end right
+// after a quit, so scripts cannot ask for the state).
+json LifecycleAnswer() {
+    json out = SaveState();
+    if (const SavingScript* s = SavingScript::Instance()) {
+        out["lastSaveResult"] = s->lastSaveResult;
+        out["saveCount"] = s->saveCount;
+    }
+    return out;
+}
+
 }  // namespace
 
 json SaveState() {
@@ -104,17 +116,17 @@ json SaveState() {
 void AddSaveCommands(Runner& runner, HeadlessApp& app) {
     runner.AddCommand("pause", [&app](const json&) {
         app.engine().Pause(true);
-        return SaveState();
+        return LifecycleAnswer();
     });
     runner.AddCommand("resume", [&app](const json&) {
         app.engine().Pause(false);
         app.Step(1);  // the resume reaction may load a scene at the end of the frame
-        return SaveState();
+        return LifecycleAnswer();
     });
     runner.AddCommand("app_quit", [&runner, &app](const json&) {
         app.engine().Quit();
         runner.RequestQuit();
-        return SaveState();
+        return LifecycleAnswer();
     });
     runner.AddCommand("wall_clock", [](const json& r) {
         auto number = [&](const char* key, double& out) {
