@@ -431,8 +431,8 @@ SaveRepairs RepairDt(Dt& d, const SaveLimits& L) {
     f.Length("buildingsUnlocked", d.buildingsUnlocked, std::max<size_t>(cat, SaveLimits::kUnlockSlots), kMax,
              ng.buildingsUnlocked);
     if (d.hasTilesLvl) {
-        const size_t n = std::clamp(std::max({d.tiles_lvl.size(), d.tiles_buildCostLvl.size(), d.tiles_pack_lvl.size()}),
-                                    cat, kMax);
+        const size_t n =
+            std::clamp(std::max({d.tiles_lvl.size(), d.tiles_buildCostLvl.size(), d.tiles_pack_lvl.size()}), cat, kMax);
         f.Length("tiles_lvl", d.tiles_lvl, n, n, ng.tiles_lvl);
         f.Length("tiles_buildCostLvl", d.tiles_buildCostLvl, n, n, ng.tiles_buildCostLvl);
         f.Length("tiles_pack_lvl", d.tiles_pack_lvl, n, n, ng.tiles_pack_lvl);

@@ -70,7 +70,7 @@ class SavingScript : public eng::Component {
     // "none", "saved", "refused" (not now: too soon, in the tutorial, after Reset), "failed" (the
     // store refused the write), "invalid" (the game fails its own check: nothing written).
     std::string lastSaveResult = "none";
-    int saveCount = 0;                    // saves that reached the store
+    int saveCount = 0;  // saves that reached the store
     // The one line shown to the player about the save (until notifications show it), "" for none.
     std::string playerNotice;
     // Set when a stored game could not be read or kept aside: nothing is saved over it this run.
@@ -124,5 +124,6 @@ class SavingScript : public eng::Component {
     eng::RoutineHandle autosave_;
     std::string lastGoodText_;  // the newest record known sound: the next save's previous generation
     bool failureTold_ = false;
-    std::string pendingAside_;  // a damaged record still to be kept aside before its key is saved over  // a failed write is told to the player once until a save succeeds
+    std::string pendingAside_;  // a damaged record still to be kept aside before its key is saved over  // a failed
+                                // write is told to the player once until a save succeeds
 };

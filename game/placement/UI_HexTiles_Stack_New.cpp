@@ -314,7 +314,6 @@ void UI_HexTiles_Stack_New::LoadCards() {
             }
         }
     }
-    for (size_t k = 0; k < aCards_nrOfCards.size() && k < cards.size(); ++k)
-        aCards_nrOfCards[k] = cards[k]->nrOfCards;
+    for (size_t k = 0; k < aCards_nrOfCards.size() && k < cards.size(); ++k) aCards_nrOfCards[k] = cards[k]->nrOfCards;
     UpdateCardsInDock();
 }

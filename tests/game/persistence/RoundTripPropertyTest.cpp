@@ -111,7 +111,8 @@ TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
         eng::Random::Default().Seed(seed);
         for (int k = rng.Range(2, 8); k > 0; --k) {
             const int g = rng.Range(0, 12);
-            stack().CreateCardWithAttachedNodes(g, rng.Range(0, int(data().buildingsList[size_t(g)].tiles_prefabs.size())));
+            stack().CreateCardWithAttachedNodes(
+                g, rng.Range(0, int(data().buildingsList[size_t(g)].tiles_prefabs.size())));
         }
         stack().UpdateCardsInDock();
         for (size_t i = 0; i < stack().aCards_r.size(); ++i)

@@ -188,9 +188,9 @@ TEST(SaveFormat, DamagedEntriesAreRepairedOneByOneAndTheRestOfTheIslandIsKept) {
     struct Case {
         const char* what;
         void (*damage)(Dt&, eng::Vec2 castle);
-        const char* note;     // part of the repair's note
-        int tilesLost;        // placed tiles dropped
-        int stackTilesLost;   // tiles of the stack dropped
+        const char* note;    // part of the repair's note
+        int tilesLost;       // placed tiles dropped
+        int stackTilesLost;  // tiles of the stack dropped
         void (*check)(const Dt&);
     };
     auto none = [](const Dt&) {};
@@ -223,8 +223,8 @@ TEST(SaveFormat, DamagedEntriesAreRepairedOneByOneAndTheRestOfTheIslandIsKept) {
              EXPECT_EQ(d.hexTiles[0].attachedNodePos, -1);
              EXPECT_EQ(d.hexTiles[0].attachedNodeID, -1);
          }},
-        {"a tile's node of type 13", [](Dt& d, eng::Vec2) { d.hexTiles[0].attachedNodeID = 13; }, "attached node", 0,
-         0, none},
+        {"a tile's node of type 13", [](Dt& d, eng::Vec2) { d.hexTiles[0].attachedNodeID = 13; }, "attached node", 0, 0,
+         none},
         {"card lists of different lengths", [](Dt& d, eng::Vec2) { d.aCards_aid.push_back(1); }, "differ", 0, 0,
          [](const Dt& d) { EXPECT_EQ(d.aCards_nrOfCards, std::vector<int32_t>{7}); }},
         {"a card of an unknown kind", [](Dt& d, eng::Vec2) { d.aCards_groupNr[0] = 27; }, "unknown kind", 0, 7,
@@ -246,10 +246,9 @@ TEST(SaveFormat, DamagedEntriesAreRepairedOneByOneAndTheRestOfTheIslandIsKept) {
              d.aCards_aid.assign(11, -1);
              d.aCards_nrOfCards.assign(11, SaveLimits::kMaxTilesPerCard);
          },
-         "stack", 0, SaveLimits::kMaxTilesPerCard,
-         [](const Dt& d) { EXPECT_EQ(d.aCards_nrOfCards.size(), 10u); }},
-        {"per-entry lists of different lengths", [](Dt& d, eng::Vec2) { d.tiles_pack_lvl.push_back(0); },
-         "tiles_lvl", 0, 0, [](const Dt& d) { EXPECT_EQ(d.tiles_lvl.size(), d.tiles_pack_lvl.size()); }},
+         "stack", 0, SaveLimits::kMaxTilesPerCard, [](const Dt& d) { EXPECT_EQ(d.aCards_nrOfCards.size(), 10u); }},
+        {"per-entry lists of different lengths", [](Dt& d, eng::Vec2) { d.tiles_pack_lvl.push_back(0); }, "tiles_lvl",
+         0, 0, [](const Dt& d) { EXPECT_EQ(d.tiles_lvl.size(), d.tiles_pack_lvl.size()); }},
         {"a level list shorter than the catalogue", [](Dt& d, eng::Vec2) { d.buyedPacks.resize(26); }, "buyedPacks", 0,
          0, [](const Dt& d) { EXPECT_EQ(d.buyedPacks.size(), 27u); }},
         {"a negative resource", [](Dt& d, eng::Vec2) { d.resources[3] = -1; }, "resources[3]", 0, 0,

@@ -258,16 +258,16 @@ TEST_F(SaveTest, DamagedEntriesAreRepairedOnLoadTheRestOfTheIslandStaysAndThePla
          "Your island is back; 1 damaged tile could not be restored."},
         {"a card count beyond bound", damaged([](auto& j) { j["aCards_nrOfCards"][0] = 2147483647; }), 2, 1,
          "Your island is back; 2147473647 tiles of your stack could not be restored."},
-        {"a card of an unknown kind and a tile twice",
-         damaged([](auto& j) {
+        {"a card of an unknown kind and a tile twice", damaged([](auto& j) {
              j["aCards_groupNr"][0] = 99;
              j["hexTiles"].push_back(j["hexTiles"][0]);
          }),
          2, 0, "Your island is back; 1 damaged tile and 4 tiles of your stack could not be restored."},
-        {"a short resource list", damaged([](auto& j) { j["resources"] = {1, 2, 3}; }), 2, 1,
-         "Your island is back; a few damaged values of your save were repaired."},
-        {"a negative counter and a list of the wrong type",
-         damaged([](auto& j) {
+        {"a short resource list", damaged([](auto& j) {
+             j["resources"] = {1, 2, 3};
+         }),
+         2, 1, "Your island is back; a few damaged values of your save were repaired."},
+        {"a negative counter and a list of the wrong type", damaged([](auto& j) {
              j["builded_banks"] = -4;
              j["tiles_lvl"] = "lots";
          }),
