@@ -118,8 +118,12 @@ TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
         for (size_t i = 0; i < stack().aCards_r.size(); ++i)
             nodeTypesOnNoEdge += stack().aCards_r[i] == -1 && stack().aCards_aid[i] >= 0;
         RandomEconomy(rng);
+        const std::vector<int> storedR = stack().aCards_r, storedAid = stack().aCards_aid;
         SaveNow();
         const Dt saved = saver().data;
+        // Written as the game holds it, not repaired on the way.
+        EXPECT_EQ(saved.aCards_r, storedR);
+        EXPECT_EQ(saved.aCards_aid, storedAid);
         // Everything the saver writes, the loader takes as it is.
         EXPECT_EQ(ValidateDt(saved, saver().Limits()), "");
         const BoardState board = Board();
