@@ -304,6 +304,7 @@ TEST_F(SaveTest, ASavedGameThatClaimsItsFirstTutorialUnfinishedPlaysPastItAndSav
     auto j = eng::SaveRecord::FromText(Stored(SavingScript::kKeyData))->json();
     j["initTutorialDone"] = 0;
     ASSERT_TRUE(store.Set(SavingScript::kKeyData, j.dump()));
+    UI_Tutorial::startPastTutorial = false;  // started as a player's game is, from what is stored
     Restart();
     EXPECT_EQ(UI_Tutorial::Instance()->initTutorialDone, 1);
     EXPECT_EQ(data().hexTiles.size(), 2u);
