@@ -1,5 +1,6 @@
-// libFuzzer harness for the game record's reader and checks: any bytes must give a game record or
-// a clean refusal, and a record that is taken must write back and read again equal.
+// libFuzzer harness for the game record's reader and repairs: any bytes must give a game record or
+// a clean refusal, and a record that is taken must write back and read again equal, needing no
+// repair the second time (what the loader hands the game, the saver writes and the loader takes).
 //
 //   scripts/fuzz_game_record.sh [SECONDS]   (builds it with clang and runs it from the seeds in
 //                                            fuzz/corpus/game_record)
@@ -21,9 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (why.empty()) __builtin_trap();  // a refusal always says why
         return 0;
     }
-    const auto again = ReadDtText(ToRecord(*d).ToText(), limits);
-    if (!again || !(*again == *d)) __builtin_trap();
-    const auto direct = ReadDtText(ToRecordText(*d), limits);
-    if (!direct || !(*direct == *d)) __builtin_trap();
+    SaveRepairs again_repairs, direct_repairs;
+    const auto again = ReadDtText(ToRecord(*d).ToText(), limits, nullptr, &again_repairs);
+    if (!again || !(*again == *d) || !again_repairs.empty()) __builtin_trap();
+    const auto direct = ReadDtText(ToRecordText(*d), limits, nullptr, &direct_repairs);
+    if (!direct || !(*direct == *d) || !direct_repairs.empty()) __builtin_trap();
+    if (!ValidateDt(*d, limits).empty()) __builtin_trap();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/persistence/SaveData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,17 +13,24 @@ namespace {
 
 using Json = eng::SaveRecord::Json;
 
-// ---- reading fields strictly: a field of the wrong type fails the record ----
+// An entry of a stored list that is not a number of its kind reads as one of these: outside every
+// range, so the repair that follows sets it right like any other value out of range.
+constexpr int32_t kBadInt = std::numeric_limits<int32_t>::min();
+constexpr double kBadDouble = std::numeric_limits<double>::quiet_NaN();
+
+std::string Where(std::string_view field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+
+// ---- reading fields: a field missing or of the wrong type keeps the value it was given ----
 
 struct Reader {
     const Json& j;
-    std::string why;
+    SaveRepairs& rep;
 
-    bool Fail(std::string_view field, std::string_view problem) {
-        if (why.empty()) why = "field \"" + std::string(field) + "\" " + std::string(problem);
-        return false;
+    void Bad(std::string_view field, std::string_view problem) {
+        rep.notes.push_back("field \"" + std::string(field) + "\" " + std::string(problem));
+        ++rep.valuesRepaired;
     }
-    const Json* Field(std::string_view name) {
+    const Json* Field(std::string_view name) const {
         auto it = j.find(name);
         return it == j.end() ? nullptr : &*it;
     }
@@ -53,98 +61,68 @@ struct Reader {
         out = v.get<double>();
         return std::isfinite(out);
     }
-    bool Int(std::string_view name, int32_t& out) {
+    void Int(std::string_view name, int32_t& out) {
         const Json* v = Field(name);
-        if (!v) return Fail(name, "is missing");
-        if (!ToInt(*v, out)) return Fail(name, "is not a whole number in the int32 range");
-        return true;
+        if (!v) return Bad(name, "is missing; the new-game value is taken");
+        if (!ToInt(*v, out)) Bad(name, "is not a whole number in the int32 range; the new-game value is taken");
     }
-    bool Double(std::string_view name, double& out) {
+    void Double(std::string_view name, double& out) {
         const Json* v = Field(name);
-        if (!v) return Fail(name, "is missing");
-        if (!ToDouble(*v, out)) return Fail(name, "is not a finite number");
-        return true;
+        if (!v) return Bad(name, "is missing; the new-game value is taken");
+        if (!ToDouble(*v, out)) Bad(name, "is not a finite number; the new-game value is taken");
     }
-    const Json* List(std::string_view name, size_t maxLen) {
+    // The list under `name`, at most `maxLen` entries of it; nullptr (and `out` untouched) when
+    // there is none.
+    const Json* List(std::string_view name, size_t maxLen, size_t& n) {
         const Json* v = Field(name);
-        if (!v) return Fail(name, "is missing"), nullptr;
-        if (!v->is_array()) return Fail(name, "is not a list"), nullptr;
-        if (v->size() > maxLen)
-            return Fail(name, "holds " + std::to_string(v->size()) + " entries, more than " + std::to_string(maxLen)),
-                   nullptr;
+        if (!v) return Bad(name, "is missing; the new-game value is taken"), nullptr;
+        if (!v->is_array()) return Bad(name, "is not a list; the new-game value is taken"), nullptr;
+        n = v->size();
+        if (n > maxLen) {
+            Bad(name, "holds " + std::to_string(n) + " entries; the first " + std::to_string(maxLen) + " are kept");
+            n = maxLen;
+        }
         return v;
     }
-    bool IntList(std::string_view name, std::vector<int32_t>& out, size_t maxLen) {
-        const Json* v = List(name, maxLen);
-        if (!v) return false;
+    template <typename T>
+    void NumberList(std::string_view name, std::vector<T>& out, size_t maxLen) {
+        size_t n = 0;
+        const Json* v = List(name, maxLen, n);
+        if (!v) return;
         out.clear();
-        out.reserve(v->size());
-        for (const Json& e : *v) {
-            int32_t x;
-            if (!ToInt(e, x)) return Fail(name, "holds an entry that is not a whole int32 number");
+        out.reserve(n);
+        bool bad = false;
+        for (size_t i = 0; i < n; ++i) {
+            T x{};
+            bool ok;
+            if constexpr (std::is_same_v<T, double>) ok = ToDouble((*v)[i], x);
+            else ok = ToInt((*v)[i], x);
+            if (!ok) {
+                bad = true;
+                x = std::is_same_v<T, double> ? T(kBadDouble) : T(kBadInt);
+            }
             out.push_back(x);
         }
-        return true;
-    }
-    bool DoubleList(std::string_view name, std::vector<double>& out, size_t maxLen) {
-        const Json* v = List(name, maxLen);
-        if (!v) return false;
-        out.clear();
-        out.reserve(v->size());
-        for (const Json& e : *v) {
-            double x;
-            if (!ToDouble(e, x)) return Fail(name, "holds an entry that is not a finite number");
-            out.push_back(x);
-        }
-        return true;
+        // Counted once per list; the entries themselves are set right by the repair.
+        if (bad) rep.notes.push_back("field \"" + std::string(name) + "\" holds entries that are not numbers");
     }
 };
 
 bool ReadTile(const Json& e, HexTile& t) {
     if (!e.is_object()) return false;
-    Reader r{e, {}};
-    const Json* pos = r.Field("hexPos");
-    if (!pos || !pos->is_object()) return false;
+    auto pos = e.find("hexPos");
+    if (pos == e.end() || !pos->is_object()) return false;
     double x, y;
     auto px = pos->find("x"), py = pos->find("y");
     if (px == pos->end() || py == pos->end() || !Reader::ToDouble(*px, x) || !Reader::ToDouble(*py, y)) return false;
     if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return false;
     t.hexPos = {float(x), float(y)};
-    return r.Int("groupNr", t.groupNr) && r.Int("tileNr", t.tileNr) && r.Int("attachedNodePos", t.attachedNodePos) &&
-           r.Int("attachedNodeID", t.attachedNodeID) && r.Int("rotation", t.rotation);
-}
-
-// ---- checks ----
-
-std::string Where(std::string_view field, size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
-
-std::string CheckLength(std::string_view field, size_t n, size_t lo, size_t hi) {
-    if (n >= lo && n <= hi) return {};
-    if (lo == hi)
-        return std::string(field) + " holds " + std::to_string(n) + " entries instead of " + std::to_string(lo);
-    return std::string(field) + " holds " + std::to_string(n) + " entries, outside " + std::to_string(lo) + ".." +
-           std::to_string(hi);
-}
-
-std::string CheckInts(std::string_view field, const std::vector<int32_t>& v, int64_t lo, int64_t hi) {
-    for (size_t i = 0; i < v.size(); ++i)
-        if (v[i] < lo || v[i] > hi)
-            return Where(field, i) + " = " + std::to_string(v[i]) + " is outside " + std::to_string(lo) + ".." +
-                   std::to_string(hi);
-    return {};
-}
-
-std::string CheckInt(std::string_view field, int32_t v, int64_t lo, int64_t hi) {
-    if (v >= lo && v <= hi) return {};
-    return std::string(field) + " = " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
-           std::to_string(hi);
-}
-
-std::string CheckAmount(std::string_view field, double v, bool mayBeNegative) {
-    if (!std::isfinite(v)) return std::string(field) + " is not a finite number";
-    if (std::fabs(v) > SaveLimits::kMaxAmount) return std::string(field) + " is out of range";
-    if (!mayBeNegative && v < 0) return std::string(field) + " is negative";
-    return {};
+    auto num = [&e](const char* name, int32_t& out) {
+        auto it = e.find(name);
+        return it != e.end() && Reader::ToInt(*it, out);
+    };
+    return num("groupNr", t.groupNr) && num("tileNr", t.tileNr) && num("attachedNodePos", t.attachedNodePos) &&
+           num("attachedNodeID", t.attachedNodeID) && num("rotation", t.rotation);
 }
 
 // The board index of the cell whose centre is at `p`, or -1 when `p` is no cell centre on the
@@ -169,10 +147,19 @@ bool IsShape(const SaveLimits& L, int32_t groupNr, int32_t tileNr) {
            tileNr < L.shapesPerEntry[size_t(groupNr)];
 }
 
-// An attached node: none (both -1), or an edge 0..5 carrying a node type the tiles can carry.
-bool IsAttachedNode(const SaveLimits& L, int32_t pos, int32_t id) {
+// A node type a tile can carry.
+bool IsNodeType(const SaveLimits& L, int32_t id) { return id >= 0 && id < L.attachedNodeTypes; }
+
+// A placed tile's attached node: none (both -1), or an edge 0..5 carrying a node type.
+bool IsTileNode(const SaveLimits& L, int32_t pos, int32_t id) {
     if (pos == -1 && id == -1) return true;
-    return pos >= 0 && pos <= 5 && id >= 0 && id < L.attachedNodeTypes;
+    return pos >= 0 && pos <= 5 && IsNodeType(L, id);
+}
+
+// A card's stored node: as a tile's, and also the stack's own "edge -1 with the drawn type" (a
+// shape without an edge for the node keeps the type it drew; the tile carries no node).
+bool IsCardNode(const SaveLimits& L, int32_t pos, int32_t id) {
+    return IsTileNode(L, pos, id) || (pos == -1 && IsNodeType(L, id));
 }
 
 }  // namespace
@@ -381,73 +368,342 @@ std::string ToRecordText(const Dt& d) {
     return w.Take();
 }
 
+// ---- what a game can hold ----
+
+namespace {
+
+struct Fixer {
+    SaveRepairs& rep;
+
+    void Note(std::string line, bool counts = true) {
+        rep.notes.push_back(std::move(line));
+        if (counts) ++rep.valuesRepaired;
+    }
+    template <typename T>
+    void Length(std::string_view field, std::vector<T>& v, size_t lo, size_t hi, const std::vector<T>& defaults) {
+        if (v.size() >= lo && v.size() <= hi) return;
+        Note(std::string(field) + " holds " + std::to_string(v.size()) + " entries, outside " + std::to_string(lo) +
+             ".." + std::to_string(hi));
+        const size_t target = v.size() < lo ? lo : hi;
+        while (v.size() < target) v.push_back(v.size() < defaults.size() ? defaults[v.size()] : T{});
+        v.resize(target);
+    }
+    void Int(std::string_view field, int32_t& v, int64_t lo, int64_t hi) {
+        if (v >= lo && v <= hi) return;
+        const int32_t to = int32_t(std::clamp<int64_t>(v, lo, hi));
+        Note(std::string(field) + " = " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
+             std::to_string(hi) + "; " + std::to_string(to) + " is taken");
+        v = to;
+    }
+    void Ints(std::string_view field, std::vector<int32_t>& v, int64_t lo, int64_t hi) {
+        for (size_t i = 0; i < v.size(); ++i) Int(Where(field, i), v[i], lo, hi);
+    }
+    void Amount(std::string_view field, double& v, bool mayBeNegative) {
+        double to = v;
+        if (!std::isfinite(v)) to = 0;
+        else if (std::fabs(v) > SaveLimits::kMaxAmount) to = std::copysign(SaveLimits::kMaxAmount, v);
+        if (!mayBeNegative && to < 0) to = 0;
+        if (to == v) return;
+        Note(std::string(field) + " = " + std::to_string(v) + " is not an amount a game holds; " + std::to_string(to) +
+             " is taken");
+        v = to;
+    }
+};
+
+}  // namespace
+
+SaveRepairs RepairDt(Dt& d, const SaveLimits& L) {
+    SaveRepairs rep;
+    Fixer f{rep};
+    const Dt& ng = L.newGame;
+    const size_t res = size_t(SaveLimits::kResourceSlots);
+    const size_t cat = size_t(std::max(L.catalogueSize, 1));
+    const size_t q = size_t(SaveLimits::kQuestSlots);
+    const size_t kMax = SaveLimits::kMaxListSlots;
+    const int32_t lastEntry = std::max(L.catalogueSize - 1, 0);
+    const int32_t cells = std::max(L.boardWidth * L.boardHeight, 0);
+
+    // List lengths: per resource, per catalogue entry, per quest kind.
+    f.Length("resources", d.resources, res, res, ng.resources);
+    f.Length("resources_targets_lvls", d.resources_targets_lvls, res, res, ng.resources_targets_lvls);
+    f.Length("maxGroupsSizeCreated", d.maxGroupsSizeCreated, res, res, ng.maxGroupsSizeCreated);
+    f.Length("nrOfGroupsOfTypeCreated", d.nrOfGroupsOfTypeCreated, res, res, ng.nrOfGroupsOfTypeCreated);
+    f.Length("buildingsUnlocked", d.buildingsUnlocked, std::max<size_t>(cat, SaveLimits::kUnlockSlots), kMax,
+             ng.buildingsUnlocked);
+    if (d.hasTilesLvl) {
+        const size_t n =
+            std::clamp(std::max({d.tiles_lvl.size(), d.tiles_buildCostLvl.size(), d.tiles_pack_lvl.size()}), cat, kMax);
+        f.Length("tiles_lvl", d.tiles_lvl, n, n, ng.tiles_lvl);
+        f.Length("tiles_buildCostLvl", d.tiles_buildCostLvl, n, n, ng.tiles_buildCostLvl);
+        f.Length("tiles_pack_lvl", d.tiles_pack_lvl, n, n, ng.tiles_pack_lvl);
+    }
+    f.Length("buyedPacks", d.buyedPacks, std::max(cat, d.hasTilesLvl ? d.tiles_lvl.size() : 0), kMax, ng.buyedPacks);
+    f.Length("quest_buildGroupOfSize_lvl", d.quest_buildGroupOfSize_lvl, q, q, ng.quest_buildGroupOfSize_lvl);
+    f.Length("quest_achieveRes_lvl", d.quest_achieveRes_lvl, q, q, ng.quest_achieveRes_lvl);
+    f.Length("quest_buildNrOfGroups_lvl", d.quest_buildNrOfGroups_lvl, q, q, ng.quest_buildNrOfGroups_lvl);
+
+    // Numbers: amounts finite (currencies may run below zero, resources may not), counts and
+    // levels not negative and bounded.
+    f.Amount("coins", d.coins, true);
+    f.Amount("crowns", d.crowns, true);
+    f.Amount("gems", d.gems, true);
+    f.Amount("archPoints", d.archPoints, true);
+    for (size_t i = 0; i < d.resources.size(); ++i) f.Amount(Where("resources", i), d.resources[i], false);
+    f.Ints("resources_targets_lvls", d.resources_targets_lvls, 0, SaveLimits::kMaxLevel);
+    for (size_t i = 0; i < d.buildingsUnlocked.size(); ++i)
+        if (d.buildingsUnlocked[i] < 0 || d.buildingsUnlocked[i] > 2) {
+            const int32_t to = i < ng.buildingsUnlocked.size() ? ng.buildingsUnlocked[i] : 0;
+            f.Note(Where("buildingsUnlocked", i) + " = " + std::to_string(d.buildingsUnlocked[i]) +
+                   " is no unlock state; the new-game state is taken");
+            d.buildingsUnlocked[i] = to;
+        }
+    f.Int("buildingsUnlocked_count", d.buildingsUnlocked_count, 0, lastEntry);
+    f.Int("builded_banks", d.builded_banks, 0, cells);
+    f.Int("builded_tax_collectors", d.builded_tax_collectors, 0, cells);
+    // Every tax-collector pack bought counts, placed or not.
+    f.Int("buyed_tax_collectors", d.buyed_tax_collectors, 0, SaveLimits::kMaxCount);
+    f.Int("builded_archTowers", d.builded_archTowers, 0, cells);
+    f.Ints("maxGroupsSizeCreated", d.maxGroupsSizeCreated, 0, int64_t(cells) * 6);
+    f.Ints("nrOfGroupsOfTypeCreated", d.nrOfGroupsOfTypeCreated, 0, SaveLimits::kMaxCount);
+    f.Ints("buyedPacks", d.buyedPacks, 0, SaveLimits::kMaxLevel);
+    f.Int("firstTimeBuild", d.firstTimeBuild, 0, 1);
+    f.Ints("tiles_lvl", d.tiles_lvl, 0, SaveLimits::kMaxLevel);
+    f.Ints("tiles_buildCostLvl", d.tiles_buildCostLvl, 0, SaveLimits::kMaxLevel);
+    f.Ints("tiles_pack_lvl", d.tiles_pack_lvl, 0, SaveLimits::kMaxLevel);
+    f.Int("initTutorialDone", d.initTutorialDone, 0, 1);
+    f.Int("bankTutorialDone", d.bankTutorialDone, -1, 1);
+    f.Ints("quest_buildGroupOfSize_lvl", d.quest_buildGroupOfSize_lvl, 0, SaveLimits::kMaxLevel);
+    f.Ints("quest_achieveRes_lvl", d.quest_achieveRes_lvl, 0, SaveLimits::kMaxLevel);
+    f.Ints("quest_buildNrOfGroups_lvl", d.quest_buildNrOfGroups_lvl, 0, SaveLimits::kMaxLevel);
+    f.Int("quest_unlockTile", d.quest_unlockTile, 0, SaveLimits::kMaxLevel);
+    f.Int("timer_rev_x2_ad", d.timer_rev_x2_ad, 0, SaveLimits::kMaxBonusSeconds);
+    f.Int("revX2Lvl", d.revX2Lvl, 0, SaveLimits::kMaxBonusLevel);
+
+    // Placed tiles: a known kind and shape on a cell centre of the board, never the castle's cell,
+    // at most one per cell (the first one kept); a turn of -5..5; an attached node a tile can carry.
+    std::vector<bool> taken(size_t(cells), false);
+    size_t kept = 0;
+    for (size_t i = 0; i < d.hexTiles.size(); ++i) {
+        HexTile t = d.hexTiles[i];
+        const std::string w = Where("hexTiles", i);
+        std::string drop;
+        const int32_t cell = CellAt(t.hexPos, L);
+        if (!IsShape(L, t.groupNr, t.tileNr))
+            drop = " is of unknown kind " + std::to_string(t.groupNr) + "/" + std::to_string(t.tileNr);
+        else if (cell < 0) drop = " does not stand on a cell of the board";
+        else if (cell == L.castleCell) drop = " stands on the castle's cell";
+        else if (taken[size_t(cell)]) drop = " stands on a cell that already has a tile";
+        if (!drop.empty()) {
+            f.Note(w + drop + "; the tile is dropped", false);
+            ++rep.tilesDropped;
+            continue;
+        }
+        taken[size_t(cell)] = true;
+        if (t.rotation < -5 || t.rotation > 5) {
+            f.Note(w + " is turned " + std::to_string(t.rotation) + " steps; " + std::to_string(t.rotation % 6) +
+                   " is taken");
+            t.rotation %= 6;
+        }
+        if (!IsTileNode(L, t.attachedNodePos, t.attachedNodeID)) {
+            f.Note(w + " carries attached node " + std::to_string(t.attachedNodeID) + " on edge " +
+                   std::to_string(t.attachedNodePos) + "; the tile is kept without it");
+            t.attachedNodePos = t.attachedNodeID = -1;
+        }
+        d.hexTiles[kept++] = t;
+    }
+    d.hexTiles.resize(kept);
+
+    // The first tutorial places its tiles on fixed cells and saves nothing while it runs: a record
+    // that holds placed tiles is past it, or the tutorial would wait for cells already built and
+    // the game could never save again.
+    if (d.initTutorialDone != 1 && !d.hexTiles.empty()) {
+        f.Note("initTutorialDone = " + std::to_string(d.initTutorialDone) + " with " +
+               std::to_string(d.hexTiles.size()) + " placed tiles; the tutorial is taken as done");
+        d.initTutorialDone = 1;
+    }
+
+    // The stack: five lists of one length, at most kMaxCards cards of known kinds, each holding
+    // 1..kMaxTilesPerCard tiles and kMaxTilesInStack together.
+    const size_t lists = std::min({d.aCards_groupNr.size(), d.aCards_tileNr.size(), d.aCards_r.size(),
+                                   d.aCards_aid.size(), d.aCards_nrOfCards.size()});
+    if (lists != d.aCards_groupNr.size() || lists != d.aCards_tileNr.size() || lists != d.aCards_r.size() ||
+        lists != d.aCards_aid.size() || lists != d.aCards_nrOfCards.size()) {
+        // Entries past the shortest list belong to no card the stack can rebuild.
+        for (size_t i = lists; i < d.aCards_nrOfCards.size(); ++i)
+            rep.stackTilesDropped += std::clamp(d.aCards_nrOfCards[i], 0, SaveLimits::kMaxTilesPerCard);
+        f.Note("the five aCards lists differ in length; the entries past the shortest are dropped", false);
+        if (rep.stackTilesDropped == 0) ++rep.valuesRepaired;
+    }
+    size_t cards = 0;
+    int64_t total = 0;
+    for (size_t i = 0; i < lists; ++i) {
+        const std::string w = Where("aCards", i);
+        const int32_t g = d.aCards_groupNr[i], t = d.aCards_tileNr[i];
+        int32_t r = d.aCards_r[i], aid = d.aCards_aid[i], n = d.aCards_nrOfCards[i];
+        if (n <= 0) {
+            // Holds nothing the player had: dropped without a word to the player.
+            f.Note(w + " holds " + std::to_string(n) + " tiles; the card is dropped", false);
+            continue;
+        }
+        const int32_t held = std::min(n, SaveLimits::kMaxTilesPerCard);
+        if (!IsShape(L, g, t)) {
+            f.Note(w + " is of unknown kind " + std::to_string(g) + "/" + std::to_string(t) + "; the card is dropped",
+                   false);
+            rep.stackTilesDropped += held;
+            continue;
+        }
+        if (cards >= SaveLimits::kMaxCards || total >= SaveLimits::kMaxTilesInStack) {
+            f.Note(w + " is past the stack's bound; the card is dropped", false);
+            rep.stackTilesDropped += held;
+            continue;
+        }
+        if (!IsCardNode(L, r, aid)) {
+            f.Note(w + " carries attached node " + std::to_string(aid) + " on edge " + std::to_string(r) +
+                   "; its tiles are kept without it");
+            r = aid = -1;
+        }
+        if (n > SaveLimits::kMaxTilesPerCard) {
+            f.Note(w + " holds " + std::to_string(n) + " tiles; a card holds at most " +
+                       std::to_string(SaveLimits::kMaxTilesPerCard),
+                   false);
+            rep.stackTilesDropped += n - SaveLimits::kMaxTilesPerCard;
+            n = SaveLimits::kMaxTilesPerCard;
+        }
+        if (total + n > SaveLimits::kMaxTilesInStack) {
+            const int32_t fits = int32_t(SaveLimits::kMaxTilesInStack - total);
+            f.Note(w + " takes the stack past " + std::to_string(SaveLimits::kMaxTilesInStack) + " tiles; " +
+                       std::to_string(fits) + " of its tiles are kept",
+                   false);
+            rep.stackTilesDropped += n - fits;
+            n = fits;
+        }
+        total += n;
+        d.aCards_groupNr[cards] = g;
+        d.aCards_tileNr[cards] = t;
+        d.aCards_r[cards] = r;
+        d.aCards_aid[cards] = aid;
+        d.aCards_nrOfCards[cards] = n;
+        ++cards;
+    }
+    for (auto* v : {&d.aCards_groupNr, &d.aCards_tileNr, &d.aCards_r, &d.aCards_aid, &d.aCards_nrOfCards})
+        v->resize(cards);
+    return rep;
+}
+
+std::string ValidateDt(const Dt& _dt, const SaveLimits& _limits) {
+    Dt copy = _dt;
+    SaveRepairs rep = RepairDt(copy, _limits);
+    return rep.empty() ? std::string() : rep.notes.front();
+}
+
+std::string SaveRepairs::PlayerLine() const {
+    auto plural = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::vector<std::string> lost;
+    if (tilesDropped > 0) lost.push_back(plural(tilesDropped, "damaged tile", "damaged tiles"));
+    if (stackTilesDropped > 0) lost.push_back(plural(stackTilesDropped, "tile of your stack", "tiles of your stack"));
+    if (lost.empty())
+        return valuesRepaired > 0 ? "Your island is back; a few damaged values of your save were repaired." : "";
+    std::string line = "Your island is back; " + lost[0];
+    if (lost.size() > 1) line += " and " + lost[1];
+    return line + " could not be restored.";
+}
+
+std::string SaveRepairs::Joined() const {
+    std::string s;
+    for (const std::string& n : notes) s += (s.empty() ? "" : "; ") + n;
+    return s;
+}
+
 // ---- reading ----
 
-std::optional<Dt> ReadDt(const eng::SaveRecord& _rec, const SaveLimits& _limits, std::string* _why) {
-    Reader r{_rec.json(), {}};
-    Dt d;
+std::optional<Dt> ReadDt(const eng::SaveRecord& _rec, const SaveLimits& _limits, std::string* _why,
+                         SaveRepairs* _repairs) {
+    auto fail = [&](std::string why) -> std::optional<Dt> {
+        if (_why) *_why = std::move(why);
+        return std::nullopt;
+    };
+    const Json& j = _rec.json();
+    if (!j.is_object()) return fail("the record is not a game record");
+    // The island and its purse: without them nothing of the game is left to repair.
+    auto tiles = j.find("hexTiles");
+    if (tiles == j.end() || !tiles->is_array()) return fail("field \"hexTiles\" is missing or not a list");
+    auto coins = j.find("coins");
+    double coinsValue = 0;
+    if (coins == j.end() || !Reader::ToDouble(*coins, coinsValue))
+        return fail("field \"coins\" is missing or not a finite number");
+
+    SaveRepairs rep;
+    Reader r{j, rep};
+    Dt d = _limits.newGame;
     constexpr size_t kMax = SaveLimits::kMaxListSlots;
-    bool ok = r.DoubleList("resources", d.resources, kMax) &&
-              r.IntList("resources_targets_lvls", d.resources_targets_lvls, kMax) && r.Double("coins", d.coins) &&
-              r.Double("crowns", d.crowns) && r.IntList("buildingsUnlocked", d.buildingsUnlocked, kMax) &&
-              r.Int("buildingsUnlocked_count", d.buildingsUnlocked_count) && r.Int("builded_banks", d.builded_banks) &&
-              r.Int("builded_tax_collectors", d.builded_tax_collectors) &&
-              r.Int("buyed_tax_collectors", d.buyed_tax_collectors) &&
-              r.Int("builded_archTowers", d.builded_archTowers) &&
-              r.IntList("maxGroupsSizeCreated", d.maxGroupsSizeCreated, kMax) &&
-              r.IntList("nrOfGroupsOfTypeCreated", d.nrOfGroupsOfTypeCreated, kMax) &&
-              r.IntList("buyedPacks", d.buyedPacks, kMax);
-    if (ok) {
-        const size_t maxTiles = size_t(_limits.boardWidth) * size_t(_limits.boardHeight);
-        const Json* tiles = r.List("hexTiles", maxTiles);
-        ok = tiles != nullptr;
-        if (ok) {
-            d.hexTiles.reserve(tiles->size());
-            for (size_t i = 0; i < tiles->size() && ok; ++i) {
-                HexTile t;
-                if (!ReadTile((*tiles)[i], t)) ok = r.Fail(Where("hexTiles", i), "is not a tile record");
-                else d.hexTiles.push_back(t);
-            }
-        }
-    }
-    ok = ok && r.Int("firstTimeBuild", d.firstTimeBuild) && r.Double("gems", d.gems) &&
-         r.Double("archPoints", d.archPoints) && r.IntList("aCards_groupNr", d.aCards_groupNr, SaveLimits::kMaxCards) &&
-         r.IntList("aCards_tileNr", d.aCards_tileNr, SaveLimits::kMaxCards) &&
-         r.IntList("aCards_r", d.aCards_r, SaveLimits::kMaxCards) &&
-         r.IntList("aCards_aid", d.aCards_aid, SaveLimits::kMaxCards) &&
-         r.IntList("aCards_nrOfCards", d.aCards_nrOfCards, SaveLimits::kMaxCards);
-    if (ok) {
-        // Older records may lack the per-entry levels, all three together.
-        const int present = int(r.Field("tiles_lvl") != nullptr) + int(r.Field("tiles_buildCostLvl") != nullptr) +
-                            int(r.Field("tiles_pack_lvl") != nullptr);
-        if (present == 0) {
-            d.hasTilesLvl = false;
-            d.tiles_lvl = d.tiles_buildCostLvl = d.tiles_pack_lvl = {};
+    r.NumberList("resources", d.resources, kMax);
+    r.NumberList("resources_targets_lvls", d.resources_targets_lvls, kMax);
+    d.coins = coinsValue;
+    r.Double("crowns", d.crowns);
+    r.NumberList("buildingsUnlocked", d.buildingsUnlocked, kMax);
+    r.Int("buildingsUnlocked_count", d.buildingsUnlocked_count);
+    r.Int("builded_banks", d.builded_banks);
+    r.Int("builded_tax_collectors", d.builded_tax_collectors);
+    r.Int("buyed_tax_collectors", d.buyed_tax_collectors);
+    r.Int("builded_archTowers", d.builded_archTowers);
+    r.NumberList("maxGroupsSizeCreated", d.maxGroupsSizeCreated, kMax);
+    r.NumberList("nrOfGroupsOfTypeCreated", d.nrOfGroupsOfTypeCreated, kMax);
+    r.NumberList("buyedPacks", d.buyedPacks, kMax);
+    // At most one tile a cell: the entries past that many stand twice somewhere.
+    const size_t maxTiles = size_t(std::max(_limits.boardWidth * _limits.boardHeight, 0));
+    d.hexTiles.clear();
+    d.hexTiles.reserve(std::min(tiles->size(), maxTiles));
+    for (size_t i = 0; i < tiles->size(); ++i) {
+        HexTile t;
+        if (i >= maxTiles || !ReadTile((*tiles)[i], t)) {
+            rep.notes.push_back(Where("hexTiles", i) + " is not a tile record; it is dropped");
+            ++rep.tilesDropped;
         } else {
-            ok = r.IntList("tiles_lvl", d.tiles_lvl, kMax) &&
-                 r.IntList("tiles_buildCostLvl", d.tiles_buildCostLvl, kMax) &&
-                 r.IntList("tiles_pack_lvl", d.tiles_pack_lvl, kMax);
+            d.hexTiles.push_back(t);
         }
     }
-    ok = ok && r.Int("initTutorialDone", d.initTutorialDone) && r.Int("bankTutorialDone", d.bankTutorialDone) &&
-         r.IntList("quest_buildGroupOfSize_lvl", d.quest_buildGroupOfSize_lvl, kMax) &&
-         r.IntList("quest_achieveRes_lvl", d.quest_achieveRes_lvl, kMax) &&
-         r.IntList("quest_buildNrOfGroups_lvl", d.quest_buildNrOfGroups_lvl, kMax) &&
-         r.Int("quest_unlockTile", d.quest_unlockTile) && r.Int("timer_rev_x2_ad", d.timer_rev_x2_ad) &&
-         r.Int("revX2Lvl", d.revX2Lvl);
-    if (!ok) {
-        if (_why) *_why = r.why;
-        return std::nullopt;
+    r.Int("firstTimeBuild", d.firstTimeBuild);
+    r.Double("gems", d.gems);
+    r.Double("archPoints", d.archPoints);
+    r.NumberList("aCards_groupNr", d.aCards_groupNr, SaveLimits::kMaxCards);
+    r.NumberList("aCards_tileNr", d.aCards_tileNr, SaveLimits::kMaxCards);
+    r.NumberList("aCards_r", d.aCards_r, SaveLimits::kMaxCards);
+    r.NumberList("aCards_aid", d.aCards_aid, SaveLimits::kMaxCards);
+    r.NumberList("aCards_nrOfCards", d.aCards_nrOfCards, SaveLimits::kMaxCards);
+    // Older records may lack the per-entry levels, all three together: the catalogue's own stay.
+    const bool lvl = r.Field("tiles_lvl"), cost = r.Field("tiles_buildCostLvl"), pack = r.Field("tiles_pack_lvl");
+    d.hasTilesLvl = lvl || cost || pack;
+    if (d.hasTilesLvl) {
+        r.NumberList("tiles_lvl", d.tiles_lvl, kMax);
+        r.NumberList("tiles_buildCostLvl", d.tiles_buildCostLvl, kMax);
+        r.NumberList("tiles_pack_lvl", d.tiles_pack_lvl, kMax);
+    } else {
+        d.tiles_lvl.clear();
+        d.tiles_buildCostLvl.clear();
+        d.tiles_pack_lvl.clear();
     }
-    std::string fault = ValidateDt(d, _limits);
-    if (!fault.empty()) {
-        if (_why) *_why = std::move(fault);
-        return std::nullopt;
-    }
+    r.Int("initTutorialDone", d.initTutorialDone);
+    r.Int("bankTutorialDone", d.bankTutorialDone);
+    r.NumberList("quest_buildGroupOfSize_lvl", d.quest_buildGroupOfSize_lvl, kMax);
+    r.NumberList("quest_achieveRes_lvl", d.quest_achieveRes_lvl, kMax);
+    r.NumberList("quest_buildNrOfGroups_lvl", d.quest_buildNrOfGroups_lvl, kMax);
+    r.Int("quest_unlockTile", d.quest_unlockTile);
+    r.Int("timer_rev_x2_ad", d.timer_rev_x2_ad);
+    r.Int("revX2Lvl", d.revX2Lvl);
+
+    SaveRepairs more = RepairDt(d, _limits);
+    rep.notes.insert(rep.notes.end(), more.notes.begin(), more.notes.end());
+    rep.tilesDropped += more.tilesDropped;
+    rep.stackTilesDropped += more.stackTilesDropped;
+    rep.valuesRepaired += more.valuesRepaired;
+    if (_repairs) *_repairs = std::move(rep);
     return d;
 }
 
-std::optional<Dt> ReadDtText(std::string_view _text, const SaveLimits& _limits, std::string* _why) {
+std::optional<Dt> ReadDtText(std::string_view _text, const SaveLimits& _limits, std::string* _why,
+                             SaveRepairs* _repairs) {
     auto fail = [&](std::string why) -> std::optional<Dt> {
         if (_why) *_why = std::move(why);
         return std::nullopt;
@@ -458,116 +714,7 @@ std::optional<Dt> ReadDtText(std::string_view _text, const SaveLimits& _limits, 
     std::string why;
     auto rec = eng::SaveRecord::FromText(_text, &why);
     if (!rec) return fail("the record is unreadable (" + why + ")");
-    return ReadDt(*rec, _limits, _why);
-}
-
-std::string ValidateDt(const Dt& d, const SaveLimits& L) {
-    const size_t res = size_t(SaveLimits::kResourceSlots);
-    const size_t cat = size_t(std::max(L.catalogueSize, 1));
-    const size_t q = size_t(SaveLimits::kQuestSlots);
-    const size_t kMax = SaveLimits::kMaxListSlots;
-    const int32_t lastEntry = L.catalogueSize - 1;
-    const int32_t cells = L.boardWidth * L.boardHeight;
-    std::string e;
-    auto first = [&e](std::string f) {
-        if (e.empty()) e = std::move(f);
-    };
-
-    // List lengths: per resource, per catalogue entry, per quest kind.
-    first(CheckLength("resources", d.resources.size(), res, res));
-    first(CheckLength("resources_targets_lvls", d.resources_targets_lvls.size(), res, res));
-    first(CheckLength("maxGroupsSizeCreated", d.maxGroupsSizeCreated.size(), res, res));
-    first(CheckLength("nrOfGroupsOfTypeCreated", d.nrOfGroupsOfTypeCreated.size(), res, res));
-    first(CheckLength("buildingsUnlocked", d.buildingsUnlocked.size(), std::max<size_t>(cat, SaveLimits::kUnlockSlots),
-                      kMax));
-    first(CheckLength("buyedPacks", d.buyedPacks.size(), cat, kMax));
-    if (d.hasTilesLvl) {
-        first(CheckLength("tiles_lvl", d.tiles_lvl.size(), cat, kMax));
-        first(CheckLength("tiles_buildCostLvl", d.tiles_buildCostLvl.size(), d.tiles_lvl.size(), d.tiles_lvl.size()));
-        first(CheckLength("tiles_pack_lvl", d.tiles_pack_lvl.size(), d.tiles_lvl.size(), d.tiles_lvl.size()));
-    }
-    if (d.buyedPacks.size() < d.tiles_lvl.size())
-        first("buyedPacks holds fewer entries than tiles_lvl (" + std::to_string(d.buyedPacks.size()) + " < " +
-              std::to_string(d.tiles_lvl.size()) + ")");
-    first(CheckLength("quest_buildGroupOfSize_lvl", d.quest_buildGroupOfSize_lvl.size(), q, q));
-    first(CheckLength("quest_achieveRes_lvl", d.quest_achieveRes_lvl.size(), q, q));
-    first(CheckLength("quest_buildNrOfGroups_lvl", d.quest_buildNrOfGroups_lvl.size(), q, q));
-    if (!e.empty()) return e;
-
-    // Numbers: amounts finite (currencies may run below zero, resources may not), counts and
-    // levels not negative and bounded.
-    first(CheckAmount("coins", d.coins, true));
-    first(CheckAmount("crowns", d.crowns, true));
-    first(CheckAmount("gems", d.gems, true));
-    first(CheckAmount("archPoints", d.archPoints, true));
-    for (size_t i = 0; i < d.resources.size(); ++i) first(CheckAmount(Where("resources", i), d.resources[i], false));
-    first(CheckInts("resources_targets_lvls", d.resources_targets_lvls, 0, SaveLimits::kMaxLevel));
-    first(CheckInts("buildingsUnlocked", d.buildingsUnlocked, 0, 2));
-    first(CheckInt("buildingsUnlocked_count", d.buildingsUnlocked_count, 0, lastEntry));
-    first(CheckInt("builded_banks", d.builded_banks, 0, cells));
-    first(CheckInt("builded_tax_collectors", d.builded_tax_collectors, 0, lastEntry));
-    first(CheckInt("buyed_tax_collectors", d.buyed_tax_collectors, 0, lastEntry));
-    first(CheckInt("builded_archTowers", d.builded_archTowers, 0, cells));
-    first(CheckInts("maxGroupsSizeCreated", d.maxGroupsSizeCreated, 0, int64_t(cells) * 6));
-    first(CheckInts("nrOfGroupsOfTypeCreated", d.nrOfGroupsOfTypeCreated, 0, SaveLimits::kMaxCount));
-    first(CheckInts("buyedPacks", d.buyedPacks, 0, SaveLimits::kMaxLevel));
-    first(CheckInt("firstTimeBuild", d.firstTimeBuild, 0, 1));
-    first(CheckInts("tiles_lvl", d.tiles_lvl, 0, SaveLimits::kMaxLevel));
-    first(CheckInts("tiles_buildCostLvl", d.tiles_buildCostLvl, 0, SaveLimits::kMaxLevel));
-    first(CheckInts("tiles_pack_lvl", d.tiles_pack_lvl, 0, SaveLimits::kMaxLevel));
-    first(CheckInt("initTutorialDone", d.initTutorialDone, 0, 1));
-    first(CheckInt("bankTutorialDone", d.bankTutorialDone, -1, 1));
-    first(CheckInts("quest_buildGroupOfSize_lvl", d.quest_buildGroupOfSize_lvl, 0, SaveLimits::kMaxLevel));
-    first(CheckInts("quest_achieveRes_lvl", d.quest_achieveRes_lvl, 0, SaveLimits::kMaxLevel));
-    first(CheckInts("quest_buildNrOfGroups_lvl", d.quest_buildNrOfGroups_lvl, 0, SaveLimits::kMaxLevel));
-    first(CheckInt("quest_unlockTile", d.quest_unlockTile, 0, SaveLimits::kMaxLevel));
-    first(CheckInt("timer_rev_x2_ad", d.timer_rev_x2_ad, 0, SaveLimits::kMaxBonusSeconds));
-    first(CheckInt("revX2Lvl", d.revX2Lvl, 0, SaveLimits::kMaxBonusLevel));
-    if (!e.empty()) return e;
-
-    // Placed tiles: a known kind and shape, a turn of -5..5, an attached node a tile can carry,
-    // on a cell centre of the board, never the castle's cell, at most one per cell.
-    if (d.hexTiles.size() >= size_t(std::max(cells, 1)))
-        return "hexTiles holds " + std::to_string(d.hexTiles.size()) + " tiles, more than the board's cells";
-    std::vector<bool> taken(size_t(std::max(cells, 0)), false);
-    for (size_t i = 0; i < d.hexTiles.size(); ++i) {
-        const HexTile& t = d.hexTiles[i];
-        const std::string w = Where("hexTiles", i);
-        if (!IsShape(L, t.groupNr, t.tileNr))
-            return w + " is of unknown kind " + std::to_string(t.groupNr) + "/" + std::to_string(t.tileNr);
-        if (t.rotation < -5 || t.rotation > 5) return w + " is turned " + std::to_string(t.rotation) + " steps";
-        if (!IsAttachedNode(L, t.attachedNodePos, t.attachedNodeID))
-            return w + " carries attached node " + std::to_string(t.attachedNodeID) + " on edge " +
-                   std::to_string(t.attachedNodePos);
-        const int32_t cell = CellAt(t.hexPos, L);
-        if (cell < 0) return w + " does not stand on a cell of the board";
-        if (cell == L.castleCell) return w + " stands on the castle's cell";
-        if (taken[size_t(cell)]) return w + " stands on a cell that already has a tile";
-        taken[size_t(cell)] = true;
-    }
-
-    // The stack: five lists of one length, known kinds, counts bounded one by one and together.
-    const size_t n = d.aCards_groupNr.size();
-    if (d.aCards_tileNr.size() != n || d.aCards_r.size() != n || d.aCards_aid.size() != n ||
-        d.aCards_nrOfCards.size() != n)
-        return "the five aCards lists differ in length";
-    int64_t total = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const std::string w = Where("aCards", i);
-        if (!IsShape(L, d.aCards_groupNr[i], d.aCards_tileNr[i]))
-            return w + " is of unknown kind " + std::to_string(d.aCards_groupNr[i]) + "/" +
-                   std::to_string(d.aCards_tileNr[i]);
-        if (!IsAttachedNode(L, d.aCards_r[i], d.aCards_aid[i]))
-            return w + " carries attached node " + std::to_string(d.aCards_aid[i]) + " on edge " +
-                   std::to_string(d.aCards_r[i]);
-        first(CheckInt(Where("aCards_nrOfCards", i), d.aCards_nrOfCards[i], 0, SaveLimits::kMaxTilesPerCard));
-        if (!e.empty()) return e;
-        total += d.aCards_nrOfCards[i];
-    }
-    if (total > SaveLimits::kMaxTilesInStack)
-        return "the stack holds " + std::to_string(total) + " tiles, more than " +
-               std::to_string(SaveLimits::kMaxTilesInStack);
-    return {};
+    return ReadDt(*rec, _limits, _why, _repairs);
 }
 
 namespace {

@@ -3,9 +3,12 @@
 // (the moment of the last save, under "Dt2_") and `Dt2p` (the same moment, read back on resume,
 // under "Dt2p_"). Field names, types and list lengths are the stored format.
 //
-// A stored record is outside input: reading it checks every field's type, every list's length,
-// every index and every number against the running game's catalogue and board before anything
-// is handed to the game, and a record that fails is refused as a whole with a reason.
+// A stored record is outside input. One description of what a game can hold (RepairDt) serves
+// both sides: the saver brings the record inside it before writing, so it never writes what the
+// loader would refuse, and the loader repairs a stored record field by field with it (an entry
+// out of range is dropped or clamped, the rest of the island is kept). It accepts every state
+// the game itself reaches. A record is refused as a whole only when it cannot be read at all:
+// not a JSON object, or its island (`hexTiles`) or its coins missing or of the wrong type.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -75,6 +78,7 @@ struct Dt2p {
 
 // What a stored record is checked against: the running game's catalogue and board.
 struct SaveLimits {
+    // The bounds below are the only copy: the tile stack bounds its cards with the same ones.
     static constexpr int32_t kResourceSlots = 14;
     static constexpr int32_t kQuestSlots = 15;
     static constexpr int32_t kUnlockSlots = 28;
@@ -99,6 +103,8 @@ struct SaveLimits {
     int32_t boardWidth = 50;
     int32_t boardHeight = 50;
     int32_t castleCell = 1275;
+    // What a field missing from a stored record, or a list slot it lacks, takes instead.
+    Dt newGame;
 
     // From the running game's economy state and board; anything missing keeps the defaults.
     static SaveLimits FromGame(const DataContainer* _data, const HexGrid* _grid);
@@ -112,13 +118,37 @@ std::string ToRecordText(const Dt& _dt);
 eng::SaveRecord ToRecord(const Dt2& _dt2);
 eng::SaveRecord ToRecord(const Dt2p& _dt2p);
 
-// Reads a stored game record: every field must be there with its type (the three per-entry level
-// lists may be missing together) and pass ValidateDt. On failure: nullopt and the reason.
-std::optional<Dt> ReadDt(const eng::SaveRecord& _rec, const SaveLimits& _limits, std::string* _why = nullptr);
-// Reads stored record text (bounded in size, strict JSON) and then the record.
-std::optional<Dt> ReadDtText(std::string_view _text, const SaveLimits& _limits, std::string* _why = nullptr);
-// Checks lengths, indexes and numbers of a game record; the first fault found, or "" when sound.
+// What RepairDt changed, field by field.
+struct SaveRepairs {
+    std::vector<std::string> notes;  // one line per repair, naming the field
+    int tilesDropped = 0;            // placed tiles that could not be kept
+    int stackTilesDropped = 0;       // tiles in the stack that could not be kept
+    int valuesRepaired = 0;          // other fields brought back inside what a game holds
+    bool empty() const { return notes.empty(); }
+    // The one line for the player about what was lost, "" when nothing the player had changed.
+    std::string PlayerLine() const;
+    // The notes as one log line.
+    std::string Joined() const;
+};
+
+// Brings a game record inside what a game can hold: list lengths padded (from `newGame`) or cut,
+// numbers clamped into their ranges, tiles that stand nowhere or twice dropped, a tile's or card's
+// attached node no tile can carry taken off, cards of unknown kinds or without tiles dropped,
+// card counts bounded; a record that claims the first tutorial is unfinished while it holds
+// placed tiles is taken as past it (the tutorial's own cells are built, so it could never run).
+// Running it again on its result changes nothing.
+SaveRepairs RepairDt(Dt& _dt, const SaveLimits& _limits);
+// The first fault RepairDt would repair, or "" when the record is sound.
 std::string ValidateDt(const Dt& _dt, const SaveLimits& _limits);
+
+// Reads a stored game record and repairs it (RepairDt); a field missing or of the wrong type takes
+// its new-game value (the three per-entry level lists may be missing together: the catalogue's
+// own levels stay). Nullopt, with the reason, only for a record that cannot be read as a game.
+std::optional<Dt> ReadDt(const eng::SaveRecord& _rec, const SaveLimits& _limits, std::string* _why = nullptr,
+                         SaveRepairs* _repairs = nullptr);
+// Reads stored record text (bounded in size, strict JSON) and then the record.
+std::optional<Dt> ReadDtText(std::string_view _text, const SaveLimits& _limits, std::string* _why = nullptr,
+                             SaveRepairs* _repairs = nullptr);
 
 // The time records: a text field of at most kMaxDateText characters.
 std::optional<Dt2> ReadDt2Text(std::string_view _text, std::string* _why = nullptr);

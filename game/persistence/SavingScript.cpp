@@ -1,5 +1,7 @@
 #include "game/persistence/SavingScript.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "game/board/HexGrid.h"
@@ -94,6 +96,7 @@ Dt Dt::NewGame() {
 
 SaveLimits SaveLimits::FromGame(const DataContainer* _data, const HexGrid* _grid) {
     SaveLimits L;
+    L.newGame = Dt::NewGame();
     if (_data && !_data->buildingsList.empty()) {
         L.catalogueSize = int32_t(_data->buildingsList.size());
         L.shapesPerEntry.clear();
@@ -142,9 +145,9 @@ void SavingScript::OnDestroy() {
 void SavingScript::OnSceneLoaded(int /*_sceneIndex*/) {
     OfflineTime_New();
     Load();
-    // What the store itself has to say (recovered from damage, read only, open in another tab).
-    if (playerNotice.empty())
-        if (std::string notice = Store().Notice(); !notice.empty()) TellPlayer(std::move(notice));
+    // What the store itself has to say (its backup restored, read only, open in another tab): told
+    // as well as anything the load had to say.
+    if (std::string notice = Store().Notice(); !notice.empty() && notice != playerNotice) TellPlayer(std::move(notice));
     if (eng::Engine* e = eng::Engine::current()) {
         e->app().sleepTimeout = -1;  // the screen never dims while the game runs
         e->app().targetFrameRate = 60;
@@ -157,7 +160,9 @@ void SavingScript::OnApplicationPause(bool _paused) {
     if (_paused) {
         if (canSave) {
             LandFlyingPieces();
-            Save();
+            // On a phone the pause is the last chance before the app may be killed in the
+            // background: the one-second limit of repeated saves does not apply to it.
+            SaveNow(true);
         }
         return;
     }
@@ -187,6 +192,14 @@ void SavingScript::OnApplicationQuit() {
 void SavingScript::Save() { SaveNow(false); }
 
 bool SavingScript::SaveNow(bool _ignoreRateLimit) {
+    // A damaged record that could not be kept aside at load is tried again: once it is kept, its
+    // key is free and saving goes on.
+    if (storeBlocked && !pendingAside_.empty() && !(saving && !_ignoreRateLimit) && KeepAside(pendingAside_)) {
+        eng::Log::Info("save: the damaged record is kept aside now; saving goes on");
+        pendingAside_.clear();
+        storeBlocked = false;
+        failureTold_ = true;  // the player was told progress could not be saved: tell them it is again
+    }
     if (!canSave || MainTutorialDone() != 1 || (saving && !_ignoreRateLimit) || storeBlocked) {
         eng::Log::Info("cant save");
         lastSaveResult = "refused";
@@ -199,11 +212,22 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
     SaveDateTime_New();
     SaveDateTime_New_Pause();
 
+    // The record is brought inside what the loader takes before it is written: a save is never
+    // one the next start would refuse.
+    const SaveLimits limits = Limits();
+    if (SaveRepairs fixed = RepairDt(data, limits); !fixed.empty())
+        eng::Log::Error("save: the game being saved needed repairs before it was written: " + fixed.Joined());
+    if (std::string fault = ValidateDt(data, limits); !fault.empty()) {
+        // Not a record the loader takes even after its repair: nothing is written over the last save.
+        eng::Log::Error("save: the game being saved fails its own check (" + fault + "); nothing is written");
+        data2 = before2;
+        data2p = before2p;
+        lastSaveResult = "invalid";
+        eng::Invoke(
+            this, "SetSaveStateFalse", [this] { SetSaveStateFalse(); }, 1.0f);
+        return false;
+    }
     const std::string text = ToRecordText(data);
-    const std::string fault = ValidateDt(data, Limits());
-    if (!fault.empty())
-        eng::Log::Error("save: the game being saved fails its own check (" + fault +
-                        "); the previous generation is kept as the fallback");
     // The new record, then the previous good generation, then the two stamps: all or nothing.
     eng::SaveBatch batch;
     batch.Set(kKeyData, text);
@@ -214,8 +238,11 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
     if (ok) {
         ++saveCount;
         lastSaveResult = "saved";
-        failureTold_ = false;
-        if (fault.empty()) lastGoodText_ = text;
+        lastGoodText_ = text;
+        if (failureTold_) {
+            failureTold_ = false;
+            TellPlayer("Your progress is saved again.");
+        }
     } else {
         // The store kept the previous save; so do the stamps the next offline time counts from.
         data2 = before2;
@@ -256,23 +283,51 @@ eng::Routine SavingScript::SplashCoroutine() {
 
 // ---- loading ----
 
-std::optional<Dt> SavingScript::ReadGame(const Stored& _stored, std::string* _why) {
+std::optional<Dt> SavingScript::ReadGame(const Stored& _stored, std::string* _why, SaveRepairs* _repairs) {
     if (_stored.state != StoredState::found) return std::nullopt;
-    return ReadDtText(_stored.text, Limits(), _why);
+    return ReadDtText(_stored.text, Limits(), _why, _repairs);
+}
+
+namespace {
+
+// FNV-1a, 64 bits: enough to tell one kept record from another.
+std::string Digest(std::string_view _text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : _text) h = (h ^ c) * 1099511628211ull;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+}  // namespace
+
+std::string SavingScript::ShortCopy(std::string_view _text) {
+    return "damaged record of " + std::to_string(_text.size()) + " bytes, FNV-1a " + Digest(_text) + "; its first " +
+           std::to_string(std::min(_text.size(), kShortCopyBytes)) + " bytes follow\n" +
+           std::string(_text.substr(0, kShortCopyBytes));
 }
 
 bool SavingScript::KeepAside(const std::string& _text) {
+    const std::string shortCopy = _text.size() > kShortCopyBytes ? ShortCopy(_text) : _text;
     for (int slot = 0; slot < kRejectedSlots; ++slot) {
         std::string key(kKeyRejected);
         if (slot > 0) key += "." + std::to_string(slot);
         Stored s = ReadStored(key);
-        if (s.state == StoredState::found && s.text == _text) return true;  // kept already
+        if (s.state == StoredState::found && (s.text == _text || s.text == shortCopy)) return true;  // kept already
         if (s.state != StoredState::missing) continue;
         if (Store().Set(key, _text)) {
-            eng::Log::Warning("save: the refused record is kept under \"" + key + "\"");
+            eng::Log::Warning("save: the damaged record is kept under \"" + key + "\"");
             return true;
         }
-        eng::Log::Error("save: the refused record could not be kept aside");
+        // Too large for the store (a full browser quota): its head, length and digest are kept,
+        // and the record's own key is free to save in again.
+        if (shortCopy != _text && Store().Set(key, shortCopy)) {
+            eng::Log::Warning("save: the damaged record is too large to keep; its first " +
+                              std::to_string(kShortCopyBytes) + " bytes, length and digest are kept under \"" + key +
+                              "\"");
+            return true;
+        }
+        eng::Log::Error("save: the damaged record could not be kept aside");
         return false;
     }
     eng::Log::Warning("save: " + std::to_string(kRejectedSlots) +
@@ -286,15 +341,35 @@ void SavingScript::TellPlayer(std::string _line) {
     playerNotice = std::move(_line);
 }
 
+bool SavingScript::TakeRepaired(const Stored& _stored, const SaveRepairs& _repairs) {
+    if (_repairs.empty()) {
+        lastGoodText_ = _stored.text;
+        return true;
+    }
+    eng::Log::Warning("save: the stored game needed repairs: " + _repairs.Joined());
+    // The record as it was found stays aside; the repaired one is the next save's fallback.
+    if (!KeepAside(_stored.text)) {
+        storeBlocked = true;
+        pendingAside_ = _stored.text;
+    }
+    lastGoodText_ = ToRecordText(data);
+    return false;
+}
+
 void SavingScript::Load() {
     Stored primary = ReadStored(kKeyData);
     const bool primaryThere = primary.state != StoredState::missing;
     if (primaryThere) {
         std::string why;
-        if (auto d = ReadGame(primary, &why)) {
+        SaveRepairs repairs;
+        if (auto d = ReadGame(primary, &why, &repairs)) {
             data = std::move(*d);
-            lastGoodText_ = std::move(primary.text);
             loadedFrom = LoadSource::stored;
+            if (!TakeRepaired(primary, repairs)) {
+                std::string line = repairs.PlayerLine();
+                if (storeBlocked) line += (line.empty() ? "" : " ") + std::string(kBlockedLine);
+                if (!line.empty()) TellPlayer(std::move(line));
+            }
             loadAllDataEvent_New.Raise();
             return;
         }
@@ -303,20 +378,24 @@ void SavingScript::Load() {
             storeBlocked = true;
         } else {
             eng::Log::Error("save: the stored game is refused: " + why);
-            if (!KeepAside(primary.text)) storeBlocked = true;
+            if (!KeepAside(primary.text)) {
+                storeBlocked = true;
+                pendingAside_ = primary.text;
+            }
         }
     }
 
     // The previous generation.
     Stored previous = ReadStored(kKeyPrevious);
     std::string prevWhy;
-    if (auto d = ReadGame(previous, &prevWhy)) {
+    SaveRepairs prevRepairs;
+    if (auto d = ReadGame(previous, &prevWhy, &prevRepairs)) {
         data = std::move(*d);
-        lastGoodText_ = std::move(previous.text);
         loadedFrom = LoadSource::previous;
+        TakeRepaired(previous, prevRepairs);
         std::string line = primaryThere ? "Your last save was damaged; your island is back as it was one save earlier."
                                         : "Your island is back from its backup save.";
-        if (storeBlocked) line += " Progress cannot be saved until you restart.";
+        if (storeBlocked) line += " " + std::string(kBlockedLine);
         TellPlayer(std::move(line));
         loadAllDataEvent_New.Raise();
         return;
@@ -328,7 +407,7 @@ void SavingScript::Load() {
 
     loadedFrom = LoadSource::newGame;
     if (primaryThere)
-        TellPlayer(storeBlocked ? "Your saved island could not be read. Progress cannot be saved until you restart."
+        TellPlayer(storeBlocked ? "Your saved island could not be read. " + std::string(kBlockedLine)
                                 : "Your saved island was damaged and has been put aside; a new island begins.");
     eng::StartRoutine(this, SplashCoroutine());
 }

@@ -5,10 +5,13 @@
 // and every stateful object copies them back and rebuilds. It also measures the time away, saves
 // every 30 s, on pause and on quit, and restarts the game after a long pause.
 //
-// A stored record is outside input. It is read and checked as a whole before anything is applied;
-// a record that fails is kept aside under its own key and never overwritten, and the previous
-// good generation (kept under "Dt_.previous", written in the same commit as every save) loads
-// instead, with one line to the player. A record the store could not read is never saved over.
+// A stored record is outside input. It is read and repaired field by field before anything is
+// applied (SaveData.h: one description of a game serves the saver and the loader); what a repair
+// dropped is told to the player in one line, and the record as it was found is kept aside under
+// "Dt_.rejected…". Only a record that cannot be read as a game at all is refused: it is kept aside
+// too and the previous generation (under "Dt_.previous", written in the same commit as every
+// save) loads instead. A record the store could not read is never saved over. Every save is
+// brought inside what the loader takes before it is written; pause and quit always save.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +36,9 @@ class SavingScript : public eng::Component {
     static constexpr std::string_view kKeyPrevious = "Dt_.previous";
     static constexpr std::string_view kKeyRejected = "Dt_.rejected";
     static constexpr int kRejectedSlots = 10;
+    // A damaged record the store cannot hold whole is kept as its head, length and digest.
+    static constexpr size_t kShortCopyBytes = 4096;
+    static constexpr std::string_view kBlockedLine = "Progress cannot be saved while your saved island is kept safe.";
     static constexpr float kAutosaveSeconds = 30.0f;
     static constexpr double kResumeAfterSeconds = 30.0;
 
@@ -61,8 +67,10 @@ class SavingScript : public eng::Component {
     // What happened, for the player and the game runner.
     enum class LoadSource { none, newGame, stored, previous };
     LoadSource loadedFrom = LoadSource::none;
-    std::string lastSaveResult = "none";  // "none", "saved", "refused", "failed"
-    int saveCount = 0;                    // saves that reached the store
+    // "none", "saved", "refused" (not now: too soon, in the tutorial, after Reset), "failed" (the
+    // store refused the write), "invalid" (the game fails its own check: nothing written).
+    std::string lastSaveResult = "none";
+    int saveCount = 0;  // saves that reached the store
     // The one line shown to the player about the save (until notifications show it), "" for none.
     std::string playerNotice;
     // Set when a stored game could not be read or kept aside: nothing is saved over it this run.
@@ -104,12 +112,18 @@ class SavingScript : public eng::Component {
     bool SaveNow(bool _ignoreRateLimit);
     // Reads the time record under `key` into `out` when it is sound, then the seconds since it.
     int32_t OfflineSeconds(std::string_view _key, std::string& _stamp, bool _pause);
-    std::optional<Dt> ReadGame(const Stored& _stored, std::string* _why);
+    std::optional<Dt> ReadGame(const Stored& _stored, std::string* _why, SaveRepairs* _repairs);
+    // After a stored record was read into `data`: keeps a repaired one's original aside and makes
+    // the sound text the next save's fallback. True when nothing needed repair.
+    bool TakeRepaired(const Stored& _stored, const SaveRepairs& _repairs);
     bool KeepAside(const std::string& _text);
+    static std::string ShortCopy(std::string_view _text);
     void TellPlayer(std::string _line);
 
     eng::EventToken sceneLoadedToken_ = 0;
     eng::RoutineHandle autosave_;
     std::string lastGoodText_;  // the newest record known sound: the next save's previous generation
-    bool failureTold_ = false;  // a failed write is told to the player once until a save succeeds
+    bool failureTold_ = false;
+    std::string pendingAside_;  // a damaged record still to be kept aside before its key is saved over  // a failed
+                                // write is told to the player once until a save succeeds
 };

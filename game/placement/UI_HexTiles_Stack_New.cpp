@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "game/economy/DataContainer.h"
+#include "game/persistence/SaveData.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_Tutorial.h"
+#include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/services/Log.h"
@@ -76,11 +78,18 @@ void UI_HexTiles_Stack_New::CreateCardWithAttachedNodes(int _groupNr, int _tileN
 
 // ---- cards ----
 
-void UI_HexTiles_Stack_New::AddNewCard(int _groupNr, int _tileNr, int _r, int _aid, bool _loading) {
+bool UI_HexTiles_Stack_New::AddNewCard(int _groupNr, int _tileNr, int _r, int _aid, bool _loading) {
     LookUpReferences();
+    // The stack holds what the save can hold. A loaded stack was brought inside that already.
+    if (!_loading && TotalTiles() >= int(SaveLimits::kMaxTilesInStack)) {
+        RefuseTile("the stack holds " + std::to_string(TotalTiles()) + " tiles already");
+        return false;
+    }
     for (size_t i = 0; i < cards.size(); ++i) {
         UI_Card_Tile* c = cards[i];
         if (c->groupNr != _groupNr || c->tileNr != _tileNr) continue;
+        // A full card takes no more: the next tile of its kind starts a card of its own.
+        if (c->nrOfCards >= SaveLimits::kMaxTilesPerCard) continue;
         bool match = _r == -1 ? c->attachedNodePos == -1 : (c->attachedNodePos == _r && c->attachedNodeID == _aid);
         if (!match) continue;
         c->nrOfCards += 1;
@@ -89,14 +98,18 @@ void UI_HexTiles_Stack_New::AddNewCard(int _groupNr, int _tileNr, int _r, int _a
         if (!_loading) aCards_nrOfCards[i] += 1;
         r = -1;
         aid = -1;
-        return;
+        return true;
+    }
+    if (cards.size() >= SaveLimits::kMaxCards) {
+        RefuseTile("the dock holds " + std::to_string(cards.size()) + " cards already");
+        return false;
     }
 
     if (!prefab_card || !scrollRectcontent) {
         eng::Log::Error("tile stack: no card template or dock content; tile not added");
         r = -1;
         aid = -1;
-        return;
+        return false;
     }
     eng::GameObject* obj = gameObject()->scene()->Instantiate(prefab_card, scrollRectcontent->gameObject(),
                                                               "Card" + std::to_string(nextCardSerial_++));
@@ -106,7 +119,7 @@ void UI_HexTiles_Stack_New::AddNewCard(int _groupNr, int _tileNr, int _r, int _a
         eng::Destroy(obj);
         r = -1;
         aid = -1;
-        return;
+        return false;
     }
     card->stack = this;
     card->groupNr = _groupNr;
@@ -137,6 +150,14 @@ void UI_HexTiles_Stack_New::AddNewCard(int _groupNr, int _tileNr, int _r, int _a
     }
     r = -1;
     aid = -1;
+    return true;
+}
+
+void UI_HexTiles_Stack_New::RefuseTile(const std::string& _why) {
+    r = -1;
+    aid = -1;
+    eng::Log::Warning("tile stack: tile refused: " + _why);
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(kFullText);
 }
 
 void UI_HexTiles_Stack_New::UpdateCardsInDock() {
@@ -279,26 +300,20 @@ void UI_HexTiles_Stack_New::LoadCards() {
             rr[i] = -1;
             a[i] = -1;
         }
-        size_t before = cards.size();
-        for (int k = 0; k < c[i]; ++k) AddNewCard(g[i], t[i], rr[i], a[i], true);
-        if (cards.size() > before) {
-            aCards_groupNr.push_back(g[i]);
-            aCards_tileNr.push_back(t[i]);
-            aCards_r.push_back(rr[i]);
-            aCards_aid.push_back(a[i]);
-            aCards_nrOfCards.push_back(c[i]);
-        } else {
-            // Merged into an earlier card of the same kind.
-            int j = -1;
-            for (size_t k = 0; k < aCards_groupNr.size(); ++k)
-                if (cards[k]->groupNr == g[i] && cards[k]->tileNr == t[i] &&
-                    (rr[i] == -1 ? cards[k]->attachedNodePos == -1
-                                 : cards[k]->attachedNodePos == rr[i] && cards[k]->attachedNodeID == a[i])) {
-                    j = int(k);
-                    break;
-                }
-            if (j >= 0) aCards_nrOfCards[size_t(j)] += c[i];
+        // Each card made here gets the entry it was made from; tiles that joined an earlier card of
+        // the same kind are counted there (below, from the cards themselves).
+        for (int k = 0; k < c[i]; ++k) {
+            const size_t before = cards.size();
+            AddNewCard(g[i], t[i], rr[i], a[i], true);
+            if (cards.size() > before) {
+                aCards_groupNr.push_back(g[i]);
+                aCards_tileNr.push_back(t[i]);
+                aCards_r.push_back(rr[i]);
+                aCards_aid.push_back(a[i]);
+                aCards_nrOfCards.push_back(0);
+            }
         }
     }
+    for (size_t k = 0; k < aCards_nrOfCards.size() && k < cards.size(); ++k) aCards_nrOfCards[k] = cards[k]->nrOfCards;
     UpdateCardsInDock();
 }

@@ -67,7 +67,10 @@ class UI_HexTiles_Stack_New : public eng::Component {
     void LoadNew();
 
     void CreateCardWithAttachedNodes(int _groupNr, int _tileNr);
-    void AddNewCard(int _groupNr, int _tileNr, int _r, int _aid, bool _loading);
+    // Adds one tile; false when the stack is full (the save's bounds: SaveLimits), said to the
+    // player. A full card takes no more tiles: the next of its kind starts a new card.
+    bool AddNewCard(int _groupNr, int _tileNr, int _r, int _aid, bool _loading);
+    static constexpr const char* kFullText = "Your tile stack is full. Place some tiles first.";
     void UpdateCardsInDock();
     void DecreaseNrOfTilesInCard();
     void MoveFrameToTile(int _tileID);
@@ -86,6 +89,7 @@ class UI_HexTiles_Stack_New : public eng::Component {
 
   private:
     void LookUpReferences();
+    void RefuseTile(const std::string& _why);
     int nextCardSerial_ = 0;
     eng::EventToken saveToken_ = 0, loadToken_ = 0;  // card objects are named "Card<serial>", unique in the dock
 };

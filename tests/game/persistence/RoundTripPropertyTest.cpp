@@ -79,6 +79,7 @@ class RoundTripTest : public SaveTest {
 
 TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
     const char* turns[] = {"L", "R"};
+    int nodeTypesOnNoEdge = 0;  // cards that kept a drawn node type on edge -1
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         eng::Random rng(seed);
@@ -106,15 +107,32 @@ TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
             AddCards(g, rng.Range(0, int(data().buildingsList[size_t(g)].tiles_prefabs.size())), rng.Range(1, 4),
                      node ? rng.Range(2, 5) : -1, node ? rng.Range(0, 13) : -1);
         }
+        // Packs bought as the shop buys them: the stack draws each tile's attached node itself.
+        eng::Random::Default().Seed(seed);
+        for (int k = rng.Range(2, 8); k > 0; --k) {
+            const int g = rng.Range(0, 12);
+            stack().CreateCardWithAttachedNodes(
+                g, rng.Range(0, int(data().buildingsList[size_t(g)].tiles_prefabs.size())));
+        }
+        stack().UpdateCardsInDock();
+        for (size_t i = 0; i < stack().aCards_r.size(); ++i)
+            nodeTypesOnNoEdge += stack().aCards_r[i] == -1 && stack().aCards_aid[i] >= 0;
         RandomEconomy(rng);
+        const std::vector<int> storedR = stack().aCards_r, storedAid = stack().aCards_aid;
         SaveNow();
         const Dt saved = saver().data;
+        // Written as the game holds it, not repaired on the way.
+        EXPECT_EQ(saved.aCards_r, storedR);
+        EXPECT_EQ(saved.aCards_aid, storedAid);
+        // Everything the saver writes, the loader takes as it is.
+        EXPECT_EQ(ValidateDt(saved, saver().Limits()), "");
         const BoardState board = Board();
         const std::vector<StackCard> cards = Cards();
         const std::multiset<int32_t> popups = PopupTypes();
 
         Restart();
         ASSERT_EQ(saver().loadedFrom, SavingScript::LoadSource::stored);
+        EXPECT_EQ(saver().playerNotice, "");
         EXPECT_EQ(Board(), board);
         EXPECT_EQ(Cards(), cards);
         EXPECT_EQ(PopupTypes(), popups);
@@ -136,4 +154,5 @@ TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
         EXPECT_EQ(back.revX2Lvl, saved.revX2Lvl);
         EXPECT_TRUE(back == saved);  // and all the others
     }
+    EXPECT_GT(nodeTypesOnNoEdge, 0);  // the games held the stack's own kind of stored node
 }

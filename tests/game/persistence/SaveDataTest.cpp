@@ -128,80 +128,216 @@ TEST(SaveFormat, RecordsWithoutTheLevelListsLoadWithoutThem) {
     auto d = ReadDtText(j.dump(), SaveLimits{});
     ASSERT_TRUE(d);
     EXPECT_FALSE(d->hasTilesLvl);
-    // One of the three alone is a damaged record.
+    // One of the three alone is repaired: the two there are kept, the third takes new-game levels.
     Json one = ToRecord(Sample()).json();
+    one["tiles_lvl"][3] = 7;
     one.erase("tiles_pack_lvl");
-    EXPECT_FALSE(ReadDtText(one.dump(), SaveLimits{}));
+    SaveRepairs rep;
+    auto d2 = ReadDtText(one.dump(), SaveLimits{}, nullptr, &rep);
+    ASSERT_TRUE(d2);
+    EXPECT_TRUE(d2->hasTilesLvl);
+    EXPECT_EQ(d2->tiles_lvl[3], 7);
+    EXPECT_EQ(d2->tiles_pack_lvl, std::vector<int32_t>(27, 0));
+    EXPECT_FALSE(rep.empty());
 }
 
-TEST(SaveFormat, TilesAndCardsThatNoGameCouldHoldFailTheRecord) {
+TEST(SaveFormat, StatesThePlayReachesNeedNoRepair) {
+    // What the game itself writes: a drawn node type kept on edge -1 by a shape with no edge for
+    // it, a full card and a second card of the same kind, more tax-collector packs bought than the
+    // catalogue has entries, no tiles in a record of a game still in its first tutorial.
+    struct Case {
+        const char* what;
+        void (*make)(Dt&);
+    };
+    const Case cases[] = {
+        {"a node type on edge -1",
+         [](Dt& d) {
+             d.aCards_r[0] = -1;
+             d.aCards_aid[0] = 1;
+         }},
+        {"a full card and one more of its kind",
+         [](Dt& d) {
+             d.aCards_nrOfCards[0] = SaveLimits::kMaxTilesPerCard;
+             for (auto* v : {&d.aCards_groupNr, &d.aCards_tileNr, &d.aCards_r, &d.aCards_aid}) v->push_back(v->front());
+             d.aCards_nrOfCards.push_back(3);
+         }},
+        {"30 tax-collector packs bought", [](Dt& d) { d.buyed_tax_collectors = 30; }},
+        {"a bank tutorial not started", [](Dt& d) { d.bankTutorialDone = -1; }},
+        {"a new game in its tutorial",
+         [](Dt& d) {
+             d.hexTiles.clear();
+             d.initTutorialDone = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dt d = Sample();
+        c.make(d);
+        EXPECT_EQ(ValidateDt(d, SaveLimits{}), "");
+        SaveRepairs rep;
+        auto back = ReadDtText(ToRecordText(d), SaveLimits{}, nullptr, &rep);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(rep.empty()) << rep.Joined();
+        EXPECT_EQ(*back, d);
+    }
+}
+
+TEST(SaveFormat, DamagedEntriesAreRepairedOneByOneAndTheRestOfTheIslandIsKept) {
     eng::Log::SetStderrEnabled(false);
     const eng::Vec2 castle = CellPos(25, 25);
     struct Case {
         const char* what;
         void (*damage)(Dt&, eng::Vec2 castle);
-        const char* reason;  // part of the reason given
+        const char* note;    // part of the repair's note
+        int tilesLost;       // placed tiles dropped
+        int stackTilesLost;  // tiles of the stack dropped
+        void (*check)(const Dt&);
     };
+    auto none = [](const Dt&) {};
     const Case cases[] = {
-        {"a tile on the castle", [](Dt& d, eng::Vec2 c) { d.hexTiles[0].hexPos = c; }, "castle"},
-        {"two tiles on one cell", [](Dt& d, eng::Vec2) { d.hexTiles[1].hexPos = d.hexTiles[0].hexPos; }, "already"},
+        {"a tile on the castle", [](Dt& d, eng::Vec2 c) { d.hexTiles[0].hexPos = c; }, "castle", 1, 0, none},
+        {"two tiles on one cell", [](Dt& d, eng::Vec2) { d.hexTiles[1].hexPos = d.hexTiles[0].hexPos; }, "already", 1,
+         0, [](const Dt& d) { EXPECT_EQ(d.hexTiles[0].groupNr, 0); }},
         {"a tile between cells",
          [](Dt& d, eng::Vec2) {
              d.hexTiles[0].hexPos = d.hexTiles[0].hexPos + eng::Vec2{3, 0};
          },
-         "cell"},
-        {"a tile off the board", [](Dt& d, eng::Vec2) { d.hexTiles[0].hexPos = CellPos(60, 3); }, "cell"},
+         "cell", 1, 0, none},
+        {"a tile off the board", [](Dt& d, eng::Vec2) { d.hexTiles[0].hexPos = CellPos(60, 3); }, "cell", 1, 0, none},
         {"a tile far beyond any float cast",
          [](Dt& d, eng::Vec2) {
              d.hexTiles[0].hexPos = {3e38f, -3e38f};
          },
-         "hexTiles[0]"},
+         "hexTiles[0]", 1, 0, none},
         {"a tile not finite",
          [](Dt& d, eng::Vec2) {
              d.hexTiles[0].hexPos = {NAN, 1};
          },
-         "hexTiles[0]"},
-        {"a tile of an unknown shape", [](Dt& d, eng::Vec2) { d.hexTiles[0].tileNr = 8; }, "unknown kind"},
-        {"a tile of a negative kind", [](Dt& d, eng::Vec2) { d.hexTiles[0].groupNr = -1; }, "unknown kind"},
-        {"a tile turned too far", [](Dt& d, eng::Vec2) { d.hexTiles[0].rotation = 6; }, "turned"},
-        {"a node on edge 6", [](Dt& d, eng::Vec2) { d.hexTiles[0].attachedNodePos = 6; }, "attached node"},
-        {"a node of type 13", [](Dt& d, eng::Vec2) { d.hexTiles[0].attachedNodeID = 13; }, "attached node"},
-        {"a node with no edge", [](Dt& d, eng::Vec2) { d.hexTiles[0].attachedNodePos = -1; }, "attached node"},
-        {"card lists of different lengths", [](Dt& d, eng::Vec2) { d.aCards_aid.push_back(1); }, "differ"},
-        {"a card of an unknown kind", [](Dt& d, eng::Vec2) { d.aCards_groupNr[0] = 27; }, "unknown kind"},
-        {"a card count below zero", [](Dt& d, eng::Vec2) { d.aCards_nrOfCards[0] = -1; }, "aCards_nrOfCards"},
+         "hexTiles[0]", 1, 0, none},
+        {"a tile of an unknown shape", [](Dt& d, eng::Vec2) { d.hexTiles[0].tileNr = 8; }, "unknown kind", 1, 0, none},
+        {"a tile of a negative kind", [](Dt& d, eng::Vec2) { d.hexTiles[0].groupNr = -1; }, "unknown kind", 1, 0, none},
+        {"a tile turned too far", [](Dt& d, eng::Vec2) { d.hexTiles[0].rotation = 8; }, "turned", 0, 0,
+         [](const Dt& d) { EXPECT_EQ(d.hexTiles[0].rotation, 2); }},
+        {"a tile's node on edge 6", [](Dt& d, eng::Vec2) { d.hexTiles[0].attachedNodePos = 6; }, "attached node", 0, 0,
+         [](const Dt& d) {
+             EXPECT_EQ(d.hexTiles[0].attachedNodePos, -1);
+             EXPECT_EQ(d.hexTiles[0].attachedNodeID, -1);
+         }},
+        {"a tile's node of type 13", [](Dt& d, eng::Vec2) { d.hexTiles[0].attachedNodeID = 13; }, "attached node", 0, 0,
+         none},
+        {"card lists of different lengths", [](Dt& d, eng::Vec2) { d.aCards_aid.push_back(1); }, "differ", 0, 0,
+         [](const Dt& d) { EXPECT_EQ(d.aCards_nrOfCards, std::vector<int32_t>{7}); }},
+        {"a card of an unknown kind", [](Dt& d, eng::Vec2) { d.aCards_groupNr[0] = 27; }, "unknown kind", 0, 7,
+         [](const Dt& d) { EXPECT_TRUE(d.aCards_groupNr.empty()); }},
+        {"a card count below zero", [](Dt& d, eng::Vec2) { d.aCards_nrOfCards[0] = -1; }, "card is dropped", 0, 0,
+         none},
+        {"a card's node of type 13", [](Dt& d, eng::Vec2) { d.aCards_aid[0] = 13; }, "kept without it", 0, 0,
+         [](const Dt& d) {
+             EXPECT_EQ(d.aCards_r[0], -1);
+             EXPECT_EQ(d.aCards_nrOfCards[0], 7);
+         }},
+        {"a card past its bound", [](Dt& d, eng::Vec2) { d.aCards_nrOfCards[0] = SaveLimits::kMaxTilesPerCard + 5; },
+         "at most", 0, 5, none},
         {"too many tiles in the stack",
          [](Dt& d, eng::Vec2) {
-             d.aCards_groupNr.assign(20, 0);
-             d.aCards_tileNr.assign(20, 0);
-             d.aCards_r.assign(20, -1);
-             d.aCards_aid.assign(20, -1);
-             d.aCards_nrOfCards.assign(20, SaveLimits::kMaxTilesPerCard);
+             d.aCards_groupNr.assign(11, 0);
+             d.aCards_tileNr.assign(11, 0);
+             d.aCards_r.assign(11, -1);
+             d.aCards_aid.assign(11, -1);
+             d.aCards_nrOfCards.assign(11, SaveLimits::kMaxTilesPerCard);
          },
-         "stack holds"},
-        {"per-entry lists of different lengths", [](Dt& d, eng::Vec2) { d.tiles_pack_lvl.push_back(0); },
-         "tiles_pack_lvl"},
-        {"a level list shorter than the catalogue", [](Dt& d, eng::Vec2) { d.buyedPacks.resize(26); }, "buyedPacks"},
-        {"a negative resource", [](Dt& d, eng::Vec2) { d.resources[3] = -1; }, "resources[3]"},
-        {"a bonus ladder past its top", [](Dt& d, eng::Vec2) { d.revX2Lvl = 6; }, "revX2Lvl"},
-        {"an unlock state of 3", [](Dt& d, eng::Vec2) { d.buildingsUnlocked[4] = 3; }, "buildingsUnlocked"},
+         "stack", 0, SaveLimits::kMaxTilesPerCard, [](const Dt& d) { EXPECT_EQ(d.aCards_nrOfCards.size(), 10u); }},
+        {"per-entry lists of different lengths", [](Dt& d, eng::Vec2) { d.tiles_pack_lvl.push_back(0); }, "tiles_lvl",
+         0, 0, [](const Dt& d) { EXPECT_EQ(d.tiles_lvl.size(), d.tiles_pack_lvl.size()); }},
+        {"a level list shorter than the catalogue", [](Dt& d, eng::Vec2) { d.buyedPacks.resize(26); }, "buyedPacks", 0,
+         0, [](const Dt& d) { EXPECT_EQ(d.buyedPacks.size(), 27u); }},
+        {"a negative resource", [](Dt& d, eng::Vec2) { d.resources[3] = -1; }, "resources[3]", 0, 0,
+         [](const Dt& d) { EXPECT_EQ(d.resources[3], 0); }},
+        {"a bonus ladder past its top", [](Dt& d, eng::Vec2) { d.revX2Lvl = 6; }, "revX2Lvl", 0, 0,
+         [](const Dt& d) { EXPECT_EQ(d.revX2Lvl, SaveLimits::kMaxBonusLevel); }},
+        {"an unlock state of 3", [](Dt& d, eng::Vec2) { d.buildingsUnlocked[13] = 3; }, "buildingsUnlocked", 0, 0,
+         [](const Dt& d) { EXPECT_EQ(d.buildingsUnlocked[13], 1); }},
+        {"a negative counter", [](Dt& d, eng::Vec2) { d.builded_banks = -4; }, "builded_banks", 0, 0,
+         [](const Dt& d) { EXPECT_EQ(d.builded_banks, 0); }},
+        {"the tutorial unfinished on a built island", [](Dt& d, eng::Vec2) { d.initTutorialDone = 0; }, "tutorial", 0,
+         0, [](const Dt& d) { EXPECT_EQ(d.initTutorialDone, 1); }},
     };
+    SaveLimits limits;
+    limits.newGame = Dt::NewGame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Dt d = Sample();
+        d.coins = 4321;
         c.damage(d, castle);
+        EXPECT_NE(ValidateDt(d, limits), "");  // the saver's check sees it
+        SaveRepairs rep;
+        auto back = ReadDtText(ToRecord(d).ToText(), limits, nullptr, &rep);
+        ASSERT_TRUE(back);
+        EXPECT_NE(rep.Joined().find(c.note), std::string::npos) << rep.Joined();
+        EXPECT_EQ(rep.tilesDropped, c.tilesLost);
+        EXPECT_EQ(rep.stackTilesDropped, c.stackTilesLost);
+        // The player hears of what was lost; an empty card was nothing of theirs.
+        EXPECT_EQ(rep.PlayerLine().find("could not be restored") != std::string::npos,
+                  c.tilesLost + c.stackTilesLost > 0);
+        // The rest of the island stays.
+        EXPECT_EQ(back->coins, 4321);
+        EXPECT_EQ(back->hexTiles.size(), 2u - size_t(c.tilesLost));
+        c.check(*back);
+        // Repaired once is repaired for good: the saver writes it, the loader takes it as it is.
+        EXPECT_EQ(ValidateDt(*back, limits), "");
+    }
+    // Values that are not numbers of their kind are repaired like values out of range.
+    Json j = ToRecord(Sample()).json();
+    j["crowns"] = "many";
+    j["resources"][2] = nullptr;
+    j["aCards_nrOfCards"][0] = "7";
+    j["hexTiles"].push_back(0);
+    j.erase("gems");
+    SaveRepairs rep;
+    auto back = ReadDtText(j.dump(), limits, nullptr, &rep);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->crowns, 0);
+    EXPECT_EQ(back->resources[2], 0);
+    EXPECT_EQ(back->gems, limits.newGame.gems);
+    EXPECT_TRUE(back->aCards_nrOfCards.empty());
+    EXPECT_EQ(back->hexTiles.size(), 2u);
+    EXPECT_EQ(rep.tilesDropped, 1);
+    EXPECT_EQ(rep.PlayerLine(), "Your island is back; 1 damaged tile could not be restored.");
+    EXPECT_EQ(ValidateDt(*back, limits), "");
+    eng::Log::SetStderrEnabled(true);
+}
+
+TEST(SaveFormat, OnlyARecordThatCannotBeReadAsAGameIsRefused) {
+    const Json good = ToRecord(Sample()).json();
+    auto without = [&](const char* field) {
+        Json j = good;
+        j.erase(field);
+        return j.dump();
+    };
+    auto with = [&](const char* field, Json v) {
+        Json j = good;
+        j[field] = std::move(v);
+        return j.dump();
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"not JSON", "{\"coins\":", "unreadable"},
+        {"a list", "[1,2,3]", "not a record"},
+        {"no island", without("hexTiles"), "hexTiles"},
+        {"an island that is no list", with("hexTiles", "lots"), "hexTiles"},
+        {"no coins", without("coins"), "coins"},
+        {"coins not finite", with("coins", "nan"), "coins"},
+        {"a NUL byte", good.dump() + std::string("\0", 1), "NUL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         std::string why;
-        EXPECT_FALSE(ReadDtText(ToRecord(d).ToText(), SaveLimits{}, &why));
+        EXPECT_FALSE(ReadDtText(c.text, SaveLimits{}, &why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
-    // More tiles than the board has cells are refused before any tile is read.
-    Json j = ToRecord(Sample()).json();
-    j["hexTiles"] = Json::array();
-    for (int i = 0; i < 2501; ++i) j["hexTiles"].push_back(0);
-    std::string why;
-    EXPECT_FALSE(ReadDtText(j.dump(), SaveLimits{}, &why));
-    EXPECT_NE(why.find("more than"), std::string::npos) << why;
-    eng::Log::SetStderrEnabled(true);
 }
 
 TEST(SaveFormat, TimeRecordsAreShortTexts) {

@@ -65,15 +65,24 @@ TEST_F(SaveTest, SavesAreAtMostOnePerSecondAndEveryThirtySecondsOnTheirOwn) {
     EXPECT_EQ(store.CommitCount(), 3u);  // the autosave keeps its own beat
 }
 
-TEST_F(SaveTest, PauseLandsFlyingPiecesAndSavesPausingTwiceInASecondIsRefusedQuitAlwaysSaves) {
+TEST_F(SaveTest, PauseAndQuitAlwaysSaveAndLandFlyingPiecesEvenRightAfterASave) {
     eng::Log::Capture log;
     app.engine().Pause(true);
     EXPECT_EQ(store.CommitCount(), 1u);
     EXPECT_EQ(pieceLandings(), 1);
     app.engine().Pause(false);
+    // A change half a second after that save, then the phone sends the game away again: the pause
+    // is the last chance to keep it.
     app.Advance(0.5);
+    data().coins = 4444;
     app.engine().Pause(true);
-    EXPECT_EQ(store.CommitCount(), 1u);
+    EXPECT_EQ(store.CommitCount(), 2u);
+    EXPECT_EQ(saver().lastSaveResult, "saved");
+    EXPECT_EQ(ReadDtText(Stored(SavingScript::kKeyData), saver().Limits())->coins, 4444);
+    app.engine().Pause(false);
+    // Save() itself keeps its one-second limit.
+    saver().Save();
+    EXPECT_EQ(saver().lastSaveResult, "refused");
     EXPECT_EQ(log.Count("cant save"), 1u);
     // Quitting right after a save still writes the newest state.
     PlayTile(0, 0, CastleNeighbour(0), {});
@@ -179,7 +188,7 @@ TEST_F(SaveTest, ANewGameHidesTheSplashThroughItsOwnRoutine) {
 
 // ---- damaged records ----
 
-TEST_F(SaveTest, ADamagedRecordIsKeptAsideAndThePreviousGenerationLoadsWithALineToThePlayer) {
+TEST_F(SaveTest, ARecordThatCannotBeReadAsAGameIsKeptAsideAndThePreviousGenerationLoadsWithALineToThePlayer) {
     PlayTile(0, 0, CastleNeighbour(0), {"R", "R", "R"});
     data().coins = 111;
     SaveNow();
@@ -205,14 +214,7 @@ TEST_F(SaveTest, ADamagedRecordIsKeptAsideAndThePreviousGenerationLoadsWithALine
         {"not a record", "[1,2,3]"},
         {"NUL inside", good + std::string("\0junk", 5)},
         {"coins not finite", withField("coins", "\"nan\"")},
-        {"tile of an unknown kind",
-         withField("hexTiles", R"([{"hexPos":{"x":1,"y":2},"groupNr":99,"tileNr":0,"attachedNodePos":-1,)"
-                               R"("attachedNodeID":-1,"rotation":0}])")},
-        {"card count beyond bound", withField("aCards_nrOfCards", "[2147483647]")},
-        {"short resource list", withField("resources", "[1,2,3]")},
-        {"negative counter", withField("builded_banks", "-4")},
-        {"catalogue index out of range", withField("buyed_tax_collectors", "27")},
-        {"list of the wrong type", withField("tiles_lvl", "\"lots\"")},
+        {"no island", withField("hexTiles", "{}")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,6 +234,117 @@ TEST_F(SaveTest, ADamagedRecordIsKeptAsideAndThePreviousGenerationLoadsWithALine
     }
 }
 
+TEST_F(SaveTest, DamagedEntriesAreRepairedOnLoadTheRestOfTheIslandStaysAndThePlayerIsToldOnce) {
+    PlayTile(0, 0, CastleNeighbour(0), {"R"});
+    PlayTile(0, 0, CastleNeighbour(3), {});
+    AddCards(2, 1, 4);
+    data().coins = 222;
+    SaveNow();
+    const std::string good = Stored(SavingScript::kKeyData);
+    const auto j0 = eng::SaveRecord::FromText(good)->json();
+    auto damaged = [&](void (*damage)(eng::SaveRecord::Json&)) {
+        auto j = j0;
+        damage(j);
+        return j.dump();
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        size_t tiles;  // placed tiles that come back
+        size_t cards;
+        const char* line;  // the one line to the player
+    } cases[] = {
+        {"a tile of an unknown kind", damaged([](auto& j) { j["hexTiles"][1]["groupNr"] = 99; }), 1, 1,
+         "Your island is back; 1 damaged tile could not be restored."},
+        {"a card count beyond bound", damaged([](auto& j) { j["aCards_nrOfCards"][0] = 2147483647; }), 2, 1,
+         "Your island is back; 2147473647 tiles of your stack could not be restored."},
+        {"a card of an unknown kind and a tile twice", damaged([](auto& j) {
+             j["aCards_groupNr"][0] = 99;
+             j["hexTiles"].push_back(j["hexTiles"][0]);
+         }),
+         2, 0, "Your island is back; 1 damaged tile and 4 tiles of your stack could not be restored."},
+        {"a short resource list", damaged([](auto& j) {
+             j["resources"] = {1, 2, 3};
+         }),
+         2, 1, "Your island is back; a few damaged values of your save were repaired."},
+        {"a negative counter and a list of the wrong type", damaged([](auto& j) {
+             j["builded_banks"] = -4;
+             j["tiles_lvl"] = "lots";
+         }),
+         2, 1, "Your island is back; a few damaged values of your save were repaired."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = eng::MemoryStore();
+        ASSERT_TRUE(store.Commit(eng::SaveBatch().Set(SavingScript::kKeyData, c.text)));
+        Restart();
+        EXPECT_EQ(saver().loadedFrom, SavingScript::LoadSource::stored);
+        EXPECT_EQ(saver().playerNotice, c.line);
+        EXPECT_EQ(notices(), std::vector<std::string>{c.line});
+        EXPECT_EQ(data().coins, 222);
+        EXPECT_EQ(data().hexTiles.size(), c.tiles);
+        EXPECT_EQ(stack().cards.size(), c.cards);
+        // The record as it was found is kept aside; the repaired island saves and loads as it is.
+        EXPECT_EQ(Stored(SavingScript::kKeyRejected), c.text);
+        SaveNow();
+        SaveRepairs again;
+        ASSERT_TRUE(ReadDtText(Stored(SavingScript::kKeyData), saver().Limits(), nullptr, &again));
+        EXPECT_TRUE(again.empty()) << again.Joined();
+        EXPECT_EQ(Stored(SavingScript::kKeyRejected), c.text);
+        Restart();
+        EXPECT_EQ(saver().playerNotice, "");
+        EXPECT_EQ(data().hexTiles.size(), c.tiles);
+    }
+}
+
+TEST_F(SaveTest, ASavedGameThatClaimsItsFirstTutorialUnfinishedPlaysPastItAndSaves) {
+    PlayTile(0, 0, CastleNeighbour(0), {});
+    PlayTile(0, 0, CastleNeighbour(3), {});
+    SaveNow();
+    auto j = eng::SaveRecord::FromText(Stored(SavingScript::kKeyData))->json();
+    j["initTutorialDone"] = 0;
+    ASSERT_TRUE(store.Set(SavingScript::kKeyData, j.dump()));
+    UI_Tutorial::startPastTutorial = false;  // started as a player's game is, from what is stored
+    Restart();
+    EXPECT_EQ(UI_Tutorial::Instance()->initTutorialDone, 1);
+    EXPECT_EQ(data().hexTiles.size(), 2u);
+    PlayTile(0, 0, CastleNeighbour(1), {});
+    SaveNow();  // asserts "saved"
+    Restart();
+    EXPECT_EQ(data().hexTiles.size(), 3u);
+    EXPECT_EQ(UI_Tutorial::Instance()->initTutorialDone, 1);
+}
+
+TEST_F(SaveTest, AGameThatFailsItsOwnCheckIsSavedRepairedNeverAsItIs) {
+    PlayTile(0, 0, CastleNeighbour(0), {});
+    SaveNow();
+    const std::string before = Stored(SavingScript::kKeyData);
+    // State the loader would not take: a resource below zero and a card of no known kind.
+    data().coins = 999;
+    data().resources[2] = -5;
+    stack().aCards_groupNr.push_back(99);
+    stack().aCards_tileNr.push_back(0);
+    stack().aCards_r.push_back(-1);
+    stack().aCards_aid.push_back(-1);
+    stack().aCards_nrOfCards.push_back(2);
+    eng::Log::Capture log;
+    app.Advance(1.1);
+    saver().Save();
+    EXPECT_EQ(log.Count("aCards[0] is of unknown kind 99/0"), 1u);
+    EXPECT_EQ(log.Count("resources[2]"), 1u);
+    EXPECT_EQ(saver().lastSaveResult, "saved");
+    const std::string after = Stored(SavingScript::kKeyData);
+    SaveRepairs rep;
+    auto d = ReadDtText(after, saver().Limits(), nullptr, &rep);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(rep.empty()) << rep.Joined();
+    EXPECT_EQ(d->resources[2], 0);
+    EXPECT_TRUE(d->aCards_groupNr.empty());
+    EXPECT_EQ(d->coins, 999);
+    EXPECT_EQ(d->hexTiles.size(), 1u);
+    EXPECT_EQ(Stored(SavingScript::kKeyPrevious), before);
+}
+
 TEST_F(SaveTest, WithNoGoodGenerationLeftTheDamagedRecordIsKeptAndANewIslandBegins) {
     const std::string bad = "{\"coins\":";
     ASSERT_TRUE(store.Set(SavingScript::kKeyData, bad));
@@ -246,19 +359,63 @@ TEST_F(SaveTest, WithNoGoodGenerationLeftTheDamagedRecordIsKeptAndANewIslandBegi
     EXPECT_EQ(Stored(std::string(SavingScript::kKeyRejected) + ".1"), "{}");
 }
 
-TEST_F(SaveTest, ARecordThatCannotBeKeptAsideIsNeverSavedOver) {
+TEST_F(SaveTest, ARecordThatCannotBeKeptAsideIsNeverSavedOverUntilItIsKept) {
     const std::string bad = "{\"coins\":";
     ASSERT_TRUE(store.Set(SavingScript::kKeyData, bad));
     store.SetWritesFail(true);
     Restart();
-    store.SetWritesFail(false);
     EXPECT_TRUE(saver().storeBlocked);
     EXPECT_FALSE(saver().playerNotice.empty());
+    EXPECT_EQ(saver().playerNotice.find("until you restart"), std::string::npos);
     eng::Log::Capture log;
     app.Advance(31);
     saver().OnApplicationQuit();
     EXPECT_EQ(Stored(SavingScript::kKeyData), bad);
     EXPECT_GE(log.Count("cant save"), 2u);
+    // The store takes writes again: the record is kept aside first, then saving goes on.
+    store.SetWritesFail(false);
+    app.Advance(31);
+    EXPECT_FALSE(saver().storeBlocked);
+    EXPECT_EQ(Stored(SavingScript::kKeyRejected), bad);
+    EXPECT_EQ(saver().lastSaveResult, "saved");
+    EXPECT_EQ(saver().playerNotice, "Your progress is saved again.");
+}
+
+namespace {
+// A store with little room (a browser's full quota): writes of more than `room` bytes fail.
+class SmallStore : public eng::MemoryStore {
+  public:
+    size_t room = 8192;
+    bool Commit(const eng::SaveBatch& _batch) override {
+        for (const auto& op : _batch.Ops())
+            if (op.value && op.value->size() > room) return false;
+        return eng::MemoryStore::Commit(_batch);
+    }
+};
+}  // namespace
+
+TEST_F(SaveTest, ADamagedRecordTooLargeToKeepIsKeptAsItsHeadAndSavingGoesOn) {
+    SmallStore small;
+    // Damaged beyond reading and large: a record cut off after a long list.
+    std::string bad = "{\"resources\":[";
+    while (bad.size() < 20000) bad += "1,";
+    ASSERT_TRUE(small.eng::MemoryStore::Commit(eng::SaveBatch().Set(SavingScript::kKeyData, bad)));
+    SavingScript::SetStore(&small);
+    Restart();
+    EXPECT_FALSE(saver().storeBlocked);
+    EXPECT_EQ(saver().loadedFrom, SavingScript::LoadSource::newGame);
+    const std::string kept = small.Get(SavingScript::kKeyRejected, "");
+    EXPECT_NE(kept.find("20000 bytes"), std::string::npos) << kept.substr(0, 200);
+    EXPECT_NE(kept.find(bad.substr(0, 1000)), std::string::npos);
+    EXPECT_LE(kept.size(), small.room);
+    PlayTile(0, 0, CastleNeighbour(0), {});
+    app.Advance(1.1);
+    saver().Save();
+    EXPECT_EQ(saver().lastSaveResult, "saved");
+    Restart();
+    EXPECT_EQ(saver().loadedFrom, SavingScript::LoadSource::stored);
+    EXPECT_EQ(data().hexTiles.size(), 1u);
+    SavingScript::SetStore(&store);
 }
 
 TEST_F(SaveTest, AFailedWriteKeepsThePreviousSaveAndTellsThePlayerOnce) {
@@ -279,15 +436,20 @@ TEST_F(SaveTest, AFailedWriteKeepsThePreviousSaveAndTellsThePlayerOnce) {
     EXPECT_EQ(notices(), std::vector<std::string>{saver().playerNotice});
     EXPECT_EQ(Stored(SavingScript::kKeyData), saved);
     EXPECT_EQ(Stored(SavingScript::kKeyDate), stamp);
-    // Space comes back: the next save goes through; a later failure is told again.
+    // Space comes back: the next save goes through and says so; a later failure is told again.
     store.SetWritesFail(false);
     app.Advance(1.1);
     saver().Save();
     EXPECT_EQ(saver().lastSaveResult, "saved");
+    EXPECT_EQ(saver().playerNotice, "Your progress is saved again.");
+    EXPECT_EQ(notices().back(), "Your progress is saved again.");
+    app.Advance(1.1);
+    saver().Save();
+    EXPECT_EQ(log.Count("to the player"), 2u);  // said once
     store.SetWritesFail(true);
     app.Advance(1.1);
     saver().Save();
-    EXPECT_EQ(log.Count("to the player"), 2u);
+    EXPECT_EQ(log.Count("to the player"), 3u);
     store.SetWritesFail(false);
     Restart();
     EXPECT_EQ(data().hexTiles.size(), 2u);
@@ -438,5 +600,10 @@ TEST_F(SaveTest, WhatTheStoreHasToTellReachesThePlayerOnceAtLoad) {
     Restart();
     EXPECT_EQ(saver().playerNotice, telling.Notice());
     EXPECT_EQ(notices(), std::vector<std::string>{telling.Notice()});
+    // Also when the load itself had something to say.
+    ASSERT_TRUE(telling.Set(SavingScript::kKeyData, "{\"coins\":"));
+    Restart();
+    EXPECT_EQ(notices().back(), telling.Notice());
+    EXPECT_EQ(notices().size(), 2u);
     SavingScript::SetStore(&store);
 }
