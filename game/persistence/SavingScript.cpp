@@ -147,7 +147,7 @@ void SavingScript::OnSceneLoaded(int /*_sceneIndex*/) {
     Load();
     // What the store itself has to say (its backup restored, read only, open in another tab): told
     // as well as anything the load had to say.
-    if (std::string notice = Store().Notice(); !notice.empty() && notice != playerNotice) TellPlayer(std::move(notice));
+    TellStoreNotice();
     if (eng::Engine* e = eng::Engine::current()) {
         e->app().sleepTimeout = -1;  // the screen never dims while the game runs
         e->app().targetFrameRate = 60;
@@ -239,10 +239,24 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
         ++saveCount;
         lastSaveResult = "saved";
         lastGoodText_ = text;
-        if (failureTold_) {
-            failureTold_ = false;
-            TellPlayer("Your progress is saved again.");
-        }
+        // A store that could not be written before (another copy held it) says itself that
+        // saving is back; otherwise the game does.
+        if (!TellStoreNotice() && failureTold_) TellPlayer("Your progress is saved again.");
+        failureTold_ = false;
+    } else if (Store().TakeChangedElsewhere()) {
+        // Another copy of the game saved while this one could not: this island is older than the
+        // stored one. Nothing of it is written; the game starts again from the store.
+        data2 = before2;
+        data2p = before2p;
+        lastSaveResult = "stale";
+        canSave = false;
+        eng::Log::Warning("save: the island was saved by another copy of the game; it is read again");
+        TellStoreNotice();
+        eng::Engine* e = eng::Engine::current();
+        if (e && e->inFrame()) e->LoadScene(0);
+        else if (e)
+            eng::Invoke(
+                nullptr, [] { eng::engine().LoadScene(0); }, 0.0f);
     } else {
         // The store kept the previous save; so do the stamps the next offline time counts from.
         data2 = before2;
@@ -251,7 +265,10 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
         eng::Log::Error("save: the store refused the write; the previous save stays");
         if (!failureTold_) {
             failureTold_ = true;
-            TellPlayer("Your progress could not be saved. Your last saved island is safe.");
+            // A store that cannot be written has told the player why already (read only, open in
+            // another window); that line stays.
+            if (Store().Writable() || Store().Notice().empty())
+                TellPlayer("Your progress could not be saved. Your last saved island is safe.");
         }
     }
     eng::Invoke(
@@ -332,6 +349,14 @@ bool SavingScript::KeepAside(const std::string& _text) {
     }
     eng::Log::Warning("save: " + std::to_string(kRejectedSlots) +
                       " refused records are kept already; this one is not kept");
+    return true;
+}
+
+bool SavingScript::TellStoreNotice() {
+    std::string notice = Store().Notice();
+    if (notice.empty() || notice == storeNoticeTold_) return false;
+    storeNoticeTold_ = notice;
+    if (notice != playerNotice) TellPlayer(std::move(notice));
     return true;
 }
 

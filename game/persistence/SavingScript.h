@@ -68,7 +68,8 @@ class SavingScript : public eng::Component {
     enum class LoadSource { none, newGame, stored, previous };
     LoadSource loadedFrom = LoadSource::none;
     // "none", "saved", "refused" (not now: too soon, in the tutorial, after Reset), "failed" (the
-    // store refused the write), "invalid" (the game fails its own check: nothing written).
+    // store refused the write), "invalid" (the game fails its own check: nothing written), "stale"
+    // (another copy of the game saved meanwhile: nothing written, the game reads the store again).
     std::string lastSaveResult = "none";
     int saveCount = 0;  // saves that reached the store
     // The one line shown to the player about the save (until notifications show it), "" for none.
@@ -119,11 +120,15 @@ class SavingScript : public eng::Component {
     bool KeepAside(const std::string& _text);
     static std::string ShortCopy(std::string_view _text);
     void TellPlayer(std::string _line);
+    // Tells the player the store's own line when it is new (opened read only, taken over from
+    // another copy, restored from its backup); true when it told one.
+    bool TellStoreNotice();
 
     eng::EventToken sceneLoadedToken_ = 0;
     eng::RoutineHandle autosave_;
     std::string lastGoodText_;  // the newest record known sound: the next save's previous generation
     bool failureTold_ = false;
-    std::string pendingAside_;  // a damaged record still to be kept aside before its key is saved over  // a failed
-                                // write is told to the player once until a save succeeds
+    std::string storeNoticeTold_;  // the store's line last told to the player
+    std::string pendingAside_;     // a damaged record still to be kept aside before its key is saved over  // a failed
+                                   // write is told to the player once until a save succeeds
 };

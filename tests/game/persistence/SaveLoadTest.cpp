@@ -1,6 +1,7 @@
 // Saving and loading the game through the store: what is written and when, what a restart brings
 // back, the corrections made while loading, and what becomes of damaged records and failed writes.
 #include <limits>
+#include <utility>
 
 #include "game/board/HexCoordinates.h"
 #include "game/placement/UI_Tutorial.h"
@@ -606,4 +607,92 @@ TEST_F(SaveTest, WhatTheStoreHasToTellReachesThePlayerOnceAtLoad) {
     EXPECT_EQ(notices().back(), telling.Notice());
     EXPECT_EQ(notices().size(), 2u);
     SavingScript::SetStore(&store);
+}
+
+namespace {
+// A store another copy of the game holds: reads work, writes fail, until the other copy lets go.
+// Then the first write is refused when the other copy saved meanwhile, and the game must read
+// the store again.
+class SharedStore : public eng::MemoryStore {
+  public:
+    bool heldElsewhere = true;
+    bool savedElsewhere = false;
+    bool changed = false;
+    bool Writable() const override { return !heldElsewhere; }
+    std::string Notice() const override {
+        if (heldElsewhere) return "The game is already open in another window; progress made here is not saved.";
+        if (changed) return "Your island was played in another window; here it is as it was saved there.";
+        return "The game is no longer open in another window; your progress is saved again.";
+    }
+    bool Commit(const eng::SaveBatch& _batch) override {
+        if (heldElsewhere) return false;
+        if (savedElsewhere) {
+            savedElsewhere = false;
+            changed = taken = true;
+            return false;
+        }
+        return MemoryStore::Commit(_batch);
+    }
+    bool TakeChangedElsewhere() override { return std::exchange(taken, false); }
+
+  private:
+    bool taken = false;
+};
+}  // namespace
+
+// Two copies of the game on one save: the one locked out keeps the store's line (not a generic
+// failure), and when the other lets go it either saves (nothing changed meanwhile) or reads the
+// other's newer island instead of writing its own older one over it.
+TEST_F(SaveTest, ACopyLockedOutKeepsTheStoresLineAndOnTakeOverNeverWritesAnOlderIsland) {
+    for (const bool otherSaved : {false, true}) {
+        SCOPED_TRACE(otherSaved ? "the other copy saved meanwhile" : "nothing saved meanwhile");
+        SharedStore shared;
+        Dt theirs = Dt::NewGame();
+        theirs.initTutorialDone = 1;
+        theirs.coins = 4242;
+        ASSERT_TRUE(shared.MemoryStore::Commit(eng::SaveBatch().SetRecord(SavingScript::kKeyData, ToRecord(theirs))));
+        SavingScript::SetStore(&shared);
+        Restart();
+        ASSERT_EQ(data().coins, 4242);
+        EXPECT_EQ(saver().playerNotice, shared.Notice());
+        data().coins = 5000;  // played here, not saved
+        app.Advance(1.1);
+        saver().Save();
+        EXPECT_EQ(saver().lastSaveResult, "failed");
+        EXPECT_EQ(saver().playerNotice, "The game is already open in another window; progress made here is not saved.");
+
+        if (otherSaved) {
+            theirs.coins = 9000;  // the other copy went on and saved before it closed
+            shared.heldElsewhere = false;
+            shared.savedElsewhere = true;
+            ASSERT_TRUE(
+                shared.MemoryStore::Commit(eng::SaveBatch().SetRecord(SavingScript::kKeyData, ToRecord(theirs))));
+        } else {
+            shared.heldElsewhere = false;
+        }
+        app.Advance(1.1);
+        saver().Save();
+        if (!otherSaved) {
+            EXPECT_EQ(saver().lastSaveResult, "saved");
+            EXPECT_EQ(saver().playerNotice,
+                      "The game is no longer open in another window; your progress is saved again.");
+            Restart();
+            EXPECT_EQ(data().coins, 5000);
+        } else {
+            EXPECT_EQ(saver().lastSaveResult, "stale");
+            EXPECT_EQ(saver().playerNotice,
+                      "Your island was played in another window; here it is as it was saved there.");
+            // The game starts again from the store: the other copy's island, never this one's.
+            app.Advance(0.1);
+            app.Advance(0.5);
+            ASSERT_NE(SavingScript::Instance(), nullptr);
+            EXPECT_EQ(saver().loadedFrom, SavingScript::LoadSource::stored);
+            EXPECT_EQ(data().coins, 9000);
+            app.Advance(1.1);
+            saver().Save();
+            EXPECT_EQ(saver().lastSaveResult, "saved");
+            EXPECT_EQ(ReadDtText(shared.Get(SavingScript::kKeyData, ""), saver().Limits())->coins, 9000);
+        }
+        SavingScript::SetStore(&store);
+    }
 }
