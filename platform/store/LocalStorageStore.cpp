@@ -408,7 +408,12 @@ bool LocalStorageStore::Apply(const std::vector<SaveBatch::Op>& ops, size_t& don
 
 void LocalStorageStore::Undo(const std::vector<SaveBatch::Op>& ops, const std::vector<std::optional<std::string>>& old,
                              size_t done) {
-    for (size_t i = done; i-- > 0;) Write(Full(ops[i].key), old[i]);
+    for (size_t i = done; i-- > 0;)
+        if (!Write(Full(ops[i].key), old[i])) {
+            // localStorage no longer holds what the view does: it is written whole next time.
+            localBehind_ = true;
+            Log::Error("save store: \"" + ops[i].key + "\" could not be put back in localStorage");
+        }
 }
 
 bool LocalStorageStore::Commit(const SaveBatch& batch) {
@@ -437,13 +442,16 @@ bool LocalStorageStore::Commit(const SaveBatch& batch) {
     bool local = false;
     if (localWritable_) {
         std::vector<SaveBatch::Op> write = localBehind_ ? WholeLocal(next) : ops;
-        write.push_back({std::string(kGenKey), std::to_string(gen)});
+        // A single write needs no journal: the generation follows it, and a generation left behind
+        // only makes this copy look older than it is (the other copy holds the same then).
+        const bool single = write.size() == 1;
+        if (!single) write.push_back({std::string(kGenKey), std::to_string(gen)});
         local = CommitLocal(write);
+        if (local && single && !Write(genKey_, std::to_string(gen)))
+            Log::Warning("save store: localStorage's generation could not be updated");
         if (local) {
             pending_.clear();
             localBehind_ = false;
-        } else {
-            localBehind_ = true;
         }
     }
     bool durable = false;
@@ -458,6 +466,8 @@ bool LocalStorageStore::Commit(const SaveBatch& batch) {
         Log::Error("save store: not saved, the browser refused the write (storage full?); the previous save stays");
         return false;
     }
+    // The database alone took it: localStorage is written whole with the next commit it takes.
+    if (!local) localBehind_ = true;
     view_ = std::move(next);
     for (const auto& op : ops) unreadable_.erase(op.key);
     gen_ = gen;
@@ -489,6 +499,14 @@ bool LocalStorageStore::CommitLocal(const std::vector<SaveBatch::Op>& ops) {
     // written whole: it is put back when this batch fails.
     const std::optional<std::string> earlier = pending_.empty() ? std::nullopt : ValueOf(journalKey_);
     if (!Write(journalKey_, text)) {
+        const bool freesRoom =
+            std::all_of(ops.begin(), ops.end(), [](const SaveBatch::Op& op) { return !op.value || op.key == kGenKey; });
+        if (freesRoom && pending_.empty()) {
+            // Deleting keys from a full storage: no room for the journal, so the keys go one by
+            // one (deletions cannot be refused for want of room), the generation last.
+            size_t done = 0;
+            if (Apply(ops, done)) return true;
+        }
         Log::Error("save store: localStorage refused the save (storage full?); nothing of it was changed");
         return false;
     }

@@ -230,3 +230,25 @@ export const showPage = (page) => page.evaluate(() => {
   Object.defineProperty(document, 'hidden', { value: false, configurable: true });
   document.dispatchEvent(new Event('visibilitychange'));
 });
+
+// Init scripts for pages of a context (page.addInitScript / context.addInitScript).
+// Fills localStorage to its last byte before the page runs, unless sessionStorage says "orvale-free".
+export function fillStorage() {
+  if (sessionStorage.getItem('orvale-free')) return;
+  let n = 0;
+  for (let size = 1 << 22; size >= 1;) {
+    try { localStorage.setItem('filler' + n, 'x'.repeat(size)); ++n; } catch (e) { size >>= 1; }
+  }
+}
+// A browser without the database (IndexedDB).
+export function noDatabase() {
+  Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true });
+}
+// A browser without the lock interface (navigator.locks).
+export function noLocks() {
+  Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+}
+// The game's save state (orvale_save_state): saveCount, lastSaveResult, playerNotice, writable, ...
+export const saves = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_save_state', 'string', [], [])));
+// The store's line shown on the page ('' when none).
+export const pageNotice = (page) => page.evaluate(() => document.getElementById('notice')?.textContent || '');
