@@ -371,8 +371,7 @@ std::string LocalStorageStore::Notice() const {
     if (!IsAvailable()) return "This browser does not let the game store your progress.";
     if (openElsewhere_ || orvale_ls_owns() != 1)
         return "The game is open in another tab; progress made here is not saved.";
-    if (!Writable())
-        return "The browser's storage is full: your island is here, but progress made now cannot be saved.";
+    if (!Writable()) return "Storage is full: your island is safe, but new progress cannot be saved.";
     if (tookOver_) return "The game was closed in the other tab; progress made here is saved again.";
     return {};
 }

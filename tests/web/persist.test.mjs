@@ -128,7 +128,7 @@ test('on a phone: a full localStorage at start still shows the stored island', a
       const notice = await pageNotice(page);
       if (c.saves) assert.equal(notice, '', `${c.name}: no false alarm`);
       else {
-        assert.match(notice, /storage is full.*cannot be saved/, c.name);
+        assert.match(notice, /full.*cannot be saved/i, c.name);
         await shot(page, 'storage-full-notice.png');
       }
 
