@@ -70,6 +70,9 @@ EM_JS(void, js_ready, (), {
     Module.orvaleTapCount = 0;
     if (Module.orvaleReady) Module.orvaleReady();
 });
+EM_JS(void, js_show_notice, (const char* text), {
+    if (Module.orvaleShowNotice) Module.orvaleShowNotice(UTF8ToString(text));
+});
 EM_JS(void, js_failed, (const char* why), {
     if (Module.orvaleFailed) Module.orvaleFailed(UTF8ToString(why));
 });
@@ -86,6 +89,8 @@ struct Web {
     double lastMs = 0;
     int shownTaps = -1;
     int shownSounds = -1;
+    std::string shownNotice;
+    int noticeCheck = 0;
     bool audioResumed = false;
     bool mouseDown = false;
     std::vector<eng::Touch> touches;
@@ -185,6 +190,16 @@ void Frame() {
     if (eng::Audio::playCount() != g.shownSounds) {
         g.shownSounds = eng::Audio::playCount();
         js_set_sound_count(g.shownSounds);
+    }
+    // The store's word to the player changes while the game runs (another tab took the game over, the
+    // browser refused a save): the page shows the new one.
+    if (g.store && ++g.noticeCheck >= 60) {
+        g.noticeCheck = 0;
+        std::string notice = g.store->Notice();
+        if (notice != g.shownNotice) {
+            g.shownNotice = notice;
+            js_show_notice(g.shownNotice.c_str());
+        }
     }
     if (g.framesSum >= 30) {
         const eng::RenderStats& s = g.fe->renderer().stats();
@@ -393,11 +408,50 @@ EMSCRIPTEN_KEEPALIVE void orvale_app_pause(int paused) {
     if (g.fe) g.fe->SetPaused(paused != 0);
 }
 
-// What the store says to the player ("" when nothing): open elsewhere, no storage.
+// The page is going away for good (pagehide of a page not kept for going back, beforeunload): the
+// game saves as it does on quitting, with no one-second limit of repeated saves. The store starts
+// its durable write before this returns.
+EMSCRIPTEN_KEEPALIVE void orvale_app_leaving() {
+    if (SavingScript* s = SavingScript::Instance()) s->OnApplicationQuit();
+    if (g.store) g.store->Flush();
+}
+
+// What the store says to the player ("" when nothing): open elsewhere, no storage, storage full.
 EMSCRIPTEN_KEEPALIVE const char* orvale_store_notice() {
     static std::string notice;
     notice = g.store ? g.store->Notice() : std::string();
     return notice.c_str();
+}
+
+// The saves as JSON: `saveCount` (saves the store took), `lastSaveResult`, `playerNotice`, the
+// store's `writable`, `generation` and `fromDatabase` (the game went on from the database copy).
+EMSCRIPTEN_KEEPALIVE const char* orvale_save_state() {
+    static std::string out;
+    SavingScript* s = SavingScript::Instance();
+    out = nlohmann::json{{"saveCount", s ? s->saveCount : 0},
+                         {"lastSaveResult", s ? s->lastSaveResult : std::string()},
+                         {"playerNotice", s ? s->playerNotice : std::string()},
+                         {"writable", g.store && g.store->Writable()},
+                         {"generation", g.store ? g.store->Generation() : 0},
+                         {"fromDatabase", g.store && g.store->LoadedFromDurable()}}
+              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return out.c_str();
+}
+
+// Developer pages only (?dev=1): a key of the save store written, deleted or read as the game does
+// (1 when the store took the write; the value or null as JSON for a read).
+EMSCRIPTEN_KEEPALIVE int orvale_store_set(const char* key, const char* value) {
+    if (!DeveloperMenuEnabled() || !g.store || !key) return 0;
+    return value ? g.store->Set(key, value) : g.store->Delete(key);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvale_store_get(const char* key) {
+    static std::string out;
+    if (!DeveloperMenuEnabled() || !g.store || !key) return "null";
+    const eng::StoreRead r = g.store->Read(key);
+    out = r.found() ? nlohmann::json(r.value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                    : std::string("null");
+    return out.c_str();
 }
 
 // Hooks for browser tests of the guides and the reward offers: reading what the player is shown,
@@ -501,7 +555,8 @@ int main() {
     Resize();
 
     g.store = std::make_unique<eng::LocalStorageStore>();
-    if (!g.store->Notice().empty()) eng::Log::Warning("save store: " + g.store->Notice());
+    g.shownNotice = g.store->Notice();  // the page shows it once the game is up
+    if (!g.shownNotice.empty()) eng::Log::Warning("save store: " + g.shownNotice);
     g.fe = std::make_unique<orvale::Frontend>();
     g.fe->engine().app().saveStore = g.store.get();
     if (!g.fe->Init(eng::AssetDir(), g.width, g.height)) {

@@ -165,3 +165,90 @@ export async function collect(page, finger, p) {
   const after = await coins(page);
   return { paid: after - before, coins: after };
 }
+
+// ---- a browser of its own on a profile folder, to be killed like a phone kills it
+
+// Chromium on the profile folder `dir` (kept on disk, unlike a test context), in a process group of
+// its own. `kill()` ends the whole group with SIGKILL, as a phone ending the browser does: nothing
+// gets to flush. `page(url)` opens a phone-sized page (390x844 at 2x, touch) and waits for nothing.
+export async function launchProfile(dir) {
+  const { spawn } = await import('node:child_process');
+  const child = spawn(browserPath, ['--headless=new', '--no-sandbox', '--remote-debugging-port=0',
+    `--user-data-dir=${dir}`, '--no-first-run', '--no-default-browser-check', 'about:blank'],
+  { detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
+  const ws = await new Promise((ok, no) => {
+    let text = '';
+    const timer = setTimeout(() => no(new Error(`chromium did not start: ${text}`)), 30000);
+    child.stderr.on('data', (d) => {
+      text += d;
+      const m = text.match(/DevTools listening on (ws:\S+)/);
+      if (m) { clearTimeout(timer); ok(m[1]); }
+    });
+    child.on('exit', (code) => { clearTimeout(timer); no(new Error(`chromium ended (${code}): ${text}`)); });
+  });
+  child.stderr.resume();
+  const browser = await chromium.connectOverCDP(ws);
+  const context = browser.contexts()[0];
+  let gone = false;
+  const exited = new Promise((ok) => child.on('exit', ok));
+  return {
+    browser,
+    context,
+    pid: child.pid,
+    async page(url) {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
+      await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.goto(url);
+      return { page, errors, finger: new Finger(page, cdp) };
+    },
+    async kill() {
+      if (gone) return;
+      gone = true;
+      try { process.kill(-child.pid, 'SIGKILL'); } catch (e) { /* ended already */ }
+      await exited;
+    },
+    async close() {
+      if (gone) return;
+      await browser.close().catch(() => {});
+      await this.kill();
+    },
+  };
+}
+
+// The page goes to the background as on a phone: the document says it is hidden and tells the page.
+export const hidePage = (page) => page.evaluate(() => {
+  Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+  Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+});
+export const showPage = (page) => page.evaluate(() => {
+  Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+  Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+});
+
+// Init scripts for pages of a context (page.addInitScript / context.addInitScript).
+// Fills localStorage to its last byte before the page runs, unless sessionStorage says "orvale-free".
+export function fillStorage() {
+  if (sessionStorage.getItem('orvale-free')) return;
+  let n = 0;
+  for (let size = 1 << 22; size >= 1;) {
+    try { localStorage.setItem('filler' + n, 'x'.repeat(size)); ++n; } catch (e) { size >>= 1; }
+  }
+}
+// A browser without the database (IndexedDB).
+export function noDatabase() {
+  Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true });
+}
+// A browser without the lock interface (navigator.locks).
+export function noLocks() {
+  Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+}
+// The game's save state (orvale_save_state): saveCount, lastSaveResult, playerNotice, writable, ...
+export const saves = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_save_state', 'string', [], [])));
+// The store's line shown on the page ('' when none).
+export const pageNotice = (page) => page.evaluate(() => document.getElementById('notice')?.textContent || '');

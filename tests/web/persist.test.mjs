@@ -1,8 +1,12 @@
 // The island survives the page going away: a player places a tile, the phone puts the tab away
-// (the page is hidden, then reloaded), and the tile, the coins and the stack come back.
+// (the page is hidden, then reloaded), and the tile, the coins and the stack come back; a storage
+// that is full keeps the island it holds, and a reload right after a save still keeps the newest play.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, cell, widgetShown, until, frames } from './harness.mjs';
+import {
+  start, ready, phone, cell, widgetShown, until, frames, placeTile, hidePage, showPage, fillStorage, noDatabase, saves,
+  pageNotice, shot,
+} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -77,9 +81,10 @@ test('on a phone: with the storage full, the last good save stays and loads', as
     await hide();  // saved: one tile
     await page.waitForTimeout(1100);
 
-    // The quota is used up: every write to the storage fails from now on.
+    // The quota is used up: every write to the storage, and to the browser's database, fails from now on.
     await page.evaluate(() => {
       Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+      IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
     });
     await place(1227);
     assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), 2);
@@ -87,6 +92,83 @@ test('on a phone: with the storage full, the last good save stays and loads', as
     await page.reload();
     await ready(page);
     await until(page, () => Module._orvale_recorded_tile_count() === 1, null, 20000);
+  } finally {
+    await context.close();
+  }
+});
+
+// A first session saves a one-tile island; then localStorage is full before the game starts again.
+// The island is read all the same. Without the browser's database nothing more can be saved, the
+// player is told so and the stored island is left as it was; with it, play goes on being saved.
+test('on a phone: a full localStorage at start still shows the stored island', async () => {
+  const cases = [
+    { name: 'without the database', init: noDatabase, saves: false },
+    { name: 'with the database', init: null, saves: true },
+  ];
+  for (const c of cases) {
+    const { context, page, finger } = await phone(env);
+    try {
+      await ready(page);
+      assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+      assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+      await page.waitForTimeout(1200);
+      await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1226);
+      await page.waitForTimeout(1500);
+      await hidePage(page);
+      await showPage(page);
+      assert.ok((await saves(page)).saveCount > 0, `${c.name}: the first session saved`);
+      const stored = await page.evaluate(() => localStorage.getItem('orvale/Dt_'));
+
+      await context.addInitScript(fillStorage);
+      if (c.init) await context.addInitScript(c.init);
+      await page.reload();
+      await ready(page);
+      assert.equal(await page.evaluate(() => localStorage.getItem('orvale/Dt_')), stored, `${c.name}: untouched`);
+      assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), 1, `${c.name}: the island shows`);
+      const notice = await pageNotice(page);
+      if (c.saves) assert.equal(notice, '', `${c.name}: no false alarm`);
+      else {
+        assert.match(notice, /full.*cannot be saved/i, c.name);
+        await shot(page, 'storage-full-notice.png');
+      }
+
+      // One more tile, and the page is put away and loaded again.
+      await page.waitForTimeout(1200);
+      await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1227);
+      await page.waitForTimeout(1500);
+      await hidePage(page);
+      await page.reload();
+      await ready(page);
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), c.saves ? 2 : 1, c.name);
+      if (!c.saves) assert.equal(await page.evaluate(() => localStorage.getItem('orvale/Dt_')), stored, c.name);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// A save a moment ago arms the game's one-second limit of repeated saves; what the player does in
+// that second is kept all the same when the page is reloaded or closed.
+test('on a phone: a change made just after a save survives a reload at once', async () => {
+  const { context, page, errors } = await phone(env);
+  try {
+    await ready(page);
+    await hidePage(page);
+    await showPage(page);  // saved just now
+    const saved = (await saves(page)).saveCount;
+    assert.ok(saved > 0);
+    await page.evaluate(() => {
+      Module.ccall('orvale_set_balance', 'number', ['string', 'number'], ['gems', 777]);
+      Module._orvale_add_card(1, 0);
+    });
+    const before = await page.evaluate(() => Module._orvale_stack_tile_count());
+    await page.reload();
+    await ready(page);
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => Module.ccall('orvale_currency', 'number', ['string'], ['gems'])), 777);
+    assert.equal(await page.evaluate(() => Module._orvale_stack_tile_count()), before);
+    assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }

@@ -1,12 +1,13 @@
 // Browser test of the save store under the page: a save cut off by a closed tab is finished byte
 // for byte on the next start, a second tab of the game is told that the game is open elsewhere
-// instead of writing, and a hidden page pauses the game (which saves on pause).
+// instead of writing and takes over once the first has gone, a hidden page pauses the game (which
+// saves on pause), and a write the full storage refuses changes nothing.
 //
 //   ORVALE_WEB_DIR   the built folder (default ../../build/web/out)
 //   ORVALE_CHROMIUM  the browser (default /usr/bin/chromium)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start } from './harness.mjs';
+import { start, noLocks, noDatabase, pageNotice } from './harness.mjs';
 
 let harness, base, browser;
 
@@ -19,15 +20,24 @@ after(async () => {
   await harness?.stop();
 });
 
-async function open(context, init, arg) {
+const started = (page, timeout = 60000) =>
+  page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0, null, { timeout });
+
+async function open(context, init, arg, query = 'scene=demo') {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   if (init) await page.addInitScript(init, arg);
-  await page.goto(`${base}/orvale.html?scene=demo`);
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTapCount === 0, null, { timeout: 60000 });
+  await page.goto(`${base}/orvale.html?${query}`);
+  await started(page);
   return { page, errors };
 }
+
+// The store's own hooks on a developer page: a write (1 when taken) or a read (the value or null).
+const storeSet = (page, key, value) =>
+  page.evaluate(([k, v]) => Module.ccall('orvale_store_set', 'number', ['string', 'string'], [k, v]), [key, value]);
+const storeGet = (page, key) =>
+  page.evaluate((k) => JSON.parse(Module.ccall('orvale_store_get', 'string', ['string'], [k])), key);
 
 test('a save cut off by a closed tab is finished exactly on the next start', async () => {
   const context = await browser.newContext();
@@ -85,5 +95,62 @@ test('a second tab says the game is open elsewhere; a hidden page pauses the gam
   const third = await open(context);
   assert.equal(await third.page.evaluate(() => Module.orvaleOpenElsewhere), false);
   assert.deepEqual([...first.errors, ...second.errors, ...third.errors], []);
+  await context.close();
+});
+
+// The first tab goes away: the waiting one starts again on what the first saved, as the tab that
+// saves, and says so. With the lock interface and, where a browser has none, with the heartbeat.
+test('a second tab takes the game over once the first has gone', async () => {
+  for (const c of [{ name: 'lock', init: null }, { name: 'heartbeat', init: noLocks }]) {
+    const context = await browser.newContext();
+    if (c.init) await context.addInitScript(c.init);
+    const dev = 'scene=demo&dev=1';
+    const first = await open(context, null, null, dev);
+    const second = await open(context, null, null, dev);
+    assert.equal(await second.page.evaluate(() => Module.orvaleOpenElsewhere), true, c.name);
+    assert.match(await pageNotice(second.page), /open in another tab/, c.name);
+    assert.equal(await storeSet(second.page, 'who', 'second'), 0, `${c.name}: the second tab does not write`);
+    assert.equal(await storeSet(first.page, 'who', 'first'), 1, c.name);
+
+    await first.page.close();
+    await second.page.waitForFunction(() => typeof Module !== 'undefined' && Module.orvaleTookOver === true &&
+      Module.orvaleTapCount === 0, null, { timeout: 20000 });
+    assert.equal(await second.page.evaluate(() => Module.orvaleOpenElsewhere), false, c.name);
+    assert.match(await pageNotice(second.page), /saved again/, c.name);
+    assert.equal(await storeGet(second.page, 'who'), 'first', `${c.name}: what the first tab saved`);
+    assert.equal(await storeSet(second.page, 'who', 'second'), 1, `${c.name}: the second tab writes now`);
+    assert.deepEqual([...first.errors, ...second.errors], [], c.name);
+    await context.close();
+  }
+});
+
+// localStorage with room for a little more only, and no database to take what it cannot: a write
+// too big is refused and changes nothing; deleting a key frees its room for the next write.
+test('a write the full storage refuses changes nothing; a deleted key frees its room', async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await open(context, noDatabase, null, 'scene=demo&dev=1');
+  const room = 'r'.repeat(400000);
+  assert.equal(await storeSet(page, 'room', room), 1);
+  assert.equal(await storeSet(page, 'small', 'kept'), 1);
+  await page.evaluate(() => {
+    let n = 0;
+    for (let size = 1 << 22; size >= 1;) {
+      try { localStorage.setItem('filler' + n, 'x'.repeat(size)); ++n; } catch (e) { size >>= 1; }
+    }
+  });
+  const before = await page.evaluate(() => JSON.stringify(Object.entries(localStorage).filter(([k]) => !k.startsWith('filler'))));
+  const big = 'b'.repeat(300000);
+  assert.equal(await storeSet(page, 'big', big), 0, 'refused');
+  assert.equal(await storeGet(page, 'big'), null);
+  assert.equal(await storeGet(page, 'small'), 'kept');
+  assert.equal(await page.evaluate(() => JSON.stringify(Object.entries(localStorage).filter(([k]) => !k.startsWith('filler')))),
+    before, 'localStorage as it was, no journal left');
+
+  assert.equal(await storeSet(page, 'room', null), 1, 'deleted');
+  assert.equal(await storeSet(page, 'big', big), 1, 'taken once there is room');
+  assert.equal(await storeGet(page, 'big'), big);
+  assert.equal(await storeGet(page, 'room'), null);
+  assert.equal(await page.evaluate(() => localStorage.getItem('orvale/big')), big);
+  assert.deepEqual(errors, []);
   await context.close();
 });
