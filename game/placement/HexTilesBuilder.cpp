@@ -346,6 +346,7 @@ void HexTilesBuilder::CancelBuild() {
     placedTileMode = false;
     tileStanding_ = false;
     hexGrid->RemoveMeshController(cell);
+    cell->tileRotation = 0;  // the cell is empty again: the next tile on it starts unturned
     if (cell->hexState == HexCell::state::canBuild) cell->SetTileCanBuildRenderer(true, 2);
     placingBlock_.Stop();
     placingBlock_ = eng::StartRoutine(this, PlacingBlock());

@@ -52,3 +52,32 @@ TEST_F(PlacementTest, ACancelledLinkLeavesTwoGroupsThatCloseOnTheirOwn) {
     EXPECT_TRUE(registry().nodes.AtSlot(registry().nodes.SlotAt(kCastle, 2)).closedGroup);
     EXPECT_FALSE(registry().nodes.AtSlot(registry().nodes.SlotAt(kCastle, 4)).closedGroup);
 }
+
+// A tile turned and then taken back leaves its cell unturned: the next tile placed there without
+// a turn stands, and is stored, as it shows, and a reload brings back the same board.
+TEST_F(PlacementTest, ATurnedTileTakenBackLeavesItsCellUnturnedForTheNextTile) {
+    const int target = 1274;
+    AddCards(0, 2, 2);
+    ASSERT_TRUE(TapCard(stack().FindCardNr(0, 2, -1, -1)));
+    PlaceOn(target);
+    Turn("R");
+    Turn("R");
+    ASSERT_TRUE(TapButton("Cancel"));
+    app.Advance(1.2);
+    EXPECT_EQ(cell(target).tileRotation, 0);
+
+    ASSERT_TRUE(TapCard(stack().FindCardNr(0, 2, -1, -1)));
+    PlaceOn(target);
+    Accept();
+    app.Advance(1.0);
+    ASSERT_EQ(data().hexTiles.size(), 1u);
+    EXPECT_EQ(data().hexTiles[0].rotation, 0);
+    EXPECT_EQ(cell(target).tileRotation, 0);
+    const BoardState played = Board();
+    const TileState tile = Tile(target);
+    const std::vector<HexTile> stored = data().hexTiles;
+    Reload(stored);
+    EXPECT_EQ(cell(target).tileRotation, 0);
+    EXPECT_EQ(Tile(target), tile);
+    EXPECT_EQ(Board(), played);
+}
