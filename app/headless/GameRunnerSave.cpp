@@ -71,6 +71,7 @@ json LifecycleAnswer() {
     if (const SavingScript* s = SavingScript::Instance()) {
         out["lastSaveResult"] = s->lastSaveResult;
         out["saveCount"] = s->saveCount;
+        out["savesThisRun"] = SavingScript::savesThisRun;
     }
     return out;
 }

@@ -51,6 +51,7 @@ void AddSaveState(json& st) {
                                {"rejected", store.Has(SavingScript::kKeyRejected)}}},
                              {"lastSaveResult", s->lastSaveResult},
                              {"saveCount", s->saveCount},
+                             {"savesThisRun", SavingScript::savesThisRun},
                              {"loadedFrom", SourceName(s->loadedFrom)},
                              {"storeBlocked", s->storeBlocked},
                              {"playerNotice", s->playerNotice}};

@@ -233,6 +233,7 @@ void DataContainer::RemoveBank() {
     // The next bank pack gets cheaper again.
     if (CheckIndex(EconomyContent::kBankIndex, buildingsList.size(), "RemoveBank"))
         buildingsList[size_t(EconomyContent::kBankIndex)].buyedPacks -= 1;
+    RecalculateTilesCost(EconomyContent::kBankIndex);
     builded_banks -= 1;
     RecalculateCoinsMax();
     if (UI_Panel_HUD* hud = Hud()) hud->UpdateCoinsTxt();

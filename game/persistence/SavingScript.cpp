@@ -18,6 +18,7 @@
 #include "platform/time/Scheduler.h"
 
 SavingScript* SavingScript::instance = nullptr;
+int SavingScript::savesThisRun = 0;
 SavingScript::Delegate SavingScript::saveAllDataEvent_New;
 SavingScript::Delegate SavingScript::loadAllDataEvent_New;
 
@@ -237,6 +238,7 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
     const bool ok = Store().Commit(batch);
     if (ok) {
         ++saveCount;
+        ++savesThisRun;
         lastSaveResult = "saved";
         lastGoodText_ = text;
         // A store that could not be written before (another copy held it) says itself that

@@ -72,6 +72,9 @@ class SavingScript : public eng::Component {
     // (another copy of the game saved meanwhile: nothing written, the game reads the store again).
     std::string lastSaveResult = "none";
     int saveCount = 0;  // saves that reached the store
+    // Saves that reached the store since the program started, over every load of the game scene
+    // (a long absence restarts the scene, and with it saveCount).
+    static int savesThisRun;
     // The one line shown to the player about the save (until notifications show it), "" for none.
     std::string playerNotice;
     // Set when a stored game could not be read or kept aside: nothing is saved over it this run.

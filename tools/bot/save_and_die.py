@@ -158,7 +158,7 @@ class Game:
             return False
         # `save` runs one frame after saving; no piece was in the air, so nothing it keeps can change.
         st = self.runner.state()
-        if st["save"]["saveCount"] != before["save"]["saveCount"] + 1:
+        if st["save"]["savesThisRun"] != before["save"]["savesThisRun"] + 1:
             return False
         self.confirm(st, "save")
         return True
@@ -166,7 +166,7 @@ class Game:
     def pause(self):
         before = self.runner.state()
         a = self.runner("pause")
-        if a.get("lastSaveResult") == "saved" and a.get("saveCount") == before["save"]["saveCount"] + 1:
+        if a.get("lastSaveResult") == "saved" and a.get("savesThisRun") == before["save"]["savesThisRun"] + 1:
             st = self.runner.state()  # no frame between the pause's save and this answer
             self.confirm(st, "pause")
             return True
@@ -177,9 +177,9 @@ class Game:
         """True when nothing was saved since the last confirmation (no autosave in between)."""
         if self.snap is None:
             return False
-        count = self.runner.state()["save"]["saveCount"]  # counted by each run of the game from 0
+        count = self.runner.state()["save"]["savesThisRun"]  # counted by each run of the runner from 0, over the game's own restarts
         if self.snap_start == self.starts:
-            return count == self.snap["save"]["saveCount"]
+            return count == self.snap["save"]["savesThisRun"]
         return count == 0
 
     # ---- events ----
@@ -208,7 +208,7 @@ class Game:
             a = self.runner("app_quit")
             self.runner.wait_end()
             self.stats["quits"] += 1
-            if a.get("lastSaveResult") == "saved" and a.get("saveCount") == before["save"]["saveCount"] + 1:
+            if a.get("lastSaveResult") == "saved" and a.get("savesThisRun") == before["save"]["savesThisRun"] + 1:
                 self.confirm(before, "quit")
             return self.start()
         elif name == "kill":

@@ -215,11 +215,18 @@ TEST_F(EconomyScene, BanksRaiseTheCapAndWakeWaitingPopups) {
     EXPECT_EQ(hud->calls, std::vector<std::string>{"UpdateCoinsTxt"});
     dc->AddBank();
     EXPECT_EQ(dc->coins_max, 10000);
+    dc->RecalculateTilesCost(13);
+    const double twoPacksPrice = dc->buildingsList[13].actualPrice;
 
     dc->RemoveBank();  // a bank replaced: the cap drops and the next bank pack is cheaper again
     EXPECT_EQ(dc->builded_banks, 1);
     EXPECT_EQ(dc->coins_max, 1000);
     EXPECT_EQ(dc->buildingsList[13].buyedPacks, 1);
+    // ... at once, as a stored game would price it on its next load.
+    EXPECT_LT(dc->buildingsList[13].actualPrice, twoPacksPrice);
+    const double shown = dc->buildingsList[13].actualPrice;
+    dc->RecalculateTilesCost(13);
+    EXPECT_EQ(dc->buildingsList[13].actualPrice, shown);
     EXPECT_EQ(bankEvents, 2);  // removing raises nothing
     DataContainer::buildBank.Unsubscribe(t);
 
