@@ -1,8 +1,8 @@
 // libFuzzer harness for the game record's reader and checks: any bytes must give a game record or
 // a clean refusal, and a record that is taken must write back and read again equal.
 //
-//   scripts/fuzz_game_record.sh [SECONDS]   (builds it with clang and runs it from the seeds in
-//                                            fuzz/corpus/game_record)
+//   scripts/fuzz_game_record.sh [SECONDS]   (builds it in the ORVALE_FUZZ build and runs it from
+//                                            the seeds in fuzz/corpus/fuzz_game_record)
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

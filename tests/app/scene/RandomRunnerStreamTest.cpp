@@ -22,6 +22,7 @@
 #include "app/headless/GameRunner.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -382,6 +383,9 @@ void CheckBalances(const json& st, const std::string& where) {
 TEST(RandomRunnerStream, FifteenThousandLinesAllAnsweredToTheEndWithEveryStateSound) {
     eng::Log::SetStderrEnabled(false);
     eng::Random::Default().Seed(7);
+    // As orvale_game_runner: the developer menu is built in every build type.
+    const bool devMenuWas = DeveloperMenuEnabled();
+    SetDeveloperMenuEnabled(true);
     // Coarse frames (1/15 s): the stream is about what the commands do, not about smooth motion, and
     // the sanitizer build pays for every frame.
     orvale::HeadlessApp app(1080, 1920, 1.0 / 15.0);
@@ -410,6 +414,7 @@ TEST(RandomRunnerStream, FifteenThousandLinesAllAnsweredToTheEndWithEveryStateSo
     EXPECT_EQ(runner.Run(in, out), 0);
     EXPECT_FALSE(runner.quitRequested());
     UI_Tutorial::startPastTutorial = false;
+    SetDeveloperMenuEnabled(devMenuWas);
 
     FloodFill oracle;
     ASSERT_TRUE(oracle.Ready());
