@@ -6,6 +6,8 @@
 // over matching edges of the built cells finds, and the balances are sound and shown as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
