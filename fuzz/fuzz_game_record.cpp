@@ -2,8 +2,8 @@
 // a clean refusal, and a record that is taken must write back and read again equal, needing no
 // repair the second time (what the loader hands the game, the saver writes and the loader takes).
 //
-//   scripts/fuzz_game_record.sh [SECONDS]   (builds it with clang and runs it from the seeds in
-//                                            fuzz/corpus/game_record)
+//   scripts/fuzz_game_record.sh [SECONDS]   (builds it in the ORVALE_FUZZ build and runs it from
+//                                            the seeds in fuzz/corpus/fuzz_game_record)
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

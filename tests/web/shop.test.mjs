@@ -5,7 +5,7 @@
 // replaced for gems: its card comes back. Screenshots web_shop_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, phone, widget, cell, shot, until, frames } from './harness.mjs';
+import { start, phone, widget, cell, shot, until, frames, play, currency } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -29,10 +29,27 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     assert.equal(await shopOpen(page), 1);
     await shot(page, 'web_shop_basic.png');
 
-    // Forest is locked and a new game has no crowns: the tap changes nothing.
-    await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic1/Side'));
-    await frames(page, 5);
-    assert.equal(await stackTiles(page), 0);
+    // Forest is locked and a new game has no crowns: neither its unlock part nor its pack does
+    // anything. The type stays locked in the economy, the button still shows its lock and its
+    // unlock price, no crowns go and no tiles come.
+    const forest = 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic1';
+    const lockedForest = async (when) => {
+      assert.equal((await play(page)).types[1].unlocked, 0, `forest is locked ${when}`);
+      assert.ok(await widget(page, `${forest}/Main/Lock`), `the forest button shows its lock ${when}`);
+      assert.ok(await widget(page, `${forest}/Side/Unlock`), `the forest button offers its unlock ${when}`);
+      assert.equal(await widget(page, `${forest}/Side/Upgrade`), null, `the forest button offers no upgrade ${when}`);
+    };
+    const crowns = await currency(page, 'crowns');
+    assert.equal(crowns, 0);
+    await lockedForest('at the start');
+    for (const part of ['Side', 'Main']) {
+      await finger.tap(await widget(page, `${forest}/${part}`));
+      await frames(page, 5);
+      await lockedForest(`after a tap on its ${part}`);
+      assert.equal(await currency(page, 'crowns'), crowns);
+      assert.equal(await stackTiles(page), 0);
+      assert.equal(await shopOpen(page), 1, 'the shop stays open');
+    }
 
     await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/TabSpecial'));
     await page.waitForTimeout(300);

@@ -8,7 +8,9 @@
 
 #include "app/headless/Runner.h"
 #include "game/economy/UI_Panel_Quest.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/services/Analytics.h"
+#include "platform/store/MemoryStore.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
 namespace {
@@ -182,7 +184,25 @@ TEST_F(FirstRunTest, ARestartInTheMiddleBeginsTheTutorialAgain) {
     TapCellAt(UI_Tutorial::kFirstTileCell, 0.6);
     TapWidget("Canvas/BuildButtons/Accept", 1.2);
     ASSERT_EQ(Step(), 6);
-    ASSERT_TRUE(Ask(R"({"cmd":"app_quit"})")["ok"].get<bool>() || true);
+    // The player quits into a store of their own: the game does not save inside the tutorial, so
+    // the quit leaves nothing stored and the next start finds no game.
+    eng::MemoryStore store;
+    struct Wired {
+        orvale::HeadlessApp& app;
+        explicit Wired(orvale::HeadlessApp& a, eng::SaveStore* s) : app(a) {
+            app.engine().app().saveStore = s;
+            SavingScript::SetStore(s);
+        }
+        ~Wired() {
+            SavingScript::SetStore(nullptr);
+            app.engine().app().saveStore = nullptr;
+        }
+    } wired(app, &store);
+    const json quit = Ask(R"({"cmd":"app_quit"})");
+    ASSERT_TRUE(quit["ok"].get<bool>()) << quit.dump();
+    EXPECT_TRUE(quit["quit"].get<bool>());
+    EXPECT_EQ(SavingScript::Instance()->lastSaveResult, "refused");
+    for (const char* key : {"Dt_", "Dt2_", "Dt2p_"}) EXPECT_EQ(quit["keys"][key]["status"], "missing") << key;
     app.LoadScene(0);
     app.Advance(0.5);
     json st = State();

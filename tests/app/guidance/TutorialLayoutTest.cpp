@@ -107,7 +107,9 @@ class TutorialLayout : public ::testing::TestWithParam<Size> {
         const std::vector<eng::GameObject*> hands = {t.img_hand_down, t.img_hand_right, t.img_hand_top,
                                                      Find("Canvas/Tutorial/HandWorld")};
         for (eng::GameObject* hand : hands) {
-            if (!hand || !hand->activeInHierarchy()) continue;
+            ASSERT_NE(hand, nullptr) << "a tutorial hand is missing from the scene";
+            if (!hand->activeInHierarchy()) continue;
+            ++handsChecked;
             UIRect r;
             ASSERT_TRUE(hand->children().front()->GetComponent<eng::RectTransform>()->GetScreenRect(r));
             const float stroke = 34 * r.height / 190;
@@ -179,17 +181,21 @@ class TutorialLayout : public ::testing::TestWithParam<Size> {
             }
         }
 
-        // The heads-up display, as far as it shows.
+        // The heads-up display, as far as it shows. Every part is in the scene (a part renamed or
+        // moved must not drop out of the check); a part hidden at this step is not in the way.
         const UI_Panel_HUD* hud = UI_Panel_HUD::Instance();
         if (hud && hud->cg && hud->cg->alpha > 0 && !(shop && shop->panelOpened)) {
             for (const char* path :
-                 {"Canvas/HUD/Top/Coins", "Canvas/HUD/Top/Crowns", "Canvas/HUD/Top/Gems",
+                 {"Canvas/HUD/Top/Coins", "Canvas/HUD/Top/Crowns", "Canvas/HUD/Top/Gems", "Canvas/HUD/Top/Settings",
                   "Canvas/HUD/Row/View/Content/Resource0", "Canvas/HUD/Left/Quests", "Canvas/HUD/Left/Quests/QuestLine",
-                  "Canvas/HUD/Left/X2", "Canvas/HUD/Right/Shop", "Canvas/HUD/Right/AD"}) {
+                  "Canvas/HUD/Left/X2", "Canvas/HUD/Left/X2Income", "Canvas/HUD/Right/Shop", "Canvas/HUD/Right/AD"}) {
+                eng::GameObject* part = Find(path);
+                ASSERT_NE(part, nullptr) << "no " << path << " in the scene";
+                if (!part->activeInHierarchy()) continue;
                 UIRect r;
-                if (ScreenRectOf(path, r)) {
-                    EXPECT_FALSE(Overlap(box, r)) << path << " " << Describe(r) << at;
-                }
+                ASSERT_TRUE(ScreenRectOf(path, r)) << path << " shows but has no screen rectangle";
+                EXPECT_FALSE(Overlap(box, r)) << path << " " << Describe(r) << at;
+                ++hudPartsChecked;
             }
         }
     }
@@ -197,16 +203,22 @@ class TutorialLayout : public ::testing::TestWithParam<Size> {
     orvale::HeadlessApp app{GetParam().width, GetParam().height};
     orvale::Runner runner{app};
     int checked = 0;
+    int handsChecked = 0;     // hands showing beside the box
+    int hudPartsChecked = 0;  // parts of the heads-up display the box was checked against
 };
 
 TEST_P(TutorialLayout, TheTextBoxLeavesTheStepsTargetsAndTheHudInSight) {
     Play("steps.jsonl");
     EXPECT_EQ(checked, 14);  // every picture of the script was checked
+    EXPECT_GT(handsChecked, 0);
+    EXPECT_GT(hudPartsChecked, 0);
 }
 
 TEST_P(TutorialLayout, TheBankTutorialsTextBoxLeavesItsTargetsAndTheHudInSight) {
     Play("bank.jsonl");
     EXPECT_EQ(checked, 3);
+    EXPECT_GT(handsChecked, 0);
+    EXPECT_GT(hudPartsChecked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, TutorialLayout, ::testing::Values(Size{780, 1688}, Size{1080, 1920}),

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless/Runner.h"
+#include "app/scene/DeveloperMenu.h"
 #include "game/board/HexCoordinates.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
@@ -18,10 +19,19 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class HostileInput : public GameSceneTest {
   protected:
+    // The runner builds the developer menu in every build (orvale_game_runner turns it on), and
+    // these cases drive it; without it a Release build would leave it out of the scene.
     void SetUp() override {
+        devMenuWas = DeveloperMenuEnabled();
+        SetDeveloperMenuEnabled(true);
         GameSceneTest::SetUp();
         orvale::GameRunner::AddCommands(runner, app);
     }
+    void TearDown() override {
+        GameSceneTest::TearDown();
+        SetDeveloperMenuEnabled(devMenuWas);
+    }
+    bool devMenuWas = false;
     json Ask(const std::string& line) { return json::parse(runner.HandleLine(line)); }
     int BuiltCells() {
         int n = 0;

@@ -1,13 +1,20 @@
-// A long seeded stream of runner lines against the game, as orvale_game_runner sets it up: mostly
-// commands that play (taps on cards, cells and buttons, the developer menu, tiles added), mixed
-// with any numbers, any strings, any nesting and plain garbage. The game must answer every line
-// and reach the end (under the sanitizers: without one report).
+// A long seeded stream of runner lines against the game, as orvale_game_runner sets it up, in a game
+// past its first-run tutorial: mostly commands that play (taps on cards, cells and buttons, the
+// developer menu, tiles added, coins given), mixed with any numbers, any strings, any nesting and
+// plain garbage. The game must answer every line and reach the end (under the sanitizers: without
+// one report), and every state it answers must hold together: the edge groups are what a flood fill
+// over matching edges of the built cells finds, and the balances are sound and shown as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +24,13 @@
 #include "app/headless/GameRunner.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
+#include "game/board/HexCell.h"
+#include "game/board/HexGrid.h"
+#include "game/board/HexMetrics.h"
+#include "game/economy/IntegerSystem.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
@@ -35,9 +48,11 @@ class Stream {
             queued_.pop_front();
             return l;
         }
+        if (Chance(1)) return "{\"cmd\":\"set_economy\",\"coins\":" + std::to_string(Pick(5000)) + "}";
         if (Chance(6)) {  // a whole placement, as a player taps it, for junk to land in between
-            static const int nearCastle[] = {1274, 1276, 1224, 1225, 1226, 1324, 1325, 1326, 1273, 1277, 1175, 1375};
-            const std::string cell = std::to_string(nearCastle[Pick(int(std::size(nearCastle)))]);
+            // A cell up to three rows and columns from the castle's (1275 on the 50-wide board).
+            const int cellIndex = 1275 + (Pick(7) - 3) * 50 + Pick(7) - 3;
+            const std::string cell = std::to_string(cellIndex);
             queued_ = {"{\"cmd\":\"tap_cell\",\"index\":" + cell + "}", "{\"cmd\":\"advance\",\"seconds\":0.5}",
                        Chance(70) ? "{\"cmd\":\"tap_widget\",\"path\":\"Canvas/BuildButtons/Accept\"}"
                                   : "{\"cmd\":\"tap_widget\",\"path\":\"Canvas/BuildButtons/Right\"}",
@@ -226,9 +241,175 @@ class Stream {
 
 bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-TEST(RandomRunnerStream, TwentyThousandLinesAllAnsweredToTheEnd) {
+// The edge groups of a state answer against a flood fill over its `cells`: the edges of one set
+// joined by equal neighbouring values (round one tile, and across to the facing edge of the
+// neighbouring tile) carry one group number that no other set carries; a set with an edge facing an
+// empty cell is open, one with an edge facing another value is wrong, else it is closed.
+class FloodFill {
+  public:
+    // Neighbour of every cell across each of its edges (-1 off the board), from the board itself.
+    FloodFill() {
+        const HexGrid* grid = HexGrid::Instance();
+        if (!grid) return;
+        across_.resize(grid->cells.size());
+        for (size_t i = 0; i < grid->cells.size(); ++i)
+            for (int e = 0; e < 6; ++e)
+                across_[i][size_t(e)] =
+                    grid->cells[i] ? grid->cells[i]->indexes[size_t(HexMetrics::slotOfEdge[size_t(e)])] : -1;
+    }
+    bool Ready() const { return !across_.empty(); }
+
+    // Checks one state answer; `where` names it in failures. Answers the number of records checked.
+    int Check(const json& st, const std::string& where) {
+        SCOPED_TRACE(where);
+        std::map<int32_t, std::array<int32_t, 6>> values;
+        std::set<int32_t> built;
+        for (const json& c : st["cells"]) {
+            const int32_t index = c["index"].get<int32_t>();
+            std::array<int32_t, 6> v{};
+            for (size_t e = 0; e < 6; ++e) v[e] = c["nodes_values"][e].get<int32_t>();
+            values[index] = v;
+            if (c["state"] == "builded") built.insert(index);
+        }
+        // A tile standing on its cell before it is accepted counts with its edges already.
+        const int32_t pending = st["board"]["tempIndex"].get<int32_t>();
+        const bool standing = pending >= 0 && values.count(pending) && !built.count(pending);
+        if (standing) built.insert(pending);
+        auto value = [&](int32_t cell, int32_t edge) {
+            auto it = values.find(cell);
+            return it == values.end() ? 0 : it->second[size_t(edge)];
+        };
+        auto facing = [&](int32_t cell, int32_t edge) {
+            if (cell < 0 || size_t(cell) >= across_.size()) return 0;
+            const int32_t n = across_[size_t(cell)][size_t(edge)];
+            return n < 0 ? 0 : value(n, HexMetrics::OppositeEdge(edge));
+        };
+
+        // Every record stands on an edge of a built cell that carries its type.
+        std::set<int32_t> registered;
+        for (const json& n : st["nodes"]) {
+            const int32_t cell = n["hexIndex"].get<int32_t>(), edge = n["posInHex"].get<int32_t>();
+            EXPECT_TRUE(edge >= 0 && edge < 6 && built.count(cell)) << "a record off the built cells: " << n.dump();
+            if (edge < 0 || edge >= 6) return 0;
+            EXPECT_EQ(n["productionType"].get<int32_t>(), value(cell, edge)) << n.dump();
+            EXPECT_TRUE(registered.insert(cell * 6 + edge).second) << "two records for one edge: " << n.dump();
+        }
+        // ... and every edge of a built tile that produces has its record.
+        for (int32_t cell : built)
+            for (int32_t e = 0; e < 6; ++e)
+                if (value(cell, e) > 0) {
+                    EXPECT_TRUE(registered.count(cell * 6 + e)) << "cell " << cell << " edge " << e << " has no record";
+                }
+
+        std::map<int32_t, int32_t> comp;
+        std::vector<int> verdict;  // 0 open, 1 closed, 2 wrong
+        for (int32_t startPlace : registered) {
+            if (comp.count(startPlace)) continue;
+            const int32_t id = int32_t(verdict.size());
+            bool open = false, wrong = false;
+            std::vector<int32_t> todo{startPlace};
+            comp[startPlace] = id;
+            while (!todo.empty()) {
+                const int32_t p = todo.back();
+                todo.pop_back();
+                const int32_t cell = p / 6, e = p % 6, v = value(cell, e), f = facing(cell, e);
+                if (f == 0) open = true;
+                else if (f != v) wrong = true;
+                auto visit = [&](int32_t q) {
+                    if (registered.count(q) && !comp.count(q)) {
+                        comp[q] = id;
+                        todo.push_back(q);
+                    }
+                };
+                for (int32_t d : {1, 5})
+                    if (value(cell, (e + d) % 6) == v) visit(cell * 6 + (e + d) % 6);
+                const int32_t n = across_[size_t(cell)][size_t(e)];
+                if (n >= 0 && f == v) visit(n * 6 + HexMetrics::OppositeEdge(e));
+            }
+            verdict.push_back(wrong ? 2 : open ? 0 : 1);
+        }
+
+        // A tile turned while it stands is parted from its neighbours' groups at once and joined
+        // again a moment later (PlacementTiming::kRejoinAfterTurn): until then the sets through its
+        // edges may carry the numbers of the parts.
+        std::set<int32_t> throughStanding;
+        if (standing)
+            for (int32_t e = 0; e < 6; ++e)
+                if (comp.count(pending * 6 + e)) throughStanding.insert(comp[pending * 6 + e]);
+        std::map<int32_t, int32_t> numberOfComp, compOfNumber, count;
+        std::map<int32_t, std::set<int32_t>> cellsOfComp;
+        int checked = 0;
+        for (const json& n : st["nodes"]) {
+            const int32_t cell = n["hexIndex"].get<int32_t>(), edge = n["posInHex"].get<int32_t>();
+            const int32_t nr = n["groupNr"].get<int32_t>();
+            const int32_t c = comp[cell * 6 + edge];
+            const int v = verdict[size_t(c)];
+            const std::string at = "cell " + std::to_string(cell) + " edge " + std::to_string(edge);
+            if (!throughStanding.count(c)) {
+                EXPECT_EQ(numberOfComp.emplace(c, nr).first->second, nr)
+                    << "a connected set carries two numbers (" << at << ")";
+                EXPECT_EQ(compOfNumber.emplace(nr, c).first->second, c) << "two separate sets share number " << nr;
+            }
+            EXPECT_EQ(n["hasNeigbour"].get<int32_t>(), facing(cell, edge)) << at;
+            // Groups are judged closed or wrong once the tile that decides it is accepted, not while
+            // it only stands on its cell; a group closed before stays closed all round.
+            if (standing) {
+                if (n["closedGroup"].get<bool>()) {
+                    EXPECT_EQ(v, 1) << "closed but not closed all round: " << at;
+                }
+            } else {
+                EXPECT_EQ(n["wrongGroup"].get<bool>(), v == 2) << at;
+                EXPECT_EQ(n["closedGroup"].get<bool>(), v == 1) << at;
+            }
+            ++count[nr];
+            ++checked;
+            cellsOfComp[c].insert(cell);
+        }
+        // A group's label counts the group's edges.
+        for (const json& l : st["labels"]) {
+            const int32_t nr = l["groupNr"].get<int32_t>();
+            EXPECT_TRUE(count.count(nr)) << "a label for a group without records: " << l.dump();
+            if (count.count(nr)) {
+                EXPECT_EQ(l["productionRate"].get<int32_t>(), count[nr]) << l.dump();
+            }
+        }
+        for (const auto& [c, cells] : cellsOfComp) joined += cells.size() > 1;
+        return checked;
+    }
+    int joined = 0;  // groups seen that reach over more than one tile
+
+  private:
+    std::vector<std::array<int32_t, 6>> across_;
+};
+
+// The balances of a state answer: finite, never below zero, and the HUD shows them.
+void CheckBalances(const json& st, const std::string& where) {
+    SCOPED_TRACE(where);
+    const json& e = st["economy"];
+    for (const char* k : {"coins", "coins_max", "crowns", "gems", "archPoints"}) {
+        ASSERT_TRUE(e[k].is_number()) << k << " is " << e[k].dump();
+        const double v = e[k].get<double>();
+        // Every accepted tile spends an arch point, with nothing to stop them going below zero;
+        // the others are only spent when they cover the price.
+        EXPECT_TRUE(std::isfinite(v) && (v >= 0 || std::string(k) == "archPoints")) << k << " = " << v;
+    }
+    // The heads-up display is filled in the first frames of a game, with the castle.
+    if (st["board"]["firstBuild"] == true) return;
+    const json& hud = st["hud"];
+    EXPECT_EQ(hud["coins"]["text"], IntegerSystem::Double_LargeFormat(e["coins"].get<double>(), "coin", false) + "/" +
+                                        IntegerSystem::Double_LargeFormat(e["coins_max"].get<double>(), "none", false));
+    EXPECT_EQ(hud["coins"]["full"], e["coins"].get<double>() >= e["coins_max"].get<double>());
+    EXPECT_EQ(hud["crowns"]["text"],
+              IntegerSystem::Double_ShortFormat(e["crowns"].get<double>(), "crown", false, false));
+    EXPECT_EQ(hud["gems"]["text"], IntegerSystem::Double_ShortFormat(e["gems"].get<double>(), "gem", false, false));
+}
+
+TEST(RandomRunnerStream, TwelveThousandLinesAllAnsweredToTheEndWithEveryStateSound) {
     eng::Log::SetStderrEnabled(false);
     eng::Random::Default().Seed(7);
+    // As orvale_game_runner: the developer menu is built in every build type.
+    const bool devMenuWas = DeveloperMenuEnabled();
+    SetDeveloperMenuEnabled(true);
     // Coarse frames (1/15 s): the stream is about what the commands do, not about smooth motion, and
     // the sanitizer build pays for every frame.
     orvale::HeadlessApp app(1080, 1920, 1.0 / 15.0);
@@ -241,9 +422,10 @@ TEST(RandomRunnerStream, TwentyThousandLinesAllAnsweredToTheEnd) {
     // Other streams: ORVALE_STREAM_SEED=<n>.
     const char* seedText = std::getenv("ORVALE_STREAM_SEED");
     Stream gen(seedText ? std::strtoull(seedText, nullptr, 10) : 20261224);
-    std::string script;
-    int expected = 0;
-    for (int i = 0; i < 20000; ++i) {
+    // A game past the tutorial (so the games the stream loads are too), with coins to spend.
+    std::string script = "{\"cmd\":\"new_game\",\"past_tutorial\":true}\n{\"cmd\":\"set_economy\",\"coins\":2000}\n";
+    int expected = 2;
+    for (int i = 0; i < 12000; ++i) {
         const std::string line = gen.Line();
         script += line + "\n";
         expected += !Blank(line);
@@ -251,13 +433,19 @@ TEST(RandomRunnerStream, TwentyThousandLinesAllAnsweredToTheEnd) {
     script += "{\"cmd\":\"state\",\"id\":\"last\"}\n";
     ++expected;
 
+    // The board's shape, read while the first game stands (the stream may end between scenes).
+    FloodFill oracle;
+    ASSERT_TRUE(oracle.Ready());
     std::istringstream in(script);
     std::ostringstream out;
     EXPECT_EQ(runner.Run(in, out), 0);
     EXPECT_FALSE(runner.quitRequested());
+    UI_Tutorial::startPastTutorial = false;
+    SetDeveloperMenuEnabled(devMenuWas);
 
     std::istringstream lines(out.str());
-    int answers = 0, ok = 0;
+    int answers = 0, ok = 0, states = 0, pastTutorial = 0, records = 0, castleComing = 0;
+    size_t mostTiles = 0;
     json last;
     for (std::string l; std::getline(lines, l);) {
         ++answers;
@@ -268,15 +456,44 @@ TEST(RandomRunnerStream, TwentyThousandLinesAllAnsweredToTheEnd) {
         if (!last["ok"].get<bool>()) {
             ASSERT_TRUE(last.contains("error") && last["error"].is_string()) << l.substr(0, 200);
         }
+        if (!last.contains("cells")) continue;  // not a state answer
+        ++states;
+        const std::string where = "state answer " + std::to_string(answers);
+        // In the first frames of a game the castle is still being set down: its records are there
+        // before its cell counts as built.
+        if (last["board"]["firstBuild"] == true) ++castleComing;
+        else records += oracle.Check(last, where);
+        CheckBalances(last, where);
+        if (last["board"]["firstBuild"] != true) pastTutorial += last["tutorial"]["initTutorialDone"] == 1;
+        mostTiles = std::max(mostTiles, last["economy"]["hexTiles"].size());
+        if (::testing::Test::HasFailure()) {  // the lines that led there
+            std::istringstream req(script);
+            int k = 0;
+            for (std::string r; std::getline(req, r);) {
+                if (Blank(r)) continue;
+                if (++k > answers - 8 && k <= answers) std::printf("line %d: %s\n", k, r.substr(0, 200).c_str());
+            }
+        }
+        if (::testing::Test::HasFailure()) break;  // the first state that goes wrong tells the story
     }
-    EXPECT_EQ(answers, expected);
-    EXPECT_EQ(last["id"], "last");
-    EXPECT_EQ(last["ok"], true);
-    // The stream played as well as it refused.
+    if (!::testing::Test::HasFailure()) {
+        EXPECT_EQ(answers, expected);
+        EXPECT_EQ(last["id"], "last");
+        EXPECT_EQ(last["ok"], true);
+    }
+    // The stream played as well as it refused, past the tutorial, and built an island.
     EXPECT_GT(ok, 0);
     EXPECT_LT(ok, answers);
-    std::printf("%d answers, %d ok; %zu tiles stored\n", answers, ok,
-                last.contains("economy") ? last["economy"]["hexTiles"].size() : size_t(0));
+    EXPECT_GT(states, 100);
+    EXPECT_LT(castleComing, states / 10);
+    EXPECT_EQ(pastTutorial, states - castleComing);
+    EXPECT_GE(mostTiles, size_t(5));
+    EXPECT_GT(records, 0);
+    EXPECT_GT(oracle.joined, 0);
+    std::printf(
+        "%d answers, %d ok; %d state answers checked (%d edge records, %d groups over more than one tile), up to "
+        "%zu tiles stored\n",
+        answers, ok, states, records, oracle.joined, mostTiles);
     eng::Log::SetStderrEnabled(true);
 }
 

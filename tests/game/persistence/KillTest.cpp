@@ -1,6 +1,8 @@
 // The game saving a growing island into the SQLite store as fast as it can, killed with SIGKILL
 // at random moments: after every kill the next start loads a sound island no older than the last
-// save the store confirmed. ORVALE_KILLS sets the number of kills (20 by default).
+// save the store confirmed. The game plays past its first-run tutorial (where it does not save), so
+// saves are confirmed and the islands loaded carry their tiles. ORVALE_KILLS sets the number of
+// kills (20 by default).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include "game/board/HexCoordinates.h"
 #include "game/economy/DataContainer.h"
 #include "game/persistence/SavingScript.h"
+#include "game/placement/UI_Tutorial.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/SqliteStore.h"
@@ -29,6 +32,7 @@ namespace {
 // number goes down the pipe.
 [[noreturn]] void SaveForever(const std::string& path, int fd) {
     eng::Log::SetStderrEnabled(false);
+    UI_Tutorial::startPastTutorial = true;
     auto store = std::make_unique<eng::SqliteStore>(path);
     SavingScript::SetStore(store.get());
     orvale::HeadlessApp app;
@@ -60,8 +64,11 @@ TEST(KillTest, EveryStartAfterAKillLoadsTheLastConfirmedSaveOrANewerOne) {
     eng::test::TempDir dir;
     const std::string path = dir.File("save.db");
     eng::Random rng(99);
+    // A new island (the first, and one after a full board) starts as right after the tutorial.
+    UI_Tutorial::startPastTutorial = true;
     int32_t confirmed = 0;  // the newest save the child saw confirmed, over all runs
-    int stored = 0, newer = 0, islands = 1;
+    int stored = 0, newer = 0, islands = 1, killsAfterASave = 0, totalSaves = 0;
+    size_t mostTiles = 0;
     bool full = false;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE(testing::Message() << "kill " << k);
@@ -80,8 +87,14 @@ TEST(KillTest, EveryStartAfterAKillLoadsTheLastConfirmedSaveOrANewerOne) {
         int status = 0;
         waitpid(pid, &status, 0);
         int32_t v;
-        while (read(fds[0], &v, sizeof v) == sizeof v) confirmed = std::max(confirmed, v);
+        int savesThisRun = 0;
+        while (read(fds[0], &v, sizeof v) == sizeof v) {
+            confirmed = std::max(confirmed, v);
+            ++savesThisRun;
+        }
         close(fds[0]);
+        killsAfterASave += savesThisRun > 0;
+        totalSaves += savesThisRun;
 
         eng::Log::SetStderrEnabled(false);
         auto store = std::make_unique<eng::SqliteStore>(path);
@@ -93,6 +106,8 @@ TEST(KillTest, EveryStartAfterAKillLoadsTheLastConfirmedSaveOrANewerOne) {
             app.Advance(0.05);
             SavingScript* saver = SavingScript::Instance();
             ASSERT_NE(saver, nullptr);
+            ASSERT_NE(UI_Tutorial::Instance(), nullptr);
+            EXPECT_EQ(UI_Tutorial::Instance()->initTutorialDone, 1);
             if (confirmed > 0) {
                 EXPECT_NE(saver->loadedFrom, SavingScript::LoadSource::newGame);
                 stored += saver->loadedFrom == SavingScript::LoadSource::stored;
@@ -104,6 +119,7 @@ TEST(KillTest, EveryStartAfterAKillLoadsTheLastConfirmedSaveOrANewerOne) {
             EXPECT_EQ(data.hexTiles.size(), size_t(data.coins - 29));
             EXPECT_EQ(saver->playerNotice, "");
             full = data.hexTiles.size() > 2000;
+            mostTiles = std::max(mostTiles, data.hexTiles.size());
         }
         SavingScript::SetStore(nullptr);
         store.reset();
@@ -115,12 +131,19 @@ TEST(KillTest, EveryStartAfterAKillLoadsTheLastConfirmedSaveOrANewerOne) {
         }
         eng::Log::SetStderrEnabled(true);
     }
+    UI_Tutorial::startPastTutorial = false;
+    // The checks above ran on stored islands: saves were confirmed before most kills, the loads
+    // found them, and the islands grew.
+    EXPECT_GT(totalSaves, 0) << "no save was ever confirmed";
+    EXPECT_GE(killsAfterASave, kills / 2);
+    EXPECT_GE(stored, killsAfterASave / 2);
+    EXPECT_GE(mostTiles, size_t(std::min(kills, 10)));
     RecordProperty("kills", kills);
-    RecordProperty("confirmedSaves", confirmed);
+    RecordProperty("confirmedSaves", totalSaves);
     RecordProperty("loadedFromTheNewestRecord", stored);
     RecordProperty("newerThanConfirmed", newer);
     std::printf(
-        "kills %d on %d islands: loaded the newest record %d times, a save newer than the last "
-        "confirmed one %d times\n",
-        kills, islands, stored, newer);
+        "kills %d on %d islands, %d saves confirmed (%d runs with one, up to %zu tiles): loaded the newest record %d "
+        "times, a save newer than the last confirmed one %d times\n",
+        kills, islands, totalSaves, killsAfterASave, mostTiles, stored, newer);
 }
