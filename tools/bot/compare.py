@@ -70,7 +70,12 @@ def derived(st):
 def progress(st):
     t = st.get("tutorial", {})
     q = st.get("quest", {})
-    return {"initTutorialDone": t.get("initTutorialDone"), "bankTutorialDone": t.get("bankTutorialDone"),
+    bank = t.get("bankTutorialDone")
+    # A bank tour running when the game was saved (0) is read back as not started (-1): the load
+    # does that on purpose, so the tour can start again in the next session.
+    if bank == 0:
+        bank = -1
+    return {"initTutorialDone": t.get("initTutorialDone"), "bankTutorialDone": bank,
             "questLevels": q.get("levels")}
 
 
