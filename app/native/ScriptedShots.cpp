@@ -8,6 +8,7 @@
 #include "app/headless/GameRunner.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
@@ -20,6 +21,7 @@ ScriptedShots::~ScriptedShots() {
     runner_.reset();
     if (app_) app_->LoadScene(-1);  // the scene goes while the engine's systems still exist
     app_.reset();
+    if (store_) SavingScript::SetStore(nullptr);
 }
 
 bool ScriptedShots::Start(const std::string& assetDir, StartScene scene, std::string& error) {
@@ -33,6 +35,8 @@ bool ScriptedShots::Start(const std::string& assetDir, StartScene scene, std::st
     }
     app_ = std::make_unique<HeadlessApp>(width_, height_, 1.0 / 60.0);
     app_->engine().app().saveStore = store_;
+    // The game saves into the given store (--data-dir), not into one in memory of its own.
+    if (store_) SavingScript::SetStore(store_);
     if (!OpenStartScene(app_->engine(), scene, error)) return false;
     app_->Step(2);  // the start scene opens the game scene, whose objects start
     runner_ = std::make_unique<Runner>(*app_);

@@ -73,3 +73,41 @@ TEST(CommandLine, BadArgumentsAreRefusedWithExitCode2) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script run with --data-dir saves into that folder's store, as the window does: a second run on
+// the same folder finds the island the first one saved.
+TEST(CommandLine, AScriptedRunSavesIntoTheDataFolder) {
+    if (!std::filesystem::exists(std::string(ORVALE_BINARY_DIR) + "/app/native/orvale"))
+        GTEST_SKIP() << "orvale is not built";
+    const auto base = std::filesystem::temp_directory_path() / ("orvale_cli_data_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    const std::string dir = (base / "data").string(), png = (base / "shot.png").string();
+    auto script = [&](const std::string& name, const std::string& text) {
+        const std::string file = (base / name).string();
+        FILE* f = std::fopen(file.c_str(), "w");
+        if (f) {
+            std::fputs(text.c_str(), f);
+            std::fclose(f);
+        }
+        return file;
+    };
+    const std::string first = script("first.jsonl",
+                                     "{\"cmd\":\"new_game\",\"past_tutorial\":true}\n"
+                                     "{\"cmd\":\"set_economy\",\"coins\":777}\n"
+                                     "{\"cmd\":\"advance\",\"seconds\":1.1}\n"
+                                     "{\"cmd\":\"app_quit\"}\n");
+    const std::string second = script("second.jsonl", "{\"cmd\":\"advance\",\"seconds\":0.5}\n{\"cmd\":\"state\"}\n");
+    const Outcome a = RunGame({"--data-dir", dir, "--script", first, "--screenshot", png});
+    ASSERT_EQ(a.code, 0) << a.output;
+    EXPECT_NE(a.output.find("\"lastSaveResult\":\"saved\""), std::string::npos) << a.output;
+    const Outcome b = RunGame({"--data-dir", dir, "--script", second, "--screenshot", png});
+    ASSERT_EQ(b.code, 0) << b.output;
+    EXPECT_NE(b.output.find("\"loadedFrom\":\"stored\""), std::string::npos) << b.output.substr(0, 2000);
+    EXPECT_NE(b.output.find("\"coins\":777"), std::string::npos);
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace
