@@ -214,9 +214,8 @@ TEST_F(ReplaceTest, TheChosenCardsHintsComeBackAndClosedGroupsKeepTheirNumber) {
 
 TEST_F(ReplaceTest, LettingGoOfTheLongPressPlacesNothingWhileTheTileIsLifted) {
     // A column of tiles running down from the castle, and one above it that brings the camera up:
-    // the fifth tile of the column then lies just below the bottom edge of the screen, where a
-    // finger held on it (a pointer held past the edge of a browser's canvas) is not under the
-    // panel when it lets go.
+    // the fifth tile of the column then lies just past the bottom edge of the screen, beyond the
+    // panel's reach, so the finger held on it lets go over the board.
     std::vector<int> column;
     int c = HexTilesBuilder::kCastleCellIndex;
     for (int i = 0; i < 6; ++i) {
@@ -271,6 +270,13 @@ TEST_F(ReplaceTest, LettingGoOfTheLongPressPlacesNothingWhileTheTileIsLifted) {
     }
     EXPECT_EQ(built, data().hexTiles.size() + 1);
     EXPECT_EQ(data().hexTiles.size(), 6u);
+
+    // The chosen card goes down where the finger let go, now that nothing is lifted.
+    ASSERT_TRUE(builder().buildingMode);
+    PlaceOn(under->index);
+    Accept();
+    app.Advance(1.0);
+    EXPECT_EQ(data().hexTiles.size(), 7u);
     const BoardState seen = Board();
     Reload(std::vector<HexTile>(data().hexTiles));
     EXPECT_EQ(Board(), seen);
