@@ -66,7 +66,8 @@ void HexTilesBuilder::OnDisable() {
 }
 
 bool HexTilesBuilder::TileWaiting() const { return placedTileMode || replaceMode_; }
-bool HexTilesBuilder::PlacingAllowed() const { return canPlace; }
+// No tile goes down while a built one is lifted for replacement: the episode owns `actualCell`.
+bool HexTilesBuilder::PlacingAllowed() const { return canPlace && !replaceMode_; }
 bool HexTilesBuilder::CardChosen() const { return buildingMode; }
 bool HexTilesBuilder::PlaceTileOn(HexCell* _cell) { return PlaceBuilding(_cell); }
 
@@ -166,7 +167,7 @@ void HexTilesBuilder::AttachNode(TileSeating::Tile& _tile, int _pos, int _id) {
 }
 
 bool HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
-    if (!canPlace) return false;
+    if (!PlacingAllowed()) return false;
     LookUpReferences();
     if (!_cell || !ui_hexTiles_stack_new) return false;
     eng::GameObject* obj =

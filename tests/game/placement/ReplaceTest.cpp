@@ -7,6 +7,7 @@
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/feedback/Feedback.h"
+#include "platform/render/model/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tests/game/placement/PlacementFixture.h"
 
@@ -209,6 +210,76 @@ TEST_F(ReplaceTest, TheChosenCardsHintsComeBackAndClosedGroupsKeepTheirNumber) {
     LongPress(closer);
     EXPECT_FALSE(builder().replaceMode());
     EXPECT_FALSE(panel().panelOpened);
+}
+
+TEST_F(ReplaceTest, LettingGoOfTheLongPressPlacesNothingWhileTheTileIsLifted) {
+    // A column of tiles running down from the castle, and one above it that brings the camera up:
+    // the fifth tile of the column then lies just past the bottom edge of the screen, beyond the
+    // panel's reach, so the finger held on it lets go over the board.
+    std::vector<int> column;
+    int c = HexTilesBuilder::kCastleCellIndex;
+    for (int i = 0; i < 6; ++i) {
+        c = cell(c).indexes[1];
+        column.push_back(c);
+        PlayTile(0, 0, c, {});
+    }
+    PlayTile(0, 0, CastleNeighbour(2), {});
+    const int lifted = column[4];
+    AddCards(1, 0, 1);  // a card is chosen, as when the player goes on building
+    ASSERT_TRUE(TapCard(0));
+    ASSERT_TRUE(builder().buildingMode);
+    data().gems = 20;
+
+    app.Advance(1.0);
+    eng::Vec2 p;
+    ASSERT_TRUE(orvale::GameRunner::CellScreenPoint(lifted, p));
+    drv.Press(p);
+    app.Advance(0.3);
+    // The camera glides to the lifted tile: the finger now rests over a buildable cell of the board,
+    // not over the panel.
+    ASSERT_TRUE(builder().replaceMode());
+    eng::Vec3 hit;
+    ASSERT_TRUE(eng::Camera::main()->ScreenToBoard(p, hit));
+    const HexCell* under = grid().GetCell(grid().IndexOf(HexCoordinates::FromPosition(hit)));
+    ASSERT_NE(under, nullptr);
+    ASSERT_EQ(under->hexState, HexCell::canBuild);
+    ASSERT_FALSE(eng::EventSystem::current()->IsPointerOverUI(p));
+    drv.Release();
+    app.Advance(0.5);
+    EXPECT_FALSE(builder().placedTileMode);
+    EXPECT_FALSE(under->hexMesh);
+    EXPECT_EQ(builder().actualCell, &cell(lifted));
+
+    ASSERT_TRUE(Confirm());
+    app.Advance(1.2);
+    EXPECT_EQ(data().gems, 15);
+    EXPECT_EQ(cell(lifted).hexState, HexCell::canBuild);
+    EXPECT_FALSE(cell(lifted).hexMesh);
+    EXPECT_EQ(stack().TotalTiles(), 2);  // the chosen forest card and the lifted houses tile
+    // Every built cell but the castle holds its tile and its stored record, and the island comes
+    // back from the records as the player left it.
+    size_t built = 0;
+    for (HexCell* b : grid().cells) {
+        if (b->hexState != HexCell::builded) continue;
+        ++built;
+        EXPECT_TRUE(b->hexMesh) << b->index;
+        const eng::Vec3 w = b->transform().position();
+        if (b->index != HexTilesBuilder::kCastleCellIndex) {
+            EXPECT_GE(data().FindHexTileIdxByPos({w.x, w.z}), 0) << b->index;
+        }
+    }
+    EXPECT_EQ(built, data().hexTiles.size() + 1);
+    EXPECT_EQ(data().hexTiles.size(), 6u);
+
+    // The chosen card goes down where the finger let go, now that nothing is lifted.
+    ASSERT_TRUE(builder().buildingMode);
+    PlaceOn(under->index);
+    Accept();
+    app.Advance(1.0);
+    EXPECT_EQ(data().hexTiles.size(), 7u);
+    const BoardState seen = Board();
+    Reload(std::vector<HexTile>(data().hexTiles));
+    EXPECT_EQ(Board(), seen);
 }
 
 }  // namespace
