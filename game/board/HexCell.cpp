@@ -359,6 +359,11 @@ void HexCell::ChangeLocalNodeGroupsInNeighbour(bool _reload, bool _replaceHex) {
             nl->ChangeNodeNeighbour(n->index, f, nodes_values[size_t(e)]);
         }
     }
+    if (!_reload) {
+        // This tile's own edges face what stands around it now: a neighbour set down while this
+        // tile was not built yet (the castle between being set and standing) told it nothing.
+        for (int32_t e = 0; e < 6; ++e) reg->SetNodeNeighbour(index, e, reg->CheckIfNodeHaveneighbour(index, e));
+    }
     reg->CheckIfNodesGroupsWrongSoon();
 }
 

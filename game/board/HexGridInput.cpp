@@ -149,7 +149,9 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
         return;
     }
 
-    if (!placement->PlacingAllowed()) return;
+    // A built tile lifted for replacement keeps the placement's cell: a tile set down meanwhile
+    // would make the replacement clear the new cell and leave the lifted one built without a tile.
+    if (!placement->PlacingAllowed() || placement->TileWaiting()) return;
     hexGrid->coordinates = c;
     hexGrid->tempIndex = index;
     // The guided placements go on their fixed cells; while the second card is being chosen no cell
