@@ -396,7 +396,9 @@ struct Fixer {
         v = to;
     }
     void Ints(std::string_view field, std::vector<int32_t>& v, int64_t lo, int64_t hi) {
-        for (size_t i = 0; i < v.size(); ++i) Int(Where(field, i), v[i], lo, hi);
+        // The entry's name is made only for an entry that needs a note: a save checks every one.
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i] < lo || v[i] > hi) Int(Where(field, i), v[i], lo, hi);
     }
     void Amount(std::string_view field, double& v, bool mayBeNegative) {
         double to = v;
@@ -485,7 +487,7 @@ SaveRepairs RepairDt(Dt& d, const SaveLimits& L) {
     size_t kept = 0;
     for (size_t i = 0; i < d.hexTiles.size(); ++i) {
         HexTile t = d.hexTiles[i];
-        const std::string w = Where("hexTiles", i);
+        auto w = [i] { return Where("hexTiles", i); };
         std::string drop;
         const int32_t cell = CellAt(t.hexPos, L);
         if (!IsShape(L, t.groupNr, t.tileNr))
@@ -494,18 +496,18 @@ SaveRepairs RepairDt(Dt& d, const SaveLimits& L) {
         else if (cell == L.castleCell) drop = " stands on the castle's cell";
         else if (taken[size_t(cell)]) drop = " stands on a cell that already has a tile";
         if (!drop.empty()) {
-            f.Note(w + drop + "; the tile is dropped", false);
+            f.Note(w() + drop + "; the tile is dropped", false);
             ++rep.tilesDropped;
             continue;
         }
         taken[size_t(cell)] = true;
         if (t.rotation < -5 || t.rotation > 5) {
-            f.Note(w + " is turned " + std::to_string(t.rotation) + " steps; " + std::to_string(t.rotation % 6) +
+            f.Note(w() + " is turned " + std::to_string(t.rotation) + " steps; " + std::to_string(t.rotation % 6) +
                    " is taken");
             t.rotation %= 6;
         }
         if (!IsTileNode(L, t.attachedNodePos, t.attachedNodeID)) {
-            f.Note(w + " carries attached node " + std::to_string(t.attachedNodeID) + " on edge " +
+            f.Note(w() + " carries attached node " + std::to_string(t.attachedNodeID) + " on edge " +
                    std::to_string(t.attachedNodePos) + "; the tile is kept without it");
             t.attachedNodePos = t.attachedNodeID = -1;
         }
@@ -537,33 +539,33 @@ SaveRepairs RepairDt(Dt& d, const SaveLimits& L) {
     size_t cards = 0;
     int64_t total = 0;
     for (size_t i = 0; i < lists; ++i) {
-        const std::string w = Where("aCards", i);
+        auto w = [i] { return Where("aCards", i); };
         const int32_t g = d.aCards_groupNr[i], t = d.aCards_tileNr[i];
         int32_t r = d.aCards_r[i], aid = d.aCards_aid[i], n = d.aCards_nrOfCards[i];
         if (n <= 0) {
             // Holds nothing the player had: dropped without a word to the player.
-            f.Note(w + " holds " + std::to_string(n) + " tiles; the card is dropped", false);
+            f.Note(w() + " holds " + std::to_string(n) + " tiles; the card is dropped", false);
             continue;
         }
         const int32_t held = std::min(n, SaveLimits::kMaxTilesPerCard);
         if (!IsShape(L, g, t)) {
-            f.Note(w + " is of unknown kind " + std::to_string(g) + "/" + std::to_string(t) + "; the card is dropped",
+            f.Note(w() + " is of unknown kind " + std::to_string(g) + "/" + std::to_string(t) + "; the card is dropped",
                    false);
             rep.stackTilesDropped += held;
             continue;
         }
         if (cards >= SaveLimits::kMaxCards || total >= SaveLimits::kMaxTilesInStack) {
-            f.Note(w + " is past the stack's bound; the card is dropped", false);
+            f.Note(w() + " is past the stack's bound; the card is dropped", false);
             rep.stackTilesDropped += held;
             continue;
         }
         if (!IsCardNode(L, r, aid)) {
-            f.Note(w + " carries attached node " + std::to_string(aid) + " on edge " + std::to_string(r) +
+            f.Note(w() + " carries attached node " + std::to_string(aid) + " on edge " + std::to_string(r) +
                    "; its tiles are kept without it");
             r = aid = -1;
         }
         if (n > SaveLimits::kMaxTilesPerCard) {
-            f.Note(w + " holds " + std::to_string(n) + " tiles; a card holds at most " +
+            f.Note(w() + " holds " + std::to_string(n) + " tiles; a card holds at most " +
                        std::to_string(SaveLimits::kMaxTilesPerCard),
                    false);
             rep.stackTilesDropped += n - SaveLimits::kMaxTilesPerCard;
@@ -571,7 +573,7 @@ SaveRepairs RepairDt(Dt& d, const SaveLimits& L) {
         }
         if (total + n > SaveLimits::kMaxTilesInStack) {
             const int32_t fits = int32_t(SaveLimits::kMaxTilesInStack - total);
-            f.Note(w + " takes the stack past " + std::to_string(SaveLimits::kMaxTilesInStack) + " tiles; " +
+            f.Note(w() + " takes the stack past " + std::to_string(SaveLimits::kMaxTilesInStack) + " tiles; " +
                        std::to_string(fits) + " of its tiles are kept",
                    false);
             rep.stackTilesDropped += n - fits;

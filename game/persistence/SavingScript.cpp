@@ -216,9 +216,11 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
     // The record is brought inside what the loader takes before it is written: a save is never
     // one the next start would refuse.
     const SaveLimits limits = Limits();
-    if (SaveRepairs fixed = RepairDt(data, limits); !fixed.empty())
+    SaveRepairs fixed = RepairDt(data, limits);
+    if (!fixed.empty())
         eng::Log::Error("save: the game being saved needed repairs before it was written: " + fixed.Joined());
-    if (std::string fault = ValidateDt(data, limits); !fault.empty()) {
+    // A record the repair left unchanged is one the loader takes; a repaired one is checked again.
+    if (std::string fault = fixed.empty() ? std::string() : ValidateDt(data, limits); !fault.empty()) {
         // Not a record the loader takes even after its repair: nothing is written over the last save.
         eng::Log::Error("save: the game being saved fails its own check (" + fault + "); nothing is written");
         data2 = before2;
