@@ -215,6 +215,19 @@ std::string TakeText(int length) {
     return out;
 }
 
+// The game's keys in localStorage under `prefix` (the prefix cut off, the store's own keys left
+// out); nullopt when the storage cannot be listed.
+std::optional<std::vector<std::string>> ListGameKeys(const std::string& prefix) {
+    const int length = orvale_ls_list(prefix.data(), int(prefix.size()));
+    if (length < 0) return std::nullopt;
+    const auto keys = SaveRecord::Json::parse(TakeText(length), nullptr, false);
+    if (!keys.is_array()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const auto& k : keys)
+        if (k.is_string() && !k.get_ref<const std::string&>().starts_with('\x01')) out.push_back(k.get<std::string>());
+    return out;
+}
+
 // A generation as stored: decimal digits only, at most 15 of them (exact in a double); else nullopt.
 std::optional<int64_t> ParseGeneration(std::string_view text) {
     if (text.empty() || text.size() > 15) return std::nullopt;
@@ -292,17 +305,12 @@ LocalStorageStore::LocalStorageStore(std::string prefix)
 }
 
 bool LocalStorageStore::ReadLocal(View& view, int64_t& gen) {
-    const int length = orvale_ls_list(prefix_.data(), int(prefix_.size()));
-    if (length < 0) {
+    const auto keys = ListGameKeys(prefix_);
+    if (!keys) {
         Log::Error("save store: localStorage cannot be listed; nothing of it is read");
         return false;
     }
-    const auto keys = SaveRecord::Json::parse(TakeText(length), nullptr, false);
-    if (!keys.is_array()) return false;
-    for (const auto& k : keys) {
-        if (!k.is_string()) continue;
-        const std::string key = k.get<std::string>();
-        if (key.starts_with('\x01')) continue;  // the journal, the generation
+    for (const std::string& key : *keys) {
         StoreRead r = ReadKey(Full(key));
         if (r.found()) view[key] = std::move(r.value);
         else if (r.status == ReadStatus::Unreadable) unreadable_.insert(key);
@@ -385,16 +393,9 @@ StoreRead LocalStorageStore::Read(std::string_view key) const {
 
 std::vector<SaveBatch::Op> LocalStorageStore::WholeLocal(const View& view) const {
     std::vector<SaveBatch::Op> ops;
-    const int length = orvale_ls_list(prefix_.data(), int(prefix_.size()));
-    if (length >= 0) {
-        const auto keys = SaveRecord::Json::parse(TakeText(length), nullptr, false);
-        if (keys.is_array())
-            for (const auto& k : keys)
-                if (k.is_string()) {
-                    const std::string key = k.get<std::string>();
-                    if (!key.starts_with('\x01') && !view.contains(key)) ops.push_back({key, std::nullopt});
-                }
-    }
+    if (const auto keys = ListGameKeys(prefix_))
+        for (const std::string& key : *keys)
+            if (!view.contains(key)) ops.push_back({key, std::nullopt});
     for (const auto& [key, value] : view) ops.push_back({key, value});
     return ops;
 }

@@ -58,11 +58,7 @@ test('on a phone: with the storage full, the last good save stays and loads', as
   try {
     await ready(page);
     const place = async (cellIndex) => {
-      await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
-      await frames(page, 10);
-      await finger.tap(await cell(page, cellIndex));
-      await page.waitForTimeout(700);
-      await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
+      await placeTile(page, finger, 'Canvas/Dock/Content/Card0', cellIndex);
       await page.waitForTimeout(1500);
     };
     const hide = async () => {

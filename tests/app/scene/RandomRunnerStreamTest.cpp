@@ -33,6 +33,7 @@
 #include "game/placement/UI_Tutorial.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "tests/game/groups/EdgeGroupOracle.h"
 
 namespace {
 
@@ -301,33 +302,11 @@ class FloodFill {
                     EXPECT_TRUE(registered.count(cell * 6 + e)) << "cell " << cell << " edge " << e << " has no record";
                 }
 
-        std::map<int32_t, int32_t> comp;
-        std::vector<int> verdict;  // 0 open, 1 closed, 2 wrong
-        for (int32_t startPlace : registered) {
-            if (comp.count(startPlace)) continue;
-            const int32_t id = int32_t(verdict.size());
-            bool open = false, wrong = false;
-            std::vector<int32_t> todo{startPlace};
-            comp[startPlace] = id;
-            while (!todo.empty()) {
-                const int32_t p = todo.back();
-                todo.pop_back();
-                const int32_t cell = p / 6, e = p % 6, v = value(cell, e), f = facing(cell, e);
-                if (f == 0) open = true;
-                else if (f != v) wrong = true;
-                auto visit = [&](int32_t q) {
-                    if (registered.count(q) && !comp.count(q)) {
-                        comp[q] = id;
-                        todo.push_back(q);
-                    }
-                };
-                for (int32_t d : {1, 5})
-                    if (value(cell, (e + d) % 6) == v) visit(cell * 6 + (e + d) % 6);
-                const int32_t n = across_[size_t(cell)][size_t(e)];
-                if (n >= 0 && f == v) visit(n * 6 + HexMetrics::OppositeEdge(e));
-            }
-            verdict.push_back(wrong ? 2 : open ? 0 : 1);
-        }
+        EdgeGroupOracle oracle(registered, value, [&](int32_t cell, int32_t edge) {
+            return cell < 0 || size_t(cell) >= across_.size() ? -1 : across_[size_t(cell)][size_t(edge)];
+        });
+        std::map<int32_t, int32_t>& comp = oracle.comp;
+        const std::vector<int>& verdict = oracle.verdict;  // 0 open, 1 closed, 2 wrong
 
         // A tile turned while it stands is parted from its neighbours' groups at once and joined
         // again a moment later (PlacementTiming::kRejoinAfterTurn): until then the sets through its

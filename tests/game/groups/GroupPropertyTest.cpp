@@ -3,13 +3,14 @@
 #include <set>
 
 #include "tests/game/groups/BoardFixture.h"
+#include "tests/game/groups/EdgeGroupOracle.h"
 
 namespace {
 
 struct Oracle {
     // Component id of every registered place, and the judgement of each component.
     std::map<int32_t, int32_t> comp;
-    std::vector<int32_t> verdict;  // 0 open, 1 closed, 2 wrong
+    std::vector<int> verdict;  // 0 open, 1 closed, 2 wrong
 
     static int32_t Facing(const BoardFixture& b, int32_t cell, int32_t edge) {
         int32_t n = b.Across(cell, edge);
@@ -17,40 +18,13 @@ struct Oracle {
     }
 
     explicit Oracle(const BoardFixture& b) {
-        std::vector<int32_t> places;
-        for (const Node& n : b.registry->nodes) places.push_back(n.hexIndex * 6 + n.posInHex);
-        std::set<int32_t> registered(places.begin(), places.end());
-        for (int32_t start : places) {
-            if (comp.count(start)) continue;
-            int32_t id = int32_t(verdict.size());
-            bool open = false, wrong = false;
-            std::vector<int32_t> stack{start};
-            comp[start] = id;
-            while (!stack.empty()) {
-                int32_t p = stack.back();
-                stack.pop_back();
-                int32_t cell = p / 6, e = p % 6;
-                const auto& vals = b.Cell(cell)->nodes_values;
-                int32_t v = vals[size_t(e)];
-                int32_t f = Facing(b, cell, e);
-                if (f == 0) open = true;
-                else if (f != v) wrong = true;
-                auto visit = [&](int32_t q) {
-                    if (registered.count(q) && !comp.count(q)) {
-                        comp[q] = id;
-                        stack.push_back(q);
-                    }
-                };
-                // Neighbouring edges of one tile with the same value (a run, wrapping past 5).
-                for (int32_t d : {1, 5}) {
-                    if (vals[size_t((e + d) % 6)] == v) visit(cell * 6 + (e + d) % 6);
-                }
-                // The facing edge when it carries the same value.
-                int32_t n = b.Across(cell, e);
-                if (n >= 0 && f == v) visit(n * 6 + HexMetrics::OppositeEdge(e));
-            }
-            verdict.push_back(wrong ? 2 : open ? 0 : 1);
-        }
+        std::set<int32_t> registered;
+        for (const Node& n : b.registry->nodes) registered.insert(n.hexIndex * 6 + n.posInHex);
+        EdgeGroupOracle o(
+            registered, [&](int32_t cell, int32_t e) { return b.Cell(cell)->nodes_values[size_t(e)]; },
+            [&](int32_t cell, int32_t e) { return b.Across(cell, e); });
+        comp = std::move(o.comp);
+        verdict = std::move(o.verdict);
     }
 };
 
