@@ -30,6 +30,7 @@
 #include "app/native/ScriptedShots.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
+#include "game/persistence/SavingScript.h"
 #include "platform/core/AssetDir.h"
 #include "platform/render/GlfwWindow.h"
 #include "platform/render/OffscreenContext.h"
@@ -148,9 +149,9 @@ std::unique_ptr<eng::SqliteStore> OpenStore(const std::string& dir) {
         std::fprintf(stderr, "orvale: %s\n", error.c_str());
         return nullptr;
     }
-    // The backup of a store holding the game ("Dt_") is never replaced by one without it.
+    // The backup of a store holding the game is never replaced by one without it.
     eng::SqliteStoreOptions options;
-    options.guardKey = "Dt_";
+    options.guardKey = std::string(SavingScript::kKeyData);
     auto store = std::make_unique<eng::SqliteStore>(dir + "/save.db", options);
     if (!store->Notice().empty()) eng::Log::Warning("save store: " + store->Notice());
     return store;
