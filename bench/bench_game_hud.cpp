@@ -10,8 +10,8 @@
 
 #include "bench/BenchSetup.h"
 #include "game/economy/DataContainer.h"
+#include "game/hud/UI_Panel_HUD.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
-#include "game/ui/UI_Panel_HUD.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Log.h"

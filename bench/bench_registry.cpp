@@ -23,15 +23,15 @@
 #include <vector>
 
 #include "game/board/HexCell.h"
-#include "game/board/HexCoordinates.h"
 #include "game/board/HexGrid.h"
-#include "game/board/HexMetrics.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/Node.h"
 #include "game/groups/UI_NodeGroupLabel.h"
+#include "game/hex/HexCoordinates.h"
+#include "game/hex/HexMetrics.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/TileSeating.h"
 #include "platform/core/Engine.h"

@@ -5,8 +5,8 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/scene/GameScene.h"
-#include "game/board/HexCoordinates.h"
 #include "game/economy/DataContainer.h"
+#include "game/hex/HexCoordinates.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/services/Log.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/economy/DataContainer.h"
-#include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
+#include "game/groups/World_CoinPopup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include "app/scene/SceneUi.h"
 
+#include "game/hud/UI_Panel_HUD.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
 #include "game/rewards/UI_Panel_Shop.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
 #include "game/ui/UI_LoadingAnimDots.h"
-#include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_ParticleBurst.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

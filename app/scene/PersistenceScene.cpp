@@ -4,7 +4,7 @@
 #include "app/scene/SceneUi.h"
 
 #include "game/persistence/SavingScript.h"
-#include "game/persistence/UI_Panel_Welcome.h"
+#include "game/rewards/UI_Panel_Welcome.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

@@ -7,9 +7,9 @@
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
-#include "game/board/HexMetrics.h"
-#include "game/placement/UI_Panel_AddCards.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/guidance/UI_Tutorial.h"
+#include "game/hex/HexMetrics.h"
+#include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Camera.h"

@@ -6,12 +6,12 @@
 
 #include "game/board/HexEdgeGlowController.h"
 #include "game/board/HexGrid.h"
-#include "game/board/HexMetrics.h"
 #include "game/board/PlacementTiming.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
+#include "game/hex/HexMetrics.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/MeshRenderer.h"
 #include "platform/services/Log.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/board/HexCoordinates.h"
+#include "game/hex/HexCoordinates.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/time/RoutineHandle.h"

@@ -5,10 +5,10 @@
 
 #include "game/board/HexCell.h"
 #include "game/board/HexEdgeGlowController.h"
-#include "game/board/HexMetrics.h"
 #include "game/board/PlacementTiming.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexNodeGroupsManager.h"
+#include "game/hex/HexMetrics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/MeshRenderer.h"

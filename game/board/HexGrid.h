@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/board/HexCoordinates.h"
+#include "game/hex/HexCoordinates.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"

@@ -5,7 +5,7 @@
 // on the interface, and movements the drag detector counts as a drag, never reach the board.
 // Two quick taps on the sea (beside the built tiles, placing nothing) ask for the island back in
 // view: the camera's framing listens to seaDoubleTapped.
-#include "game/board/HexCoordinates.h"
+#include "game/hex/HexCoordinates.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"

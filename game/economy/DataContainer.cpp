@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "game/economy/World_CoinPopup.h"
+#include "game/groups/World_CoinPopup.h"
+#include "game/hud/UI_Panel_HUD.h"
 #include "game/persistence/SaveEvents.h"
-#include "game/placement/UI_Panel_AddCards.h"
-#include "game/ui/UI_Panel_HUD.h"
+#include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"

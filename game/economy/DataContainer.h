@@ -11,7 +11,7 @@
 
 #include "game/economy/Data_Building.h"
 #include "game/economy/EconomyContent.h"
-#include "game/economy/HexTile.h"
+#include "game/persistence/HexTile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"

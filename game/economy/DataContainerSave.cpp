@@ -4,10 +4,10 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/groups/HexNodeGroupsManager.h"
+#include "game/hud/UI_Panel_HUD.h"
 #include "game/persistence/SavingScript.h"
-#include "game/persistence/UI_Panel_Welcome.h"
 #include "game/placement/HexTilesBuilder.h"
-#include "game/ui/UI_Panel_HUD.h"
+#include "game/rewards/UI_Panel_Welcome.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/time/Scheduler.h"

@@ -4,10 +4,10 @@
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
-#include "game/board/HexMetrics.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
+#include "game/hex/HexMetrics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Scheduler.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "game/economy/DataContainer.h"
-#include "game/economy/UI_Panel_Quest.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
-#include "game/rewards/SystemAchievements.h"
-#include "game/ui/UI_Panel_HUD.h"
-#include "game/ui/UI_ResourcesPopupController.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/hud/UI_ResourcesPopupController.h"
+#include "game/progression/SystemAchievements.h"
+#include "game/progression/UI_Panel_Quest.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Camera.h"
 #include "platform/render/model/ParticleSystem.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/board/HexCoordinates.h"
-#include "game/board/HexMetrics.h"
+#include "game/hex/HexCoordinates.h"
+#include "game/hex/HexMetrics.h"
 
 namespace {
 

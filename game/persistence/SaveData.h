@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/economy/HexTile.h"
+#include "game/persistence/HexTile.h"
 #include "platform/store/SaveRecord.h"
 
 class DataContainer;

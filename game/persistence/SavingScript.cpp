@@ -6,9 +6,9 @@
 
 #include "game/board/HexGrid.h"
 #include "game/economy/DataContainer.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/guidance/UI_Tutorial.h"
+#include "game/hud/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Panel_Notifications.h"
-#include "game/ui/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"

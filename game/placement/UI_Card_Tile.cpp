@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/guidance/UI_Tutorial.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
-#include "game/placement/UI_Tutorial.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/time/Scheduler.h"

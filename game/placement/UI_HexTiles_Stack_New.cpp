@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/economy/DataContainer.h"
+#include "game/guidance/UI_Tutorial.h"
 #include "game/persistence/SaveData.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
-#include "game/placement/UI_Tutorial.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "game/economy/DataContainer.h"
-#include "game/economy/UI_Panel_LevelUp.h"
+#include "game/hud/UI_Panel_HUD.h"
 #include "game/persistence/SavingScript.h"
-#include "game/persistence/UI_Panel_Welcome.h"
+#include "game/progression/UI_Panel_LevelUp.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
+#include "game/rewards/UI_Panel_Welcome.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
-#include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"

@@ -4,10 +4,10 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
+#include "game/hud/UI_ResourcesPopupController.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
 #include "game/ui/UI_ParticleBurst.h"
-#include "game/ui/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"

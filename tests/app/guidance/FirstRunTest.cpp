@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless/Runner.h"
-#include "game/economy/UI_Panel_Quest.h"
 #include "game/persistence/SavingScript.h"
+#include "game/progression/UI_Panel_Quest.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/app/scene/GameSceneFixture.h"

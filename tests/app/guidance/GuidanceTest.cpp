@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/QuestsSystem.h"
-#include "game/economy/UI_Panel_LevelUp.h"
-#include "game/economy/UI_Panel_Quest.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/hud/UI_ResourcesPopupController.h"
+#include "game/progression/QuestsSystem.h"
+#include "game/progression/UI_Panel_LevelUp.h"
+#include "game/progression/UI_Panel_Quest.h"
 #include "game/rewards/Ads_Controller.h"
-#include "game/ui/UI_Panel_HUD.h"
-#include "game/ui/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"

@@ -7,7 +7,7 @@
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
 #include "app/scene/GameScene.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/guidance/UI_Tutorial.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"

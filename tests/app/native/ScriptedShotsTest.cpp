@@ -13,7 +13,7 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/native/ScriptedShots.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/guidance/UI_Tutorial.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/services/Log.h"
 

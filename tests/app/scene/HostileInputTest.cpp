@@ -7,7 +7,7 @@
 
 #include "app/headless/Runner.h"
 #include "app/scene/DeveloperMenu.h"
-#include "game/board/HexCoordinates.h"
+#include "game/hex/HexCoordinates.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
 namespace {

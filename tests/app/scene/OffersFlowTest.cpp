@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/UI_Panel_LevelUp.h"
-#include "game/economy/World_CoinPopup.h"
+#include "game/groups/World_CoinPopup.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/hud/UI_ResourcesPopupController.h"
+#include "game/progression/UI_Panel_LevelUp.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
 #include "game/rewards/UI_Panel_Shop.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
-#include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_Panel_Notifications.h"
-#include "game/ui/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/feedback/SoundMixer.h"
 #include "platform/ui/Button.h"

@@ -3,11 +3,11 @@
 // at the cap a tap is refused with the message until a bank is built.
 #include "app/headless/GameRunner.h"
 #include "app/headless/Runner.h"
-#include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
+#include "game/groups/World_CoinPopup.h"
+#include "game/hud/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Panel_Notifications.h"
-#include "game/ui/UI_ResourcesPopupController.h"
 #include "platform/feedback/SoundMixer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/UI_Card_Upgrade.h"
-#include "game/economy/UI_Panel_UpgradeTiles.h"
-#include "game/placement/UI_Button_AddCards.h"
-#include "game/placement/UI_Panel_AddCards.h"
+#include "game/guidance/UI_Tutorial.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/shop/UI_Button_AddCards.h"
+#include "game/shop/UI_Card_Upgrade.h"
+#include "game/shop/UI_Panel_AddCards.h"
+#include "game/shop/UI_Panel_UpgradeTiles.h"
 #include "platform/ui/Text.h"
 #include "tests/app/scene/GameSceneFixture.h"
 

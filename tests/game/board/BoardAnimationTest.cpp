@@ -7,8 +7,8 @@
 #include <set>
 
 #include "game/board/HexEdgeGlowController.h"
-#include "game/board/HexMetrics.h"
 #include "game/groups/HexMeshController.h"
+#include "game/hex/HexMetrics.h"
 #include "platform/render/model/MeshRenderer.h"
 #include "tests/app/scene/GameSceneFixture.h"
 #include "tests/game/groups/BoardFixture.h"

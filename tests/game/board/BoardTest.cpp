@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/board/HexCoordinates.h"
-#include "game/board/HexMetrics.h"
+#include "game/hex/HexCoordinates.h"
+#include "game/hex/HexMetrics.h"
 #include "tests/game/groups/BoardFixture.h"
 
 TEST(HexCoordinates, EveryCellCentreRoundsBackToItsIndex) {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "game/economy/World_CoinPopup.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/groups/World_CoinPopup.h"
+#include "game/guidance/UI_Tutorial.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/feedback/Feedback.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/economy/DataContainer.h"
-#include "game/placement/UI_Panel_AddCards.h"
-#include "game/ui/UI_Panel_HUD.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"

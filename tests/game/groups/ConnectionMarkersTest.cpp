@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/board/HexMetrics.h"
+#include "game/hex/HexMetrics.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "game/board/HexMetrics.h"
+#include "game/hex/HexMetrics.h"
 
 struct EdgeGroupOracle {
     enum Verdict { open = 0, closed = 1, wrong = 2 };

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/board/HexMetrics.h"
-#include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
+#include "game/groups/World_CoinPopup.h"
+#include "game/hex/HexMetrics.h"
 #include "platform/render/model/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/app/scene/GameSceneFixture.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "game/board/HexMetrics.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
+#include "game/hex/HexMetrics.h"
 #include "platform/render/model/MeshRenderer.h"
 #include "platform/time/Scheduler.h"
 #include "tests/app/scene/GameSceneFixture.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "game/board/HexCoordinates.h"
+#include "game/hex/HexCoordinates.h"
 #include "platform/services/Random.h"
 #include "tests/game/persistence/SaveFixture.h"
 

@@ -16,10 +16,10 @@
 
 #include "app/headless/HeadlessApp.h"
 #include "app/scene/GameScene.h"
-#include "game/board/HexCoordinates.h"
 #include "game/economy/DataContainer.h"
+#include "game/guidance/UI_Tutorial.h"
+#include "game/hex/HexCoordinates.h"
 #include "game/persistence/SavingScript.h"
-#include "game/placement/UI_Tutorial.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/SqliteStore.h"

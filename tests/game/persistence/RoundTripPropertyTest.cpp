@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "game/economy/QuestsSystem.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/guidance/UI_Tutorial.h"
+#include "game/progression/QuestsSystem.h"
 #include "game/rewards/Ads_Controller.h"
 #include "tests/game/persistence/SaveFixture.h"
 

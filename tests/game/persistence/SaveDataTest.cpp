@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/board/HexCoordinates.h"
+#include "game/hex/HexCoordinates.h"
 #include "game/persistence/SaveData.h"
 #include "platform/services/Log.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/UI_ResourcesPopupController.h"
 #include "game/persistence/SavingScript.h"
-#include "game/persistence/UI_Panel_Welcome.h"
+#include "game/rewards/UI_Panel_Welcome.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Panel_Splash.h"
-#include "game/ui/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/services/DateTime.h"
 #include "platform/services/WallClock.h"

@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "game/board/HexCoordinates.h"
-#include "game/placement/UI_Tutorial.h"
+#include "game/guidance/UI_Tutorial.h"
+#include "game/hex/HexCoordinates.h"
 #include "tests/game/persistence/SaveFixture.h"
 
 TEST_F(SaveTest, NothingIsStoredDuringTheFirstTutorialAndTheNextStartIsANewGame) {

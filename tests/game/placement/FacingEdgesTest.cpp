@@ -2,7 +2,7 @@
 // comes to the board at an awkward moment: while a built tile is lifted for replacement, or beside
 // the castle before the castle stands.
 #include "game/board/HexGridInput.h"
-#include "game/board/HexMetrics.h"
+#include "game/hex/HexMetrics.h"
 #include "tests/game/placement/PlacementFixture.h"
 
 namespace {

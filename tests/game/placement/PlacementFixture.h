@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "game/economy/HexTile.h"
-#include "game/economy/World_CoinPopup.h"
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexMeshNodeList.h"
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
+#include "game/groups/World_CoinPopup.h"
+#include "game/persistence/HexTile.h"
 #include "platform/render/model/MeshRenderer.h"
 #include "tests/app/scene/GameSceneFixture.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/economy/DataContainer.h"
-#include "game/ui/ResourcePopupController.h"
-#include "game/ui/UI_CoinPopup.h"
-#include "game/ui/UI_Panel_HUD.h"
-#include "game/ui/UI_ResourcesPopupController.h"
+#include "game/hud/ResourcePopupController.h"
+#include "game/hud/UI_CoinPopup.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/hud/UI_ResourcesPopupController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/economy/DataContainer.h"
-#include "game/economy/UI_Panel_LevelUp.h"
-#include "game/placement/UI_Tutorial.h"
-#include "game/ui/UI_Label_Resource.h"
+#include "game/guidance/UI_Tutorial.h"
+#include "game/hud/UI_Label_Resource.h"
+#include "game/progression/UI_Panel_LevelUp.h"
 #include "game/ui/UI_LoadingAnimDots.h"
 #include "game/ui/UI_Scaler.h"
 #include "game/ui/UI_Windows.h"

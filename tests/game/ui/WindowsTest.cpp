@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/UI_Panel_LevelUp.h"
-#include "game/economy/UI_Panel_Quest.h"
-#include "game/persistence/UI_Panel_Welcome.h"
-#include "game/placement/UI_Panel_AddCards.h"
+#include "game/hud/UI_Panel_HUD.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
+#include "game/progression/UI_Panel_LevelUp.h"
+#include "game/progression/UI_Panel_Quest.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
 #include "game/rewards/UI_Panel_Shop.h"
+#include "game/rewards/UI_Panel_Welcome.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
-#include "game/ui/UI_Panel_HUD.h"
+#include "game/shop/UI_Panel_AddCards.h"
 #include "game/ui/UI_Panel_Settings.h"
 #include "game/ui/UI_Panel_Splash.h"
 #include "game/ui/UI_Windows.h"

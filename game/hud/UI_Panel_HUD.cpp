@@ -1,0 +1,303 @@
+#include "game/hud/UI_Panel_HUD.h"
+
+#include "game/economy/DataContainer.h"
+#include "game/economy/IntegerSystem.h"
+#include "game/hud/UI_Label_Resource.h"
+#include "game/placement/UI_HexTiles_Stack_New.h"
+#include "game/shop/UI_Panel_AddCards.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/render/model/ParticleSystem.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+UI_Panel_HUD* UI_Panel_HUD::instance = nullptr;
+
+namespace {
+
+void SetGroup(eng::CanvasGroup* _cg, bool _on) {
+    if (!_cg) return;
+    _cg->alpha = _on ? 1.0f : 0.0f;
+    _cg->blocksRaycasts = _on;
+    _cg->interactable = _on;
+}
+
+void SetShown(eng::GameObject* _obj, bool _on) {
+    if (_obj) _obj->SetActive(_on);
+}
+
+void Play(const std::string& _name) {
+    if (!_name.empty()) eng::Feedback::Default().Play(_name);
+}
+
+}  // namespace
+
+void UI_Panel_HUD::Awake() {
+    instance = this;
+    cg = gameObject()->GetComponent<eng::CanvasGroup>();
+    resources_showed.clear();
+}
+
+void UI_Panel_HUD::OnDestroy() {
+    eng::CancelInvoke(this);
+    if (instance == this) instance = nullptr;
+}
+
+void UI_Panel_HUD::Record(std::string _call) {
+    if (calls.size() >= kCallsKept) calls.erase(calls.begin());
+    calls.push_back(std::move(_call));
+}
+
+DataContainer* UI_Panel_HUD::Data() {
+    if (!dataC) dataC = DataContainer::Instance();
+    return dataC;
+}
+
+void UI_Panel_HUD::Start() {
+    Data();
+    panel_AddCards = UI_Panel_AddCards::Instance();
+    hexTiles_Stack_New = UI_HexTiles_Stack_New::Instance();
+    UpdateCoinsTxt();
+    UpdateCrownsTxt();
+    UpdateGemsTxt();
+    if (!FindIfResourceShowed(0)) SpawnNewResourceText(0);
+    eng::Invoke(
+        this, "UpdateResourcesTxts_All", [this] { UpdateResourcesTxts_All(); }, 1.0f);
+    SpawnParticlesCoinCollect();
+    HideSomeButtonsOnEarlyGame();
+}
+
+// ---- counters ----
+
+bool UI_Panel_HUD::CoinsAtCap() const {
+    const DataContainer* d = dataC ? dataC : DataContainer::Instance();
+    return d && d->coins >= d->coins_max;
+}
+
+void UI_Panel_HUD::UpdateCoinsTxt() {
+    Record("UpdateCoinsTxt");
+    DataContainer* d = Data();
+    if (!d) return;
+    if (text_coins) {
+        text_coins->text = IntegerSystem::Double_LargeFormat(d->coins, "coin", false) + "/" +
+                           IntegerSystem::Double_LargeFormat(d->coins_max, "none", false);
+        text_coins->color = CoinsAtCap() ? color_coins_full : color_coins_normal;
+    }
+    Play(feedback_updateCoin_txt);
+}
+
+void UI_Panel_HUD::UpdateCrownsTxt() {
+    Record("UpdateCrownsTxt");
+    DataContainer* d = Data();
+    if (!d) return;
+    if (text_crowns) text_crowns->text = IntegerSystem::Double_ShortFormat(d->crowns, "crown", false, false);
+    Play(feedback_updateCrown_txt);
+}
+
+void UI_Panel_HUD::UpdateGemsTxt() {
+    Record("UpdateGemsTxt");
+    DataContainer* d = Data();
+    if (!d) return;
+    if (text_gems) text_gems->text = IntegerSystem::Double_ShortFormat(d->gems, "gem", false, false);
+    Play(feedback_updateGem_txt);
+}
+
+void UI_Panel_HUD::UpdateAllHUDTxts() {
+    UpdateCoinsTxt();
+    UpdateCrownsTxt();
+    UpdateGemsTxt();
+}
+
+void UI_Panel_HUD::UpdateEveryTxt() {
+    UpdateAllHUDTxts();
+    UpdateArchPointsTxt();
+    if (DataContainer* d = Data())
+        for (size_t i = 0; i < d->resources.size(); ++i) UpdateResourceTxt(int32_t(i));
+}
+
+// Arch points have no counter on the HUD; the economy still asks.
+void UI_Panel_HUD::UpdateArchPointsTxt() { Record("UpdateArchPointsTxt"); }
+void UI_Panel_HUD::CantCollectArchPointsTxt() { Record("CantCollectArchPointsTxt"); }
+
+// ---- resource labels ----
+
+bool UI_Panel_HUD::FindIfResourceShowed(int32_t _resIDX) const {
+    for (int32_t r : resources_showed)
+        if (r == _resIDX) return true;
+    return false;
+}
+
+void UI_Panel_HUD::SpawnNewResourceText(int32_t _idx) {
+    DataContainer* d = Data();
+    if (!d || _idx < 0 || size_t(_idx) >= d->resources.size() || size_t(_idx) >= d->buildingsList.size() ||
+        size_t(_idx) >= d->resources_targets.size())
+        return;
+    d->UpdateResourceTarget(_idx);
+
+    eng::GameObject* parent = rect_scroll_content ? rect_scroll_content->gameObject() : gameObject();
+    eng::GameObject* obj = nullptr;
+    if (prefab_resource_txt) {
+        obj = gameObject()->scene()->Instantiate(prefab_resource_txt, parent, "Resource" + std::to_string(_idx));
+    } else {
+        obj = parent->CreateChild("Resource" + std::to_string(_idx));
+    }
+    obj->transform().localScale = {1, 1, 1};
+    auto* label = obj->GetComponent<UI_Label_Resource>();
+    if (!label) label = obj->AddComponent<UI_Label_Resource>();
+    label->UpdateLabel(d->resources[size_t(_idx)], d->resources_targets[size_t(_idx)],
+                       d->buildingsList[size_t(_idx)].icon_ID, _idx, false);
+
+    texts_resource.push_back(label);
+    auto* rt = obj->GetComponent<eng::RectTransform>();
+    if (!rt) rt = obj->AddComponent<eng::RectTransform>();
+    rt->anchoredPosition = {float(texts_resource.size()) * kLabelSpacing - 100.0f, 0.0f};
+    resources_showed.push_back(_idx);
+    UpdateRectContent();
+}
+
+void UI_Panel_HUD::AddOrUpdateResourceTxt(int32_t _id) {
+    Record("AddOrUpdateResourceTxt(" + std::to_string(_id) + ")");
+    if (!FindIfResourceShowed(_id)) SpawnNewResourceText(_id);
+}
+
+void UI_Panel_HUD::UpdateLabelAt(size_t _p, bool _all) {
+    DataContainer* d = Data();
+    if (!d || _p >= texts_resource.size() || _p >= resources_showed.size()) return;
+    const size_t r = size_t(resources_showed[_p]);
+    if (r >= d->resources.size() || r >= d->resources_targets.size() || r >= d->buildingsList.size()) return;
+    texts_resource[_p]->UpdateLabel(d->resources[r], d->resources_targets[r], d->buildingsList[r].icon_ID, int32_t(r),
+                                    _all);
+}
+
+void UI_Panel_HUD::UpdateResourceTxt(int32_t _idx) {
+    Record("UpdateResourceTxt(" + std::to_string(_idx) + ")");
+    for (size_t p = 0; p < texts_resource.size(); ++p)
+        if (texts_resource[p]->id == _idx) UpdateLabelAt(p, false);
+}
+
+void UI_Panel_HUD::UpdateResourcesTxts_All() {
+    DataContainer* d = Data();
+    if (!d) return;
+    for (size_t i = 0; i < d->resources.size(); ++i) {
+        if (d->resources[i] == 0) {
+            const bool unlockedNormal = i < d->buildingsUnlocked.size() && d->buildingsUnlocked[i] == 1 &&
+                                        i < d->buildingsList.size() &&
+                                        d->buildingsList[i].buildingType == Data_Building::BuildingType::normal;
+            if (!unlockedNormal) continue;
+        }
+        if (!FindIfResourceShowed(int32_t(i))) SpawnNewResourceText(int32_t(i));
+    }
+    for (size_t p = 0; p < texts_resource.size(); ++p) UpdateLabelAt(p, true);
+}
+
+void UI_Panel_HUD::UpdateRectContent() {
+    if (!rect_scroll_content) return;
+    const size_t n = texts_resource.size();
+    const float oldWidth = rect_scroll_content->sizeDelta.x;
+    if (n > size_t(kLabelsWithoutScroll)) {
+        const float width = float(n) * kLabelSpacing + 100.0f;
+        rect_scroll_content->sizeDelta.x = width;
+        if (oldWidth > 0) rect_scroll_content->anchoredPosition.x *= width / oldWidth;
+    } else if (rect_parent) {
+        const float width = canvas_hud ? canvas_hud->PixelAdjustRect(*rect_parent).width : rect_parent->rect().width;
+        rect_scroll_content->sizeDelta.x = width;
+    }
+}
+
+eng::Vec3 UI_Panel_HUD::FindResTextByType(int32_t _type) const {
+    for (size_t p = 0; p < texts_resource.size() && p < resources_showed.size(); ++p)
+        if (resources_showed[p] == _type - 1) {
+            if (auto* rt = texts_resource[p]->gameObject()->GetComponent<eng::RectTransform>()) return rt->position();
+            return texts_resource[p]->transform().position();
+        }
+    return {0, 0, 0};
+}
+
+void UI_Panel_HUD::ResetRectToInitPos() {
+    if (rect_scroll_bottom_content) rect_scroll_bottom_content->anchoredPosition.x = -1000.0f;
+}
+
+// ---- buttons and the tutorial ----
+
+void UI_Panel_HUD::HideAllButtonsOnTutorial() {
+    for (eng::GameObject* b : {button_shop, button_AD_archpoints, button_settings, button_quests, button_x2_rev_ad})
+        SetShown(b, false);
+    SetGroup(cg, false);
+    SetGroup(cg_topPanel, false);
+}
+
+void UI_Panel_HUD::ShowTopResPanel() { SetGroup(cg, true); }
+void UI_Panel_HUD::ShowTopPanel() { SetGroup(cg_topPanel, true); }
+
+void UI_Panel_HUD::ShowAllButtonsOnTutorialOver() {
+    SetShown(button_quests, true);
+    Revenue_X2_Hide();
+}
+
+void UI_Panel_HUD::HideSomeButtonsOnEarlyGame() {
+    DataContainer* d = Data();
+    if (!d || d->resources_targets_lvls.size() < 3) return;
+    for (size_t i = 0; i < 3; ++i)
+        if (d->resources_targets_lvls[i] > 1) return;
+    for (eng::GameObject* b : {button_shop, button_settings, button_x2_rev_ad}) SetShown(b, false);
+}
+
+void UI_Panel_HUD::ShowAllButtons2() {
+    for (eng::GameObject* b : {button_shop, button_settings, button_x2_rev_ad}) SetShown(b, true);
+}
+
+void UI_Panel_HUD::HideArchPointsButton() { SetShown(button_AD_archpoints, false); }
+void UI_Panel_HUD::ShowArchPointsButton() {}
+
+void UI_Panel_HUD::Revenue_X2_Show() {
+    SetShown(text_revenuex2, true);
+    SetShown(timer_revenue_x2, true);
+}
+
+void UI_Panel_HUD::Revenue_X2_Hide() {
+    SetShown(text_revenuex2, false);
+    SetShown(timer_revenue_x2, false);
+}
+
+// ---- coin bursts ----
+
+void UI_Panel_HUD::SpawnParticlesCoinCollect() {
+    for (int i = 0; i < kCoinBursts; ++i) {
+        eng::GameObject* obj = gameObject()->scene()->CreateObject("CoinCollectBurst" + std::to_string(i));
+        if (prefab_particle_coinCollect) prefab_particle_coinCollect(*obj);
+        auto* ps = obj->GetComponent<eng::ParticleSystem>();
+        if (!ps) ps = obj->AddComponent<eng::ParticleSystem>();
+        particles_coinCollect.push_back(ps);
+        obj->SetActive(false);
+    }
+}
+
+void UI_Panel_HUD::ShowParticelCoinCollect(eng::Vec3 _pos) {
+    Record("ShowParticelCoinCollect");
+    for (eng::ParticleSystem* ps : particles_coinCollect) {
+        eng::GameObject* obj = ps->gameObject();
+        if (obj->activeSelf()) continue;
+        obj->transform().SetPosition(_pos);
+        obj->SetActive(true);
+        ps->Play();
+        eng::Invoke(
+            this, [this, ps] { HideParticleCoinCollect(ps); }, kCoinBurstSeconds);
+        return;
+    }
+}
+
+void UI_Panel_HUD::HideParticleCoinCollect(eng::ParticleSystem* _burst) {
+    if (!_burst) return;
+    _burst->Clear();
+    _burst->gameObject()->SetActive(false);
+}
+
+int UI_Panel_HUD::BurstsShowing() const {
+    int n = 0;
+    for (const eng::ParticleSystem* ps : particles_coinCollect) n += ps->gameObject()->activeSelf();
+    return n;
+}

@@ -1,3 +1,0 @@
-#pragma once
-// The normal type's shop button is declared with the other kind in UI_Button_AddCards.h.
-#include "game/placement/UI_Button_AddCards.h"

@@ -1,0 +1,124 @@
+#include "game/progression/QuestsSystem.h"
+
+#include <algorithm>
+
+#include "game/economy/DataContainer.h"
+#include "game/economy/EconomyContent.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/persistence/SavingScript.h"
+#include "game/progression/UI_Panel_Quest.h"
+#include "platform/services/Random.h"
+
+QuestsSystem* QuestsSystem::instance = nullptr;
+
+namespace {
+// Normal types are the catalogue's first entries; only their groups and levels can grow.
+constexpr int32_t kLastNormalType = 11;
+}  // namespace
+
+void QuestsSystem::Awake() { instance = this; }
+
+void QuestsSystem::OnEnable() {
+    saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this] { SaveNew(); });
+    loadToken_ = SavingScript::loadAllDataEvent_New.Subscribe([this] { LoadNew(); });
+}
+
+void QuestsSystem::OnDisable() {
+    SavingScript::saveAllDataEvent_New.Unsubscribe(saveToken_);
+    SavingScript::loadAllDataEvent_New.Unsubscribe(loadToken_);
+    saveToken_ = loadToken_ = 0;
+}
+
+void QuestsSystem::SaveNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    s->data.quest_buildGroupOfSize_lvl = quest_buildGroupOfSize_lvl;
+    s->data.quest_achieveRes_lvl = quest_achieveRes_lvl;
+    s->data.quest_buildNrOfGroups_lvl = quest_buildNrOfGroups_lvl;
+    s->data.quest_unlockTile = quest_unlockTile;
+}
+
+void QuestsSystem::LoadNew() {
+    SavingScript* s = SavingScript::Instance();
+    if (!s) return;
+    // Levels only rise from 0; a list of the wrong length keeps what fits.
+    auto take = [](std::vector<int32_t>& _to, const std::vector<int32_t>& _from) {
+        _to.assign(kLevelSlots, 0);
+        for (size_t i = 0; i < _from.size() && i < _to.size(); ++i) _to[i] = std::max(_from[i], 0);
+    };
+    take(quest_buildGroupOfSize_lvl, s->data.quest_buildGroupOfSize_lvl);
+    take(quest_achieveRes_lvl, s->data.quest_achieveRes_lvl);
+    take(quest_buildNrOfGroups_lvl, s->data.quest_buildNrOfGroups_lvl);
+    quest_unlockTile = std::max(s->data.quest_unlockTile, 0);
+}
+
+void QuestsSystem::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void QuestsSystem::Bind() {
+    if (!dataC) dataC = DataContainer::Instance();
+    if (!panel_HUD) panel_HUD = UI_Panel_HUD::Instance();
+    if (!active_quest) active_quest = UI_Panel_Quest::Instance();
+}
+
+void QuestsSystem::Start() {
+    Bind();
+    PickRandomQuest();
+}
+
+int32_t QuestsSystem::GroupTypeLimit() const {
+    const int32_t n = dataC ? dataC->buildingsUnlocked_count : 0;
+    return std::clamp(n, 0, kLastNormalType);
+}
+
+int32_t QuestsSystem::LevelTypeLimit() const {
+    const int32_t labels = panel_HUD ? int32_t(panel_HUD->resources_showed.size()) : 0;
+    return std::clamp(labels, 0, kLastNormalType);
+}
+
+bool QuestsSystem::UnlockQuestLeft() const { return quest_unlockTile + 1 < EconomyContent::kCatalogueSize; }
+
+std::vector<int32_t>* QuestsSystem::LevelsOf(int32_t _kind) {
+    switch (_kind) {
+        case 0: return &quest_buildGroupOfSize_lvl;
+        case 1: return &quest_achieveRes_lvl;
+        case 2: return &quest_buildNrOfGroups_lvl;
+        default: return nullptr;
+    }
+}
+
+int32_t QuestsSystem::LevelOf(int32_t _kind, int32_t _q) const {
+    if (_kind == 3) return quest_unlockTile;
+    const std::vector<int32_t>* l = const_cast<QuestsSystem*>(this)->LevelsOf(_kind);
+    if (!l || _q < 0 || size_t(_q) >= l->size()) return 0;
+    return (*l)[size_t(_q)];
+}
+
+void QuestsSystem::RaiseLevel(int32_t _kind, int32_t _q) {
+    if (_kind == 3) {
+        ++quest_unlockTile;
+        return;
+    }
+    std::vector<int32_t>* l = LevelsOf(_kind);
+    if (l && _q >= 0 && size_t(_q) < l->size()) ++(*l)[size_t(_q)];
+}
+
+void QuestsSystem::PickRandomQuest() {
+    Bind();
+    if (!active_quest) return;
+    eng::Random& rnd = eng::Random::Default();
+    const bool unlockLeft = UnlockQuestLeft();
+    // Kinds other than the current one (the first quest after a start is never kind 0); the unlock
+    // kind only while a type is left to unlock.
+    int32_t kinds[kKinds];
+    int32_t count = 0;
+    for (int32_t k = 0; k < kKinds; ++k)
+        if (k != active_quest->activegroupID && (k != 3 || unlockLeft)) kinds[count++] = k;
+    const int32_t kind = kinds[rnd.Range(0, count)];
+    int32_t q = 0;
+    if (kind == 0 || kind == 2) q = rnd.Range(0, GroupTypeLimit() + 1);
+    else if (kind == 1) q = rnd.Range(0, LevelTypeLimit() + 1);
+    active_quest->SetQuest(kind, q);
+    active_quest->SetHUDTexts();
+}

@@ -1,0 +1,130 @@
+#include "game/progression/UI_Panel_LevelUp.h"
+
+#include "game/economy/DataContainer.h"
+#include "game/economy/IntegerSystem.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/hud/UI_ResourcesPopupController.h"
+#include "game/progression/UI_Panel_Quest.h"
+#include "game/rewards/Ads_Controller.h"
+#include "game/ui/UI_LoadingAnimDots.h"
+#include "game/ui/UI_Windows.h"
+#include "platform/core/GameObject.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+UI_Panel_LevelUp* UI_Panel_LevelUp::instance = nullptr;
+
+namespace {
+void Play(const std::string& _name) {
+    if (!_name.empty()) eng::Feedback::Default().Play(_name);
+}
+}  // namespace
+
+void UI_Panel_LevelUp::Bind() {
+    if (!dataC) dataC = DataContainer::Instance();
+    if (!ui_popupController) ui_popupController = UI_ResourcesPopupController::Instance();
+    if (!panel_quest) panel_quest = UI_Panel_Quest::Instance();
+    if (!adsC) adsC = Ads_Controller::Instance();
+}
+
+void UI_Panel_LevelUp::Openpanel() {
+    if (panelOpened) return;
+    Bind();
+    buttonCoroutineStarted = true;
+    if (button_ad) button_ad->interactable = false;
+    if (text_free) text_free->SetActive(false);
+    eng::Invoke(
+        this, "ButtonSetUp",
+        [this] {
+            if (button_ad) button_ad->interactable = true;
+            if (animDots) {
+                if (auto* d = animDots->GetComponent<UI_LoadingAnimDots>()) d->StopAnim();
+                animDots->SetActive(false);
+            }
+            if (icon_watch) icon_watch->SetActive(false);
+            if (text_free) text_free->SetActive(true);
+            buttonCoroutineStarted = false;
+        },
+        1.0f);
+    panelOpened = true;
+    UI_PanelShell::OpenPanel();
+    Play(feedback_showWindow);
+    const int32_t mult = dataC ? dataC->bonusAdMultiplier : 2;
+    if (text_reward) text_reward->text = IntegerSystem::Double_ShortFormat(reward, "crown", false, false);
+    if (text_bonus)
+        text_bonus->text = "得 x" + std::to_string(mult) + "! <color=#91A69E>(" +
+                           IntegerSystem::Double_LargeFormat(double(reward) * mult, "crown", false) + ")";
+    if (dataC && idOfLabel >= 0 && size_t(idOfLabel) < dataC->resources_targets_lvls.size()) {
+        const int32_t level = dataC->resources_targets_lvls[size_t(idOfLabel)];
+        const std::string icon =
+            size_t(idOfLabel) < dataC->buildingsList.size()
+                ? "<sprite=" + std::to_string(dataC->buildingsList[size_t(idOfLabel)].icon_ID) + ">"
+                : "";
+        if (text_title) text_title->text = icon + " Lv " + std::to_string(level + 1);
+        // The next target the level sets (12 more than this one).
+        if (text_next) text_next->text = "下一个目标 " + icon + std::to_string(12 * (level + 1) + 12);
+    }
+}
+
+void UI_Panel_LevelUp::ClosePanel() {
+    panelOpened = false;
+    UI_PanelShell::ClosePanel();
+    Play(feedback_hideWindow);
+}
+
+void UI_Panel_LevelUp::FeedbackShowWindow() { Play(feedback_showWindow); }
+void UI_Panel_LevelUp::FeedbackCloseWindow() { Play(feedback_hideWindow); }
+
+void UI_Panel_LevelUp::BlockButtons() {
+    canClick = false;
+    eng::Invoke(
+        this, "Unblock", [this] { canClick = true; }, 1.0f);
+}
+
+void UI_Panel_LevelUp::RaiseLevel() {
+    if (!dataC || idOfLabel < 0 || size_t(idOfLabel) >= dataC->resources_targets_lvls.size()) return;
+    dataC->resources_targets_lvls[size_t(idOfLabel)] += 1;
+    dataC->UpdateResourceTarget(idOfLabel);
+    if (UI_Panel_HUD* hud = UI_Panel_HUD::Instance()) hud->UpdateResourceTxt(idOfLabel);
+}
+
+void UI_Panel_LevelUp::ButtonCollect() {
+    if (!canClick || !panelOpened) return;
+    Bind();
+    BlockButtons();
+    buttonCoroutineStarted = true;
+    eng::Invoke(
+        this, "Close",
+        [this] {
+            if (UI_Windows* w = UI_Windows::Instance()) w->LevelUp_Panel_Hide();
+            buttonCoroutineStarted = false;
+        },
+        0.6f);
+    eng::Vec2 from{};
+    if (text_reward)
+        if (auto* rt = text_reward->gameObject()->GetComponent<eng::RectTransform>()) {
+            const eng::Vec3 p = rt->position();
+            from = {p.x, p.y};
+        }
+    if (ui_popupController) ui_popupController->PopupsEffectCoroutine(0, reward, from, "crowns");
+    else if (dataC) dataC->AddCrowns(double(reward));
+    Play(particle_collect);
+    RaiseLevel();
+    Play(feedback_button_collect_active);
+    if (panel_quest) panel_quest->SetHUDTexts();
+    if (dataC && id >= 0 && size_t(id) < dataC->resources_targets_lvls.size() &&
+        dataC->resources_targets_lvls[size_t(id)] == 2)
+        if (UI_Panel_HUD* hud = UI_Panel_HUD::Instance()) hud->ShowAllButtons2();
+}
+
+void UI_Panel_LevelUp::ButtonAD() {
+    if (!canClick || !panelOpened) return;
+    Bind();
+    if (adsC) adsC->InstantReward("lvlUp");
+    BlockButtons();
+    Play(feedback_button_ad_active);
+    RaiseLevel();
+}
