@@ -9,6 +9,7 @@
 #include "game/groups/HexMeshController.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/hex/HexMetrics.h"
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/MeshRenderer.h"
@@ -47,6 +48,13 @@ void HexGrid::BuildStandardGlow(eng::GameObject& root) {
 
 void HexGrid::Awake() {
     instance = this;
+    // The board's size bounds where a stored tile may stand.
+    limitsSub_ = eng::Subscription(SaveRequests::limits, [this](SaveLimits& _limits) {
+        if (width > 0 && height > 0) {
+            _limits.boardWidth = width;
+            _limits.boardHeight = height;
+        }
+    });
     gridCanvas = gameObject()->GetComponentInChildren<eng::Canvas>(true);
     if (hexGlow_mat_red < 0) hexGlow_mat_red = eng::MaterialLibrary::Find("marker_glow_red");
     CreateCells();
@@ -84,6 +92,7 @@ void HexGrid::Start() {
 }
 
 void HexGrid::OnDestroy() {
+    limitsSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 

@@ -88,6 +88,7 @@ class HexGrid : public eng::Component {
     static void BuildStandardGlow(eng::GameObject& root);
 
   private:
+    eng::Subscription limitsSub_;
     void CreateCells();
     void CreateGlowPool();
 

@@ -4,10 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/groups/World_CoinPopup.h"
-#include "game/hud/UI_Panel_HUD.h"
 #include "game/persistence/SaveEvents.h"
-#include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
@@ -15,6 +12,9 @@
 #include "platform/time/Scheduler.h"
 
 DataContainer* DataContainer::instance = nullptr;
+eng::Event<DataContainer::BalanceChange> DataContainer::balanceChanged;
+eng::Event<int32_t> DataContainer::rebuildStoredTile;
+eng::Event<size_t> DataContainer::storedIslandRebuilt;
 eng::Event<> DataContainer::allCoinsCollect;
 eng::Event<> DataContainer::buildBank;
 eng::Event<> DataContainer::removeCoins;
@@ -27,14 +27,6 @@ constexpr double kBuildCostStep = double(-0.1f);
 float PowF(float base, int32_t exponent) { return std::pow(base, float(exponent)); }
 
 }  // namespace
-
-std::vector<int32_t> DataContainer::NewGameBuildingsUnlocked() {
-    std::vector<int32_t> v(size_t(kUnlockSlots), 2);
-    v[0] = 1;
-    for (size_t i = 1; i <= 11; ++i) v[i] = 0;
-    v[12] = v[13] = v[14] = 1;
-    return v;
-}
 
 void DataContainer::ApplyContent(const EconomyContent& _content) {
     buildingsList = _content.buildingsList;
@@ -57,31 +49,22 @@ void DataContainer::ApplyContent(const EconomyContent& _content) {
 
 void DataContainer::Awake() {
     instance = this;
+    // The catalogue bounds what a stored record may hold.
+    limitsSub_ = eng::Subscription(SaveRequests::limits, [this](SaveLimits& _limits) { FillSaveLimits(_limits); });
     eng::Analytics::Default().Initialize();
     coinPopups.clear();
 }
 
-void DataContainer::OnEnable() {
-    if (eng::Engine* e = eng::Engine::current())
-        sceneLoadedToken_ = e->sceneLoaded.Subscribe([this](int index) { OnSceneLoaded(index); });
-    SubscribeSaveEvents(saveToken_, loadToken_, this);
-}
+void DataContainer::OnEnable() { SubscribeSaveEvents(saveSub_, loadSub_, this); }
 
 void DataContainer::OnDisable() {
-    if (eng::Engine* e = eng::Engine::current(); e && sceneLoadedToken_ != 0)
-        e->sceneLoaded.Unsubscribe(sceneLoadedToken_);
-    sceneLoadedToken_ = 0;
-    UnsubscribeSaveEvents(saveToken_, loadToken_);
-}
-
-void DataContainer::OnSceneLoaded(int /*_sceneIndex*/) {
-    if (!panel_hud) panel_hud = UI_Panel_HUD::instance;
-    panel_addCards = UI_Panel_AddCards::instance;
+    saveSub_.Reset();
+    loadSub_.Reset();
 }
 
 void DataContainer::Start() {
     RecalculateCoinsMax();
-    if (UI_Panel_HUD* hud = Hud()) hud->UpdateCoinsTxt();
+    Changed(Balance::coinsCap);
     for (size_t id = 0; id < buildingsList.size(); ++id) RecalculateTilesProd(int32_t(id));
     if (eng::Engine::current())
         eng::Invoke(
@@ -89,17 +72,8 @@ void DataContainer::Start() {
 }
 
 void DataContainer::OnDestroy() {
+    limitsSub_.Reset();
     if (instance == this) instance = nullptr;
-}
-
-UI_Panel_HUD* DataContainer::Hud() {
-    if (!panel_hud) panel_hud = UI_Panel_HUD::instance;
-    return panel_hud;
-}
-
-UI_Panel_AddCards* DataContainer::Shop() {
-    if (!panel_addCards) panel_addCards = UI_Panel_AddCards::instance;
-    return panel_addCards;
 }
 
 bool DataContainer::CheckIndex(int32_t _id, size_t _size, const char* _operation) const {
@@ -109,59 +83,67 @@ bool DataContainer::CheckIndex(int32_t _id, size_t _size, const char* _operation
     return false;
 }
 
+void DataContainer::FillSaveLimits(SaveLimits& L) const {
+    if (buildingsList.empty()) return;
+    L.catalogueSize = int32_t(buildingsList.size());
+    L.shapesPerEntry.clear();
+    for (const Data_Building& b : buildingsList)
+        L.shapesPerEntry.push_back(int32_t(std::max(b.tiles_prefabs.size(), b.tiles_edges.size())));
+    size_t nodes = 0;
+    while (nodes < aloneNodes_slot.size() && nodes < buildingsList.size() && aloneNodes_slot[nodes]) ++nodes;
+    if (nodes > 0) L.attachedNodeTypes = int32_t(nodes);
+}
+
 // ---- currencies ----
 
-void DataContainer::CurrencyChanged(void (UI_Panel_HUD::*_update)()) {
-    if (UI_Panel_HUD* hud = Hud()) (hud->*_update)();
-    if (UI_Panel_AddCards* shop = Shop()) shop->ShowOrHideExMarkLabel();
-}
+void DataContainer::Changed(Balance _what, int32_t _resource) { balanceChanged.Raise({_what, _resource}); }
 
 void DataContainer::AddCoins(int32_t _amount) { AddCoins(double(_amount)); }
 
 void DataContainer::AddCoins(double _amount) {
     coins += _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateCoinsTxt);
+    Changed(Balance::coins);
 }
 
 void DataContainer::RemoveCoins(int32_t _amount) { RemoveCoins(double(_amount)); }
 
 void DataContainer::RemoveCoins(double _amount) {
     coins -= _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateCoinsTxt);
+    Changed(Balance::coins);
     // Coin popups held back by the cap try again.
     if (removeCoins.SubscriberCount() > 0) removeCoins.Raise();
 }
 
 void DataContainer::AddCrowns(double _amount) {
     crowns += _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateCrownsTxt);
+    Changed(Balance::crowns);
 }
 
 void DataContainer::RemoveCrowns(int32_t _amount) {
     crowns -= _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateCrownsTxt);
+    Changed(Balance::crowns);
 }
 
 void DataContainer::AddGems(double _amount) {
     gems += _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateGemsTxt);
+    Changed(Balance::gems);
 }
 
 void DataContainer::RemoveGems(int32_t _amount) { RemoveGems(double(_amount)); }
 
 void DataContainer::RemoveGems(double _amount) {
     gems -= _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateGemsTxt);
+    Changed(Balance::gems);
 }
 
 void DataContainer::AddArchPoints(double _amount) {
     archPoints += _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateArchPointsTxt);
+    Changed(Balance::archPoints);
 }
 
 void DataContainer::RemoveArchPoints(int32_t _amount) {
     archPoints -= _amount;
-    CurrencyChanged(&UI_Panel_HUD::UpdateArchPointsTxt);
+    Changed(Balance::archPoints);
 }
 
 // ---- resources ----
@@ -169,7 +151,7 @@ void DataContainer::RemoveArchPoints(int32_t _amount) {
 void DataContainer::AddResource(int32_t _idx, double _amount) {
     if (!CheckIndex(_idx, resources.size(), "AddResource")) return;
     resources[size_t(_idx)] += _amount;
-    if (UI_Panel_HUD* hud = Hud()) hud->UpdateResourceTxt(_idx);
+    Changed(Balance::resource, _idx);
 }
 
 void DataContainer::ResetResources() { std::fill(resources.begin(), resources.end(), 0.0); }
@@ -206,18 +188,6 @@ void DataContainer::RemoveHexTile(eng::Vec2 _hexPos) {
 
 // ---- banks and tax collectors ----
 
-void DataContainer::AddCoinPopup(int32_t _groupNr, World_CoinPopup* _coinPopup) {
-    if (!_coinPopup) return;
-    coinPopups.push_back(_coinPopup);
-    coinPopups.back()->nodeGroupNr = _groupNr;
-}
-
-int32_t DataContainer::FindCoinPopupNr(int32_t _groupNr) const {
-    for (size_t i = 0; i < coinPopups.size(); ++i)
-        if (coinPopups[i] && coinPopups[i]->nodeGroupNr == _groupNr) return int32_t(i);
-    return -1;
-}
-
 void DataContainer::AllCoinsCollect() { allCoinsCollect.Raise(); }
 
 void DataContainer::BuildBank() { buildBank.Raise(); }
@@ -225,7 +195,7 @@ void DataContainer::BuildBank() { buildBank.Raise(); }
 void DataContainer::AddBank() {
     builded_banks += 1;
     RecalculateCoinsMax();
-    if (UI_Panel_HUD* hud = Hud()) hud->UpdateCoinsTxt();
+    Changed(Balance::coinsCap);
     BuildBank();
 }
 
@@ -236,7 +206,7 @@ void DataContainer::RemoveBank() {
     RecalculateTilesCost(EconomyContent::kBankIndex);
     builded_banks -= 1;
     RecalculateCoinsMax();
-    if (UI_Panel_HUD* hud = Hud()) hud->UpdateCoinsTxt();
+    Changed(Balance::coinsCap);
 }
 
 // ---- derived values ----

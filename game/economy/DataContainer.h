@@ -12,14 +12,13 @@
 #include "game/economy/Data_Building.h"
 #include "game/economy/EconomyContent.h"
 #include "game/persistence/HexTile.h"
+#include "game/persistence/SaveData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/time/Routine.h"
 
-class UI_Panel_HUD;
-class UI_Panel_AddCards;
 class World_CoinPopup;
 class UI_ParticleBurst;
 namespace eng {
@@ -40,11 +39,11 @@ class DataContainer : public eng::Component {
     };
 
     // What a new game starts with (the same values as a new game's save record).
-    static constexpr double kNewGameCoins = 29;
-    static constexpr double kNewGameGems = 10;
-    static constexpr double kNewGameArchPoints = 25;
-    static constexpr int32_t kUnlockSlots = 28;
-    static std::vector<int32_t> NewGameBuildingsUnlocked();  // 1, then 11 x 0, then 1, 1, 1, then 13 x 2
+    static constexpr double kNewGameCoins = Dt::kNewGameCoins;
+    static constexpr double kNewGameGems = Dt::kNewGameGems;
+    static constexpr double kNewGameArchPoints = Dt::kNewGameArchPoints;
+    static constexpr int32_t kUnlockSlots = Dt::kUnlockSlots;
+    static std::vector<int32_t> NewGameBuildingsUnlocked() { return Dt::NewGameBuildingsUnlocked(); }
 
     static DataContainer* instance;
     static DataContainer* Instance() { return instance; }
@@ -54,9 +53,21 @@ class DataContainer : public eng::Component {
     static eng::Event<> buildBank;
     static eng::Event<> removeCoins;
 
-    // References, looked up when missing.
-    UI_Panel_HUD* panel_hud = nullptr;
-    UI_Panel_AddCards* panel_addCards = nullptr;
+    // What changed in the balances, for whoever shows them (the HUD's counters, the shop's mark).
+    // Raised after the change, once per change; `resource` is the resource's index for
+    // Balance::resource.
+    enum class Balance : uint8_t { coins, crowns, gems, archPoints, coinsCap, resource, everything };
+    struct BalanceChange {
+        Balance what;
+        int32_t resource = -1;
+    };
+    static eng::Event<BalanceChange> balanceChanged;
+    // Raised while a stored island is laid again (LoadHexTiles): once per stored tile with its
+    // index in hexTiles, in list order, then once with the number of tiles when the last is down.
+    // The tile builder answers both.
+    static eng::Event<int32_t> rebuildStoredTile;
+    static eng::Event<size_t> storedIslandRebuilt;
+
     eng::Camera* mainCam = nullptr;
 
     // Scene configuration (ApplyContent).
@@ -123,7 +134,6 @@ class DataContainer : public eng::Component {
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnSceneLoaded(int _sceneIndex);
 
     // The save record (DataContainerSave.cpp): copy the stored fields into / out of the save
     // driver's record; loading then rebuilds the board a batch of stored tiles per frame.
@@ -132,8 +142,8 @@ class DataContainer : public eng::Component {
     // nothing the player or the runner sends reaches it.
     static constexpr int32_t kTilesRebuiltPerFrame = 16;
     static inline int32_t tilesRebuiltPerFrame = kTilesRebuiltPerFrame;
-    void SaveNew();
-    void LoadNew();
+    void SaveNew(Dt& _d);
+    void LoadNew(const Dt& _d);
     eng::Routine LoadHexTiles();
 
     // Currencies. None of them checks anything: callers test affordability first.
@@ -164,7 +174,12 @@ class DataContainer : public eng::Component {
 
     // Banks and tax collectors on the board.
     // Coin popups: one per closed group, in creation order.
-    void AddCoinPopup(int32_t _groupNr, World_CoinPopup* _coinPopup);
+    // The coin popup registry. A popup belongs to the edge groups (it pays for a closed one); the
+    // economy state only keeps the list, so these read the popup's group number where the popup's
+    // type is known (the caller's), as CalculateCoinsPerMin reads the nodes'.
+    template <typename Popup = World_CoinPopup>
+    void AddCoinPopup(int32_t _groupNr, Popup* _coinPopup);
+    template <typename Popup = World_CoinPopup>
     int32_t FindCoinPopupNr(int32_t _groupNr) const;
     void AllCoinsCollect();
     void BuildBank();
@@ -190,15 +205,29 @@ class DataContainer : public eng::Component {
     template <typename NodeList>
     void CalculateCoinsPerMin(const NodeList& _nodes);
 
+    // Its part of what a stored record may hold: the catalogue's size, shapes and node types.
+    void FillSaveLimits(SaveLimits& _limits) const;
+
   private:
     bool CheckIndex(int32_t _id, size_t _size, const char* _operation) const;
-    UI_Panel_HUD* Hud();
-    UI_Panel_AddCards* Shop();
-    void CurrencyChanged(void (UI_Panel_HUD::*_update)());
+    void Changed(Balance _what, int32_t _resource = -1);
 
-    eng::EventToken sceneLoadedToken_ = 0;
-    eng::EventToken saveToken_ = 0, loadToken_ = 0;
+    eng::Subscription saveSub_, loadSub_, limitsSub_;
 };
+
+template <typename Popup>
+void DataContainer::AddCoinPopup(int32_t _groupNr, Popup* _coinPopup) {
+    if (!_coinPopup) return;
+    coinPopups.push_back(_coinPopup);
+    static_cast<Popup*>(coinPopups.back())->nodeGroupNr = _groupNr;
+}
+
+template <typename Popup>
+int32_t DataContainer::FindCoinPopupNr(int32_t _groupNr) const {
+    for (size_t i = 0; i < coinPopups.size(); ++i)
+        if (coinPopups[i] && static_cast<const Popup*>(coinPopups[i])->nodeGroupNr == _groupNr) return int32_t(i);
+    return -1;
+}
 
 template <typename NodeList>
 void DataContainer::CalculateCoinsPerMin(const NodeList& _nodes) {

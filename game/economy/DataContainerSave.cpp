@@ -3,19 +3,11 @@
 #include <algorithm>
 
 #include "game/economy/DataContainer.h"
-#include "game/groups/HexNodeGroupsManager.h"
-#include "game/hud/UI_Panel_HUD.h"
-#include "game/persistence/SavingScript.h"
-#include "game/placement/HexTilesBuilder.h"
-#include "game/rewards/UI_Panel_Welcome.h"
-#include "game/ui/UI_Windows.h"
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/time/Scheduler.h"
 
-void DataContainer::SaveNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
-    Dt& d = s->data;
+void DataContainer::SaveNew(Dt& d) {
     d.resources = resources;
     d.resources_targets_lvls = resources_targets_lvls;
     d.coins = coins;
@@ -47,11 +39,7 @@ void DataContainer::SaveNew() {
     }
 }
 
-void DataContainer::LoadNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
-    Hud();
-    const Dt& d = s->data;
+void DataContainer::LoadNew(const Dt& d) {
     resources = d.resources;
     resources_targets_lvls = d.resources_targets_lvls;
     coins = d.coins;
@@ -85,29 +73,18 @@ void DataContainer::LoadNew() {
     eng::StartRoutine(this, LoadHexTiles());
     RecalculateCoinsMax();
     for (size_t id = 0; id < buildingsList.size(); ++id) RecalculateTilesCost(int32_t(id));
-    if (UI_Panel_HUD* hud = UI_Panel_HUD::Instance()) hud->UpdateEveryTxt();
+    Changed(Balance::everything);
     if (buyed_tax_collectors < builded_tax_collectors) buyed_tax_collectors = builded_tax_collectors;
 }
 
 eng::Routine DataContainer::LoadHexTiles() {
-    HexTilesBuilder* builder = HexTilesBuilder::Instance();
     co_await eng::Seconds{0.1f};
     const size_t n = hexTiles.size();
     const size_t perFrame = size_t(std::max<int32_t>(1, tilesRebuiltPerFrame));
     for (size_t i = 0; i < n;) {
         co_await eng::EndOfFrame{};
-        if (!builder) builder = HexTilesBuilder::Instance();
         // A fixed batch per frame, in list order: the same board whatever the frame rate.
-        for (size_t k = 0; k < perFrame && i < n; ++k, ++i)
-            if (builder) builder->PlaceBuildingFromLoad(int(i));
+        for (size_t k = 0; k < perFrame && i < n; ++k, ++i) rebuildStoredTile.Raise(int32_t(i));
     }
-    if (n > 0 && builder)
-        eng::Invoke(
-            builder, "ManageAllLabelsAfterLoad", [builder] { builder->ManageAllLabelsAfterLoad(); }, 0.5f);
-    if (HexNodeGroupsManager* groups = HexNodeGroupsManager::Instance()) CalculateCoinsPerMin(groups->nodes);
-    SavingScript* s = SavingScript::Instance();
-    if (UI_Windows* w = UI_Windows::Instance()) {
-        if (coinsPerMin > 0 && s && s->secondsDifference > 10 && UI_Panel_Welcome::Instance()) w->Welcome_Panel_Show();
-        w->Splash_Panel_Hide();
-    }
+    storedIslandRebuilt.Raise(n);
 }

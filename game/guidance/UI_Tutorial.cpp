@@ -23,12 +23,14 @@ void Show(eng::Transform* _t, bool _on) {
 
 void UI_Tutorial::Awake() {
     instance = this;
+    // Nothing is saved before the first tutorial is over.
+    doneSub_ = eng::Subscription(SaveRequests::mainTutorialDone, [this](int32_t& _done) { _done = initTutorialDone; });
     canvasGroup = gameObject()->GetComponent<eng::CanvasGroup>();
 }
 
 void UI_Tutorial::OnEnable() {
-    saveTokens_ = {SavingScript::saveAllDataEvent_New.Subscribe([this] { SaveNew(); }),
-                   SavingScript::loadAllDataEvent_New.Subscribe([this] { LoadNew(); })};
+    saveTokens_ = {SavingScript::saveAllDataEvent_New.Subscribe([this](Dt& _d) { SaveNew(_d); }),
+                   SavingScript::loadAllDataEvent_New.Subscribe([this](const Dt& _d) { LoadNew(_d); })};
 }
 
 void UI_Tutorial::OnDisable() {
@@ -40,6 +42,7 @@ void UI_Tutorial::OnDisable() {
 }
 
 void UI_Tutorial::OnDestroy() {
+    doneSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -288,17 +291,13 @@ void UI_Tutorial::HideLvlUpHand() {
     lvlUpHandShown = false;
 }
 
-void UI_Tutorial::SaveNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
-    s->data.initTutorialDone = initTutorialDone;
-    s->data.bankTutorialDone = bankTutorialDone;
+void UI_Tutorial::SaveNew(Dt& _d) {
+    _d.initTutorialDone = initTutorialDone;
+    _d.bankTutorialDone = bankTutorialDone;
 }
 
-void UI_Tutorial::LoadNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
-    initTutorialDone = s->data.initTutorialDone == 1 ? 1 : 0;
+void UI_Tutorial::LoadNew(const Dt& _d) {
+    initTutorialDone = _d.initTutorialDone == 1 ? 1 : 0;
     // A stored 0 (a fresh game, or one quit during the bank tutorial) is a bank tutorial not started.
-    bankTutorialDone = s->data.bankTutorialDone == 0 ? -1 : s->data.bankTutorialDone;
+    bankTutorialDone = _d.bankTutorialDone == 0 ? -1 : _d.bankTutorialDone;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/guidance/UI_Tutorial_ButtonBlock.h"
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -89,8 +90,8 @@ class UI_Tutorial : public eng::Component {
     void HideLvlUpHand();
 
     // The two flags, into and out of the save record.
-    void SaveNew();
-    void LoadNew();
+    void SaveNew(Dt& _d);
+    void LoadNew(const Dt& _d);
 
     // Whether the main tutorial is running (the step number counts).
     bool Running() const { return initTutorialDone == 0; }
@@ -108,4 +109,5 @@ class UI_Tutorial : public eng::Component {
     void SetTextAreaPos(size_t _i);
     void Send(const std::string& _event);
     std::vector<eng::EventToken> saveTokens_;
+    eng::Subscription doneSub_;
 };

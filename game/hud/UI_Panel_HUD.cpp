@@ -3,8 +3,6 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_Label_Resource.h"
-#include "game/placement/UI_HexTiles_Stack_New.h"
-#include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
@@ -38,11 +36,24 @@ void Play(const std::string& _name) {
 
 void UI_Panel_HUD::Awake() {
     instance = this;
+    // The counters follow the economy state's balances.
+    balanceSub_ = eng::Subscription(DataContainer::balanceChanged, [this](DataContainer::BalanceChange _c) {
+        switch (_c.what) {
+            case DataContainer::Balance::coins:
+            case DataContainer::Balance::coinsCap: UpdateCoinsTxt(); break;
+            case DataContainer::Balance::crowns: UpdateCrownsTxt(); break;
+            case DataContainer::Balance::gems: UpdateGemsTxt(); break;
+            case DataContainer::Balance::archPoints: UpdateArchPointsTxt(); break;
+            case DataContainer::Balance::resource: UpdateResourceTxt(_c.resource); break;
+            case DataContainer::Balance::everything: UpdateEveryTxt(); break;
+        }
+    });
     cg = gameObject()->GetComponent<eng::CanvasGroup>();
     resources_showed.clear();
 }
 
 void UI_Panel_HUD::OnDestroy() {
+    balanceSub_.Reset();
     eng::CancelInvoke(this);
     if (instance == this) instance = nullptr;
 }
@@ -59,8 +70,6 @@ DataContainer* UI_Panel_HUD::Data() {
 
 void UI_Panel_HUD::Start() {
     Data();
-    panel_AddCards = UI_Panel_AddCards::Instance();
-    hexTiles_Stack_New = UI_HexTiles_Stack_New::Instance();
     UpdateCoinsTxt();
     UpdateCrownsTxt();
     UpdateGemsTxt();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 
@@ -24,8 +25,6 @@ class Text;
 
 class DataContainer;
 class UI_Label_Resource;
-class UI_Panel_AddCards;
-class UI_HexTiles_Stack_New;
 
 class UI_Panel_HUD : public eng::Component {
   public:
@@ -38,8 +37,6 @@ class UI_Panel_HUD : public eng::Component {
     static UI_Panel_HUD* Instance() { return instance; }
 
     DataContainer* dataC = nullptr;
-    UI_Panel_AddCards* panel_AddCards = nullptr;
-    UI_HexTiles_Stack_New* hexTiles_Stack_New = nullptr;
 
     std::vector<UI_Label_Resource*> texts_resource;  // in the order they were made
     std::vector<int32_t> resources_showed;           // the resource index of each label
@@ -130,6 +127,7 @@ class UI_Panel_HUD : public eng::Component {
     int BurstsShowing() const;
 
   private:
+    eng::Subscription balanceSub_;
     void Record(std::string _call);
     DataContainer* Data();
     void UpdateLabelAt(size_t _p, bool _all);

@@ -10,6 +10,7 @@
 #include "game/hud/UI_GemPopup.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_archPoints_popup.h"
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
@@ -119,9 +120,14 @@ bool UI_ResourcesPopupController::Split::Next(double& out) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void UI_ResourcesPopupController::Awake() { instance = this; }
+void UI_ResourcesPopupController::Awake() {
+    instance = this;
+    // A save keeps what is still flying to its counter.
+    landSub_ = eng::Subscription(SaveRequests::landFlyingRewards, [this] { LandAllPieces(); });
+}
 
 void UI_ResourcesPopupController::OnDestroy() {
+    landSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 

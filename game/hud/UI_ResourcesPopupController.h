@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 
@@ -91,6 +92,7 @@ class UI_ResourcesPopupController : public eng::Component {
     void ForEachFlying(Fn&& fn) const;
 
   private:
+    eng::Subscription landSub_;
     struct Job {
         Kind kind = Kind::coins_h;
         int32_t restype = 0;

@@ -18,9 +18,6 @@
 #include "game/persistence/HexTile.h"
 #include "platform/store/SaveRecord.h"
 
-class DataContainer;
-class HexGrid;
-
 struct Dt {
     std::vector<double> resources;
     std::vector<int32_t> resources_targets_lvls;
@@ -63,6 +60,12 @@ struct Dt {
     bool operator==(const Dt&) const = default;
 
     // The record a new game starts with.
+    // What a new game starts with.
+    static constexpr double kNewGameCoins = 29;
+    static constexpr double kNewGameGems = 10;
+    static constexpr double kNewGameArchPoints = 25;
+    static constexpr int32_t kUnlockSlots = 28;
+    static std::vector<int32_t> NewGameBuildingsUnlocked();  // 1, then 11 x 0, then 1, 1, 1, then 13 x 2
     static Dt NewGame();
 };
 
@@ -105,9 +108,6 @@ struct SaveLimits {
     int32_t castleCell = 1275;
     // What a field missing from a stored record, or a list slot it lacks, takes instead.
     Dt newGame;
-
-    // From the running game's economy state and board; anything missing keeps the defaults.
-    static SaveLimits FromGame(const DataContainer* _data, const HexGrid* _grid);
 };
 
 // Record form of the three records.

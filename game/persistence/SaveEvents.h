@@ -1,17 +1,39 @@
 #pragma once
-// Subscribing a stateful object's SaveNew / LoadNew to the save driver's events while it is
-// enabled.
-#include "game/persistence/SavingScript.h"
+// What the save driver says to the rest of the game, and what it asks of it. Persistence includes
+// nothing of the game: every stateful object writes its fields into the record the save event
+// carries and reads them back from the one the load event carries, and whoever knows the answer
+// to one of the driver's requests (the catalogue's bounds, whether the first tutorial is over)
+// answers it by subscribing.
+#include <cstdint>
+#include <string>
+
+#include "game/persistence/SaveData.h"
 #include "platform/core/Event.h"
 
-template <typename T>
-void SubscribeSaveEvents(eng::EventToken& _save, eng::EventToken& _load, T* _obj) {
-    _save = SavingScript::saveAllDataEvent_New.Subscribe([_obj] { _obj->SaveNew(); });
-    _load = SavingScript::loadAllDataEvent_New.Subscribe([_obj] { _obj->LoadNew(); });
-}
+struct SaveEvents {
+    // Before a record is written: copy your fields into it.
+    static eng::Event<Dt&> saveAllDataEvent_New;
+    // After a record was read and repaired: copy your fields back from it and rebuild.
+    static eng::Event<const Dt&> loadAllDataEvent_New;
+};
 
-inline void UnsubscribeSaveEvents(eng::EventToken& _save, eng::EventToken& _load) {
-    if (_save) SavingScript::saveAllDataEvent_New.Unsubscribe(_save);
-    if (_load) SavingScript::loadAllDataEvent_New.Unsubscribe(_load);
-    _save = _load = 0;
+struct SaveRequests {
+    // Fill in your part of what a stored record may hold (the catalogue's sizes, the board's).
+    static eng::Event<SaveLimits&> limits;
+    // The first tutorial's state, 1 once it is done; nothing is saved before (left at 1 when
+    // no tutorial answers).
+    static eng::Event<int32_t&> mainTutorialDone;
+    // Every reward still flying to its counter lands now, so that the save keeps it.
+    static eng::Event<> landFlyingRewards;
+    // A line for the player about their save.
+    static eng::Event<const std::string&> tellPlayer;
+    // The stored game is loaded: the splash may go.
+    static eng::Event<> loadingOver;
+};
+
+// Subscribes a stateful object's SaveNew(Dt&) / LoadNew(const Dt&) to the driver's events.
+template <typename T>
+void SubscribeSaveEvents(eng::Subscription& _save, eng::Subscription& _load, T* _obj) {
+    _save = eng::Subscription(SaveEvents::saveAllDataEvent_New, [_obj](Dt& d) { _obj->SaveNew(d); });
+    _load = eng::Subscription(SaveEvents::loadAllDataEvent_New, [_obj](const Dt& d) { _obj->LoadNew(d); });
 }

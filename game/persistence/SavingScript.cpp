@@ -4,12 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/board/HexGrid.h"
-#include "game/economy/DataContainer.h"
-#include "game/guidance/UI_Tutorial.h"
-#include "game/hud/UI_ResourcesPopupController.h"
-#include "game/ui/UI_Panel_Notifications.h"
-#include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/WallClock.h"
@@ -19,8 +13,13 @@
 
 SavingScript* SavingScript::instance = nullptr;
 int SavingScript::savesThisRun = 0;
-SavingScript::Delegate SavingScript::saveAllDataEvent_New;
-SavingScript::Delegate SavingScript::loadAllDataEvent_New;
+eng::Event<Dt&> SaveEvents::saveAllDataEvent_New;
+eng::Event<const Dt&> SaveEvents::loadAllDataEvent_New;
+eng::Event<SaveLimits&> SaveRequests::limits;
+eng::Event<int32_t&> SaveRequests::mainTutorialDone;
+eng::Event<> SaveRequests::landFlyingRewards;
+eng::Event<const std::string&> SaveRequests::tellPlayer;
+eng::Event<> SaveRequests::loadingOver;
 
 namespace {
 
@@ -28,12 +27,14 @@ eng::SaveStore* g_store = nullptr;
 unsigned g_driverSerial = 0;  // counts the save drivers created
 
 // Every reward piece still in the air lands, so that a save keeps what was earned.
-void LandFlyingPieces() {
-    if (UI_ResourcesPopupController* c = UI_ResourcesPopupController::Instance()) c->LandAllPieces();
-}
+void LandFlyingPieces() { SaveRequests::landFlyingRewards.Raise(); }
 
 // The main tutorial's flag: the game saves only once it is done (1); without a tutorial, 1.
-int32_t MainTutorialDone() { return UI_Tutorial::Instance() ? UI_Tutorial::Instance()->initTutorialDone : 1; }
+int32_t MainTutorialDone() {
+    int32_t done = 1;
+    SaveRequests::mainTutorialDone.Raise(done);
+    return done;
+}
 
 // Without a store of the front end's, each game scene saves into a store of its own that goes with
 // it, so that one test's island never shows up in the next.
@@ -73,19 +74,27 @@ SavingScript::Stored SavingScript::ReadStored(std::string_view _key) {
 
 // ---- the new-game records and what a stored one is checked against ----
 
+std::vector<int32_t> Dt::NewGameBuildingsUnlocked() {
+    std::vector<int32_t> v(size_t(kUnlockSlots), 2);
+    v[0] = 1;
+    for (size_t i = 1; i <= 11; ++i) v[i] = 0;
+    v[12] = v[13] = v[14] = 1;
+    return v;
+}
+
 Dt Dt::NewGame() {
     Dt d;
     d.resources.assign(size_t(SaveLimits::kResourceSlots), 0.0);
     d.resources_targets_lvls.assign(size_t(SaveLimits::kResourceSlots), 0);
-    d.coins = DataContainer::kNewGameCoins;
+    d.coins = kNewGameCoins;
     d.crowns = 0;
-    d.buildingsUnlocked = DataContainer::NewGameBuildingsUnlocked();
+    d.buildingsUnlocked = NewGameBuildingsUnlocked();
     d.maxGroupsSizeCreated.assign(size_t(SaveLimits::kResourceSlots), 0);
     d.nrOfGroupsOfTypeCreated.assign(size_t(SaveLimits::kResourceSlots), 0);
     d.buyedPacks.assign(size_t(SaveLimits::kCatalogueSlots), 0);
     d.firstTimeBuild = 1;
-    d.gems = DataContainer::kNewGameGems;
-    d.archPoints = DataContainer::kNewGameArchPoints;
+    d.gems = kNewGameGems;
+    d.archPoints = kNewGameArchPoints;
     d.tiles_lvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
     d.tiles_buildCostLvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
     d.tiles_pack_lvl.assign(size_t(SaveLimits::kCatalogueSlots), 0);
@@ -95,28 +104,12 @@ Dt Dt::NewGame() {
     return d;
 }
 
-SaveLimits SaveLimits::FromGame(const DataContainer* _data, const HexGrid* _grid) {
+SaveLimits SavingScript::Limits() const {
     SaveLimits L;
     L.newGame = Dt::NewGame();
-    if (_data && !_data->buildingsList.empty()) {
-        L.catalogueSize = int32_t(_data->buildingsList.size());
-        L.shapesPerEntry.clear();
-        for (const Data_Building& b : _data->buildingsList)
-            L.shapesPerEntry.push_back(int32_t(std::max(b.tiles_prefabs.size(), b.tiles_edges.size())));
-        size_t nodes = 0;
-        while (nodes < _data->aloneNodes_slot.size() && nodes < _data->buildingsList.size() &&
-               _data->aloneNodes_slot[nodes])
-            ++nodes;
-        if (nodes > 0) L.attachedNodeTypes = int32_t(nodes);
-    }
-    if (_grid && _grid->width > 0 && _grid->height > 0) {
-        L.boardWidth = _grid->width;
-        L.boardHeight = _grid->height;
-    }
+    SaveRequests::limits.Raise(L);
     return L;
 }
-
-SaveLimits SavingScript::Limits() const { return SaveLimits::FromGame(DataContainer::Instance(), HexGrid::Instance()); }
 
 // ---- lifecycle ----
 
@@ -207,7 +200,7 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
         return false;
     }
     saving = true;
-    saveAllDataEvent_New.Raise();
+    saveAllDataEvent_New.Raise(data);
     const Dt2 before2 = data2;
     const Dt2p before2p = data2p;
     SaveDateTime_New();
@@ -299,7 +292,7 @@ eng::Routine SavingScript::SavingTimer() {
 
 eng::Routine SavingScript::SplashCoroutine() {
     co_await eng::Seconds{0.1f};
-    if (UI_Windows* w = UI_Windows::Instance()) w->Splash_Panel_Hide();
+    SaveRequests::loadingOver.Raise();
 }
 
 // ---- loading ----
@@ -366,7 +359,7 @@ bool SavingScript::TellStoreNotice() {
 
 void SavingScript::TellPlayer(std::string _line) {
     eng::Log::Warning("save, to the player: " + _line);
-    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(_line);
+    SaveRequests::tellPlayer.Raise(_line);
     playerNotice = std::move(_line);
 }
 
@@ -399,7 +392,7 @@ void SavingScript::Load() {
                 if (storeBlocked) line += (line.empty() ? "" : " ") + std::string(kBlockedLine);
                 if (!line.empty()) TellPlayer(std::move(line));
             }
-            loadAllDataEvent_New.Raise();
+            loadAllDataEvent_New.Raise(data);
             return;
         }
         if (primary.state == StoredState::unreadable) {
@@ -426,7 +419,7 @@ void SavingScript::Load() {
                                         : "Your island is back from its backup save.";
         if (storeBlocked) line += " " + std::string(kBlockedLine);
         TellPlayer(std::move(line));
-        loadAllDataEvent_New.Raise();
+        loadAllDataEvent_New.Raise(data);
         return;
     }
     if (previous.state == StoredState::found) {

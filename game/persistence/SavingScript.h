@@ -1,8 +1,9 @@
 #pragma once
 // The save driver: owns the three save records, writes them to the save store and reads them back.
-// It does not know the game's objects: before writing it raises saveAllDataEvent_New and every
-// stateful object copies its fields into `data`; after reading it raises loadAllDataEvent_New
-// and every stateful object copies them back and rebuilds. It also measures the time away, saves
+// It does not know the game's objects: before writing it raises saveAllDataEvent_New with `data`
+// and every stateful object copies its fields into it; after reading it raises
+// loadAllDataEvent_New with it and every stateful object copies them back and rebuilds. What it
+// needs of the game (SaveEvents.h) it asks through requests that others answer. It also measures the time away, saves
 // every 30 s, on pause and on quit, and restarts the game after a long pause.
 //
 // A stored record is outside input. It is read and repaired field by field before anything is
@@ -16,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/persistence/SaveData.h"
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/services/DateTime.h"
@@ -42,11 +43,10 @@ class SavingScript : public eng::Component {
     static constexpr float kAutosaveSeconds = 30.0f;
     static constexpr double kResumeAfterSeconds = 30.0;
 
-    using Delegate = eng::Event<>;
     static SavingScript* instance;
     static SavingScript* Instance() { return instance; }
-    static Delegate saveAllDataEvent_New;
-    static Delegate loadAllDataEvent_New;
+    static inline eng::Event<Dt&>& saveAllDataEvent_New = SaveEvents::saveAllDataEvent_New;
+    static inline eng::Event<const Dt&>& loadAllDataEvent_New = SaveEvents::loadAllDataEvent_New;
 
     // The store the game saves in; the front end sets it before the game scene loads (and keeps
     // it as long as the game runs). Without one, each game scene saves into memory of its own.

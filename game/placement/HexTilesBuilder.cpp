@@ -11,9 +11,12 @@
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/persistence/SavingScript.h"
 #include "game/placement/TileSeating.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
+#include "game/rewards/UI_Panel_Welcome.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
@@ -32,9 +35,13 @@ eng::Event<> HexTilesBuilder::finishBuilding;
 void HexTilesBuilder::Awake() {
     instance = this;
     BoardPlacement::current = this;
+    // A stored island is laid again tile by tile as the economy state replays its list.
+    loadSubs_[0] = eng::Subscription(DataContainer::rebuildStoredTile, [this](int32_t i) { PlaceBuildingFromLoad(i); });
+    loadSubs_[1] = eng::Subscription(DataContainer::storedIslandRebuilt, [this](size_t n) { StoredIslandRebuilt(n); });
 }
 
 void HexTilesBuilder::OnDestroy() {
+    for (auto& s : loadSubs_) s.Reset();
     if (instance == this) instance = nullptr;
     if (BoardPlacement::current == this) BoardPlacement::current = nullptr;
 }
@@ -488,4 +495,22 @@ int HexTilesBuilder::ActivePossibleConnections() const {
     int n = 0;
     for (auto* m : list_possibleConnections) n += m->activeSelf();
     return n;
+}
+
+// After the last stored tile is down: the group labels settle half a second later, the offline
+// income is worked out from the groups as they stand, the player is welcomed back to it after
+// more than ten seconds away, and the splash goes.
+void HexTilesBuilder::StoredIslandRebuilt(size_t _tiles) {
+    if (_tiles > 0)
+        eng::Invoke(
+            this, "ManageAllLabelsAfterLoad", [this] { ManageAllLabelsAfterLoad(); }, 0.5f);
+    DataContainer* d = DataContainer::Instance();
+    if (HexNodeGroupsManager* groups = HexNodeGroupsManager::Instance(); groups && d)
+        d->CalculateCoinsPerMin(groups->nodes);
+    SavingScript* s = SavingScript::Instance();
+    if (UI_Windows* w = UI_Windows::Instance()) {
+        if (d && d->coinsPerMin > 0 && s && s->secondsDifference > 10 && UI_Panel_Welcome::Instance())
+            w->Welcome_Panel_Show();
+        w->Splash_Panel_Hide();
+    }
 }

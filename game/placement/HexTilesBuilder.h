@@ -111,6 +111,7 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     // Stored tiles.
     void PlaceBuildingFromLoad(int _i);
     void ManageAllLabelsAfterLoad();
+    void StoredIslandRebuilt(size_t _tiles);
 
     // Replacement of a built tile (HexTilesBuilder_Replace.cpp): offered by a long press, then
     // put back or taken off the board and returned to the stack.
@@ -160,4 +161,5 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     bool replaceMode_ = false;
     int acceptedTiles_ = 0;
     eng::EventToken tokens_[4] = {};
+    eng::Subscription loadSubs_[2];
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
@@ -63,8 +64,8 @@ class UI_HexTiles_Stack_New : public eng::Component {
 
     // The save record (UI_HexTiles_Stack_NewSave.cpp): the five lists; loading rebuilds the
     // cards 0.1 s later.
-    void SaveNew();
-    void LoadNew();
+    void SaveNew(Dt& _d);
+    void LoadNew(const Dt& _d);
 
     void CreateCardWithAttachedNodes(int _groupNr, int _tileNr);
     // Adds one tile; false when the stack is full (the save's bounds: SaveLimits), said to the
@@ -91,5 +92,5 @@ class UI_HexTiles_Stack_New : public eng::Component {
     void LookUpReferences();
     void RefuseTile(const std::string& _why);
     int nextCardSerial_ = 0;
-    eng::EventToken saveToken_ = 0, loadToken_ = 0;  // card objects are named "Card<serial>", unique in the dock
+    eng::Subscription saveSub_, loadSub_;  // card objects are named "Card<serial>", unique in the dock
 };

@@ -19,8 +19,8 @@ constexpr int32_t kLastNormalType = 11;
 void QuestsSystem::Awake() { instance = this; }
 
 void QuestsSystem::OnEnable() {
-    saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this] { SaveNew(); });
-    loadToken_ = SavingScript::loadAllDataEvent_New.Subscribe([this] { LoadNew(); });
+    saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this](Dt& _d) { SaveNew(_d); });
+    loadToken_ = SavingScript::loadAllDataEvent_New.Subscribe([this](const Dt& _d) { LoadNew(_d); });
 }
 
 void QuestsSystem::OnDisable() {
@@ -29,27 +29,23 @@ void QuestsSystem::OnDisable() {
     saveToken_ = loadToken_ = 0;
 }
 
-void QuestsSystem::SaveNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
-    s->data.quest_buildGroupOfSize_lvl = quest_buildGroupOfSize_lvl;
-    s->data.quest_achieveRes_lvl = quest_achieveRes_lvl;
-    s->data.quest_buildNrOfGroups_lvl = quest_buildNrOfGroups_lvl;
-    s->data.quest_unlockTile = quest_unlockTile;
+void QuestsSystem::SaveNew(Dt& _d) {
+    _d.quest_buildGroupOfSize_lvl = quest_buildGroupOfSize_lvl;
+    _d.quest_achieveRes_lvl = quest_achieveRes_lvl;
+    _d.quest_buildNrOfGroups_lvl = quest_buildNrOfGroups_lvl;
+    _d.quest_unlockTile = quest_unlockTile;
 }
 
-void QuestsSystem::LoadNew() {
-    SavingScript* s = SavingScript::Instance();
-    if (!s) return;
+void QuestsSystem::LoadNew(const Dt& _d) {
     // Levels only rise from 0; a list of the wrong length keeps what fits.
     auto take = [](std::vector<int32_t>& _to, const std::vector<int32_t>& _from) {
         _to.assign(kLevelSlots, 0);
         for (size_t i = 0; i < _from.size() && i < _to.size(); ++i) _to[i] = std::max(_from[i], 0);
     };
-    take(quest_buildGroupOfSize_lvl, s->data.quest_buildGroupOfSize_lvl);
-    take(quest_achieveRes_lvl, s->data.quest_achieveRes_lvl);
-    take(quest_buildNrOfGroups_lvl, s->data.quest_buildNrOfGroups_lvl);
-    quest_unlockTile = std::max(s->data.quest_unlockTile, 0);
+    take(quest_buildGroupOfSize_lvl, _d.quest_buildGroupOfSize_lvl);
+    take(quest_achieveRes_lvl, _d.quest_achieveRes_lvl);
+    take(quest_buildNrOfGroups_lvl, _d.quest_buildNrOfGroups_lvl);
+    quest_unlockTile = std::max(_d.quest_unlockTile, 0);
 }
 
 void QuestsSystem::OnDestroy() {

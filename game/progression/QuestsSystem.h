@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -38,8 +39,8 @@ class QuestsSystem : public eng::Component {
     void OnDestroy() override;
 
     // The levels, into and out of the save record.
-    void SaveNew();
-    void LoadNew();
+    void SaveNew(Dt& _d);
+    void LoadNew(const Dt& _d);
 
     // Draws a new active quest of another kind than the current one and shows it.
     void PickRandomQuest();

@@ -32,8 +32,8 @@ constexpr double kLadderValue[Ads_Controller::kLadderSteps] = {1, 15, 2, 30, 3};
 void Ads_Controller::Awake() { instance = this; }
 
 void Ads_Controller::OnEnable() {
-    saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this] { SaveNew(); });
-    loadToken_ = SavingScript::loadAllDataEvent_New.Subscribe([this] { LoadNew(); });
+    saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this](Dt& _d) { SaveNew(_d); });
+    loadToken_ = SavingScript::loadAllDataEvent_New.Subscribe([this](const Dt& _d) { LoadNew(_d); });
 }
 
 void Ads_Controller::Start() { LookUp(); }
@@ -157,17 +157,15 @@ Ads_Controller::Loaded Ads_Controller::AfterAbsence(int32_t _storedSeconds, int3
     return l;
 }
 
-void Ads_Controller::SaveNew() {
+void Ads_Controller::SaveNew(Dt& _d) {
     LookUp();
-    if (!savingScript) return;
-    savingScript->data.timer_rev_x2_ad = timer_rev_x2_ad;
-    savingScript->data.revX2Lvl = revX2Lvl;
+    _d.timer_rev_x2_ad = timer_rev_x2_ad;
+    _d.revX2Lvl = revX2Lvl;
 }
 
-void Ads_Controller::LoadNew() {
+void Ads_Controller::LoadNew(const Dt& _d) {
     LookUp();
-    if (!savingScript) return;
-    ApplyLoaded(savingScript->data.timer_rev_x2_ad, savingScript->data.revX2Lvl, savingScript->secondsDifference);
+    ApplyLoaded(_d.timer_rev_x2_ad, _d.revX2Lvl, savingScript ? savingScript->secondsDifference : 0);
 }
 
 void Ads_Controller::ApplyLoaded(int32_t _storedSeconds, int32_t _storedLvl, int32_t _secondsAway) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/time/Routine.h"
@@ -77,8 +78,8 @@ class Ads_Controller : public eng::Component {
 
     // The save driver's events: the remaining time and the ladder step go into the save record;
     // a load takes them back, less the time away.
-    void SaveNew();
-    void LoadNew();
+    void SaveNew(Dt& _d);
+    void LoadNew(const Dt& _d);
 
     // The bonus after an absence of `_secondsAway` with `_storedSeconds` and `_storedLvl` saved:
     // the time away is taken off the stored time (an absence below zero, a clock set back, counts

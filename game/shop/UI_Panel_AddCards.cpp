@@ -43,9 +43,18 @@ double Now() { return eng::Engine::current() ? eng::Time().time() : 0.0; }
 
 }  // namespace
 
-void UI_Panel_AddCards::Awake() { instance = this; }
+void UI_Panel_AddCards::Awake() {
+    instance = this;
+    // The mark on the shop button follows what the player can afford.
+    balanceSub_ = eng::Subscription(DataContainer::balanceChanged, [this](DataContainer::BalanceChange _c) {
+        using B = DataContainer::Balance;
+        if (_c.what == B::coins || _c.what == B::crowns || _c.what == B::gems || _c.what == B::archPoints)
+            ShowOrHideExMarkLabel();
+    });
+}
 
 void UI_Panel_AddCards::OnDestroy() {
+    balanceSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 

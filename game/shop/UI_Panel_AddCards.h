@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ui/UI_PanelShell.h"
+#include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
@@ -116,6 +117,7 @@ class UI_Panel_AddCards : public UI_PanelShell {
     bool UpgradeViewShown() const;
 
   private:
+    eng::Subscription balanceSub_;
     void LookUpReferences();
     eng::Routine ButtonBlock();
     eng::Routine SetCanvasFalseWithDelay(eng::CanvasGroup* _cg);

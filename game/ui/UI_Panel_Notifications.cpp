@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/persistence/SaveEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/time/Scheduler.h"
@@ -13,6 +14,9 @@ UI_Panel_Notifications* UI_Panel_Notifications::instance = nullptr;
 
 void UI_Panel_Notifications::Awake() {
     instance = this;
+    // What the save driver has to tell the player about their save.
+    tellSub_ =
+        eng::Subscription(SaveRequests::tellPlayer, [this](const std::string& _line) { ShowNotificationSmall(_line); });
     if (notification_small && !cg_notification_small)
         cg_notification_small = notification_small->GetComponent<eng::CanvasGroup>();
     if (cg_notification_small) cg_notification_small->alpha = 0;
@@ -27,6 +31,7 @@ void UI_Panel_Notifications::OnDisable() {
 }
 
 void UI_Panel_Notifications::OnDestroy() {
+    tellSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 

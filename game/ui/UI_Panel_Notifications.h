@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/time/Routine.h"
 
 namespace eng {
@@ -44,6 +45,7 @@ class UI_Panel_Notifications : public eng::Component {
     std::vector<std::string> messages;
 
   private:
+    eng::Subscription tellSub_;
     eng::Routine HideNotification();
     std::string text_;
     int dropped_ = 0;

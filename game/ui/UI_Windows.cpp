@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/persistence/SaveEvents.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/progression/UI_Panel_LevelUp.h"
 #include "game/progression/UI_Panel_Quest.h"
@@ -39,11 +40,16 @@ void PlayEffect(const std::string& _name) {
 
 }  // namespace
 
-void UI_Windows::Awake() { instance = this; }
+void UI_Windows::Awake() {
+    instance = this;
+    // The stored game is back: the splash goes.
+    splashSub_ = eng::Subscription(SaveRequests::loadingOver, [this] { Splash_Panel_Hide(); });
+}
 
 void UI_Windows::Start() { CollectPanels(); }
 
 void UI_Windows::OnDestroy() {
+    splashSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 

@@ -143,6 +143,7 @@ class UI_Windows : public eng::Component {
     bool IsHiding(const eng::CanvasGroup* _cg) const;
 
   private:
+    eng::Subscription splashSub_;
     eng::Routine HideAnyPanelCoroutine(eng::CanvasGroup* _cg);
     static void SetGroup(eng::CanvasGroup* _cg, bool _on);
     void Record(std::string _call);

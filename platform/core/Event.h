@@ -69,4 +69,37 @@ class Event {
     bool dirty_ = false;
 };
 
+// A subscription that ends with its holder: a component keeps one per event it listens to, made
+// in Awake or OnEnable, and it unsubscribes when reset or destroyed. The event must outlive it.
+class Subscription {
+  public:
+    Subscription() = default;
+    template <typename... Args, typename Fn>
+    Subscription(Event<Args...>& _event, Fn&& _fn)
+        : token_(_event.Subscribe(std::function<void(Args...)>(std::forward<Fn>(_fn)))),
+          end_([&_event](EventToken t) { _event.Unsubscribe(t); }) {}
+    Subscription(Subscription&& o) noexcept : token_(std::exchange(o.token_, 0)), end_(std::move(o.end_)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            token_ = std::exchange(o.token_, 0);
+            end_ = std::move(o.end_);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (token_ != 0 && end_) end_(token_);
+        token_ = 0;
+    }
+    explicit operator bool() const { return token_ != 0; }
+
+  private:
+    EventToken token_ = 0;
+    std::function<void(EventToken)> end_;
+};
+
 }  // namespace eng

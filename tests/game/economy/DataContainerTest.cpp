@@ -81,9 +81,6 @@ TEST_F(EconomyScene, FirstFrameComputesCapAndProductionAndRedrawsCoins) {
     // The economy redraws the coins, then the HUD draws its three counters.
     EXPECT_EQ(hud->calls,
               (std::vector<std::string>{"UpdateCoinsTxt", "UpdateCoinsTxt", "UpdateCrownsTxt", "UpdateGemsTxt"}));
-    // The scene-loaded notification handed it the HUD and the shop.
-    EXPECT_EQ(dc->panel_hud, hud);
-    EXPECT_EQ(dc->panel_addCards, shop);
 }
 
 TEST_F(EconomyScene, StartsTheServices) {

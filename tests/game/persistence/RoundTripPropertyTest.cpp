@@ -139,8 +139,8 @@ TEST_F(RoundTripTest, RandomGamesComeBackFieldForFieldWithTheSameBoard) {
         // Made through the loading path: nothing is paid again.
         for (const World_CoinPopup* p : DataContainer::Instance()->coinPopups) EXPECT_FALSE(p->firstTime);
         // Every field as the loaded objects hold it, collected the way a save does.
-        SavingScript::saveAllDataEvent_New.Raise();
         Dt back = saver().data;
+        SavingScript::saveAllDataEvent_New.Raise(back);
         // The bonus counts down while the game runs: it started at the load and ran since.
         if (saved.timer_rev_x2_ad > 0) {
             EXPECT_LT(back.timer_rev_x2_ad, saved.timer_rev_x2_ad);
