@@ -3,6 +3,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_Label_Resource.h"
+#include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
@@ -49,10 +50,12 @@ void UI_Panel_HUD::Awake() {
         }
     });
     cg = gameObject()->GetComponent<eng::CanvasGroup>();
+    UI_Windows::hudGroup = cg;
     resources_showed.clear();
 }
 
 void UI_Panel_HUD::OnDestroy() {
+    if (UI_Windows::hudGroup == cg) UI_Windows::hudGroup = nullptr;
     balanceSub_.Reset();
     eng::CancelInvoke(this);
     if (instance == this) instance = nullptr;

@@ -10,9 +10,13 @@
 
 UI_Panel_ReplaceTile* UI_Panel_ReplaceTile::instance = nullptr;
 
-void UI_Panel_ReplaceTile::Awake() { instance = this; }
+void UI_Panel_ReplaceTile::Awake() {
+    instance = this;
+    Register(PanelId::replaceTile);
+}
 
 void UI_Panel_ReplaceTile::OnDestroy() {
+    Unregister();
     if (instance == this) instance = nullptr;
 }
 

@@ -42,6 +42,8 @@ class UI_Panel_ReplaceTile : public UI_PanelShell {
     void Start() override;
     void OnDestroy() override;
 
+    void PanelShown() override { OpenPanel(); }
+    void PanelHiding(bool _cancel) override { ClosePanel(_cancel); }
     void OpenPanel();
     void SetWindow();
     void Button_ResetTile();

@@ -20,7 +20,7 @@ class UI_Panel_Quest;
 class Ads_Controller;
 
 class UI_Panel_LevelUp : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_LevelUp, "lvlUp")
+    ORVALE_PANEL_INSTANCE(UI_Panel_LevelUp, "lvlUp", PanelId::levelUp)
 
   public:
     DataContainer* dataC = nullptr;
@@ -51,6 +51,8 @@ class UI_Panel_LevelUp : public UI_PanelShell {
     std::string feedback_button_collect_active = "lvlUp_collect_active";
     std::string feedback_button_ad_active = "lvlUp_ad_active";
 
+    void PanelShown() override { Openpanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
     void Openpanel();
     void ClosePanel();
     void ButtonCollect();

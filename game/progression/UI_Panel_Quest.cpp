@@ -25,9 +25,13 @@ void Play(const std::string& _name) {
 }
 }  // namespace
 
-void UI_Panel_Quest::Awake() { instance = this; }
+void UI_Panel_Quest::Awake() {
+    instance = this;
+    Register(PanelId::quests);
+}
 
 void UI_Panel_Quest::OnDestroy() {
+    Unregister();
     eng::CancelInvoke(this);
     if (instance == this) instance = nullptr;
 }

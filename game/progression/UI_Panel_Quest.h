@@ -73,6 +73,8 @@ class UI_Panel_Quest : public UI_PanelShell {
     void CheckIfQuestDone();
     void SetSlider(float _value);
     void Collect();
+    void PanelShown() override { OpenPanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();
     void ClosePanel();
 

@@ -18,7 +18,7 @@ class DataContainer;
 class UI_LoadingAnimDots;
 
 class UI_Panel_AD : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_AD, "ad")
+    ORVALE_PANEL_INSTANCE(UI_Panel_AD, "ad", PanelId::ad)
 
   public:
     static constexpr float kButtonSetUpSeconds = 1.0f;
@@ -34,6 +34,8 @@ class UI_Panel_AD : public UI_PanelShell {
     eng::GameObject* icon_watch = nullptr;
     bool buttonCoroutineStarted = false;
 
+    void PanelShown() override { OpenPanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();
     void SetPanel();
     void ClosePanel();

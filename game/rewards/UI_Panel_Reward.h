@@ -20,7 +20,7 @@ class UI_ParticleBurst;
 class UI_ResourcesPopupController;
 
 class UI_Panel_Reward : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_Reward, "reward")
+    ORVALE_PANEL_INSTANCE(UI_Panel_Reward, "reward", PanelId::reward)
 
   public:
     static constexpr std::string_view kOfflineKind = "     ";  // five blanks: the welcome-back offer
@@ -48,6 +48,8 @@ class UI_Panel_Reward : public UI_PanelShell {
     double lastClaimValue = 0;
     int32_t claims = 0;
 
+    void PanelShown() override { OpenPanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();
     void Claim();
     void ClosePanel();

@@ -17,7 +17,7 @@ class DataContainer;
 class UI_Panel_Reward;
 
 class UI_Panel_Shop : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_Shop, "shop")
+    ORVALE_PANEL_INSTANCE(UI_Panel_Shop, "shop", PanelId::shop)
 
   public:
     static constexpr int kPacks = 5;
@@ -40,6 +40,8 @@ class UI_Panel_Shop : public UI_PanelShell {
     // What pack `_packNr` is worth at `_coinsPerMin` coins a minute.
     static double PackValue(int32_t _packNr, double _coinsPerMin);
 
+    void PanelShown() override { OpenPanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();
     void BuyCoinsPack(int32_t _packNr);
     void ClosePanel();

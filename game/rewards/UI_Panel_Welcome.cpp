@@ -40,9 +40,13 @@ void Play(const std::string& name) {
 
 }  // namespace
 
-void UI_Panel_Welcome::Awake() { instance = this; }
+void UI_Panel_Welcome::Awake() {
+    instance = this;
+    Register(PanelId::welcome);
+}
 
 void UI_Panel_Welcome::OnDestroy() {
+    Unregister();
     if (instance == this) instance = nullptr;
 }
 

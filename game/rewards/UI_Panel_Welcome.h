@@ -61,6 +61,8 @@ class UI_Panel_Welcome : public UI_PanelShell {
     void Awake() override;
     void OnDestroy() override;
 
+    void PanelShown() override { OpenPanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();
     const char* PanelName() const override { return "welcome"; }
     void SetWindow();

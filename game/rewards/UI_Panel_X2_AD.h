@@ -24,7 +24,7 @@ class DataContainer;
 class UI_LoadingAnimDots;
 
 class UI_Panel_X2_AD : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_X2_AD, "x2_ads")
+    ORVALE_PANEL_INSTANCE(UI_Panel_X2_AD, "x2_ads", PanelId::x2Ads)
 
   public:
     static constexpr int kSteps = 5;
@@ -43,6 +43,8 @@ class UI_Panel_X2_AD : public UI_PanelShell {
     int sprite_icon_watch_e = 63;  // enabled look of a step's icon
     int sprite_icon_watch_d = 63;  // disabled look
 
+    void PanelShown() override { OpenPanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();
     void SetPanel();
     void WatchAD(int32_t _id);

@@ -45,6 +45,7 @@ double Now() { return eng::Engine::current() ? eng::Time().time() : 0.0; }
 
 void UI_Panel_AddCards::Awake() {
     instance = this;
+    Register(PanelId::addCards);
     // The mark on the shop button follows what the player can afford.
     balanceSub_ = eng::Subscription(DataContainer::balanceChanged, [this](DataContainer::BalanceChange _c) {
         using B = DataContainer::Balance;
@@ -54,6 +55,7 @@ void UI_Panel_AddCards::Awake() {
 }
 
 void UI_Panel_AddCards::OnDestroy() {
+    Unregister();
     balanceSub_.Reset();
     if (instance == this) instance = nullptr;
 }

@@ -84,6 +84,13 @@ class UI_Panel_AddCards : public UI_PanelShell {
     void Start() override;
     void OnDestroy() override;
 
+    void PanelShown() override { Openpanel(); }
+    void PanelHiding(bool) override { ClosePanel(); }
+    // The upgrades of catalogue entry `_page`; the tile packs for kMainPage.
+    void ShowPage(int32_t _page) override {
+        if (_page == kMainPage) OpenAddTilesPanel();
+        else OpenUpgradeTilesPanel(_page);
+    }
     void Openpanel();
     void ClosePanel();
     const char* PanelName() const override { return "addCards"; }

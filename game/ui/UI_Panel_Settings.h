@@ -3,5 +3,5 @@
 #include "game/ui/UI_PanelShell.h"
 
 class UI_Panel_Settings : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_Settings, "settings")
+    ORVALE_PANEL_INSTANCE(UI_Panel_Settings, "settings", PanelId::settings)
 };

@@ -3,5 +3,5 @@
 #include "game/ui/UI_PanelShell.h"
 
 class UI_Panel_Splash : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_Splash, "splash")
+    ORVALE_PANEL_INSTANCE(UI_Panel_Splash, "splash", PanelId::splash)
 };

@@ -1,22 +1,10 @@
 #include "game/ui/UI_Windows.h"
 
+#include <algorithm>
 #include <string>
 
-#include <algorithm>
-
-#include "game/hud/UI_Panel_HUD.h"
 #include "game/persistence/SaveEvents.h"
-#include "game/placement/UI_Panel_ReplaceTile.h"
-#include "game/progression/UI_Panel_LevelUp.h"
-#include "game/progression/UI_Panel_Quest.h"
-#include "game/rewards/UI_Panel_AD.h"
-#include "game/rewards/UI_Panel_Reward.h"
-#include "game/rewards/UI_Panel_Shop.h"
-#include "game/rewards/UI_Panel_Welcome.h"
-#include "game/rewards/UI_Panel_X2_AD.h"
-#include "game/shop/UI_Panel_AddCards.h"
-#include "game/ui/UI_Panel_Settings.h"
-#include "game/ui/UI_Panel_Splash.h"
+#include "game/ui/UI_PanelShell.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/time/Routine.h"
@@ -24,15 +12,11 @@
 #include "platform/ui/CanvasGroup.h"
 
 UI_Windows* UI_Windows::instance = nullptr;
+eng::CanvasGroup* UI_Windows::hudGroup = nullptr;
 eng::Event<> UI_Windows::openAnyPanelEvent;
 eng::Event<> UI_Windows::closeAnyPanelEvent;
 
 namespace {
-
-template <typename T>
-eng::CanvasGroup* GroupOf(T* _panel) {
-    return _panel ? _panel->gameObject()->template GetComponent<eng::CanvasGroup>() : nullptr;
-}
 
 void PlayEffect(const std::string& _name) {
     if (!_name.empty()) eng::Feedback::Default().Play(_name);
@@ -46,39 +30,27 @@ void UI_Windows::Awake() {
     splashSub_ = eng::Subscription(SaveRequests::loadingOver, [this] { Splash_Panel_Hide(); });
 }
 
-void UI_Windows::Start() { CollectPanels(); }
-
 void UI_Windows::OnDestroy() {
     splashSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 
-void UI_Windows::CollectPanels() {
-    panel_hud = UI_Panel_HUD::Instance();
-    panel_addCards = UI_Panel_AddCards::Instance();
-    panel_LvlUp = UI_Panel_LevelUp::Instance();
-    panel_quests = UI_Panel_Quest::Instance();
-    panel_shop = UI_Panel_Shop::Instance();
-    panel_settings = UI_Panel_Settings::Instance();
-    panel_ad = UI_Panel_AD::Instance();
-    panel_x2_ads = UI_Panel_X2_AD::Instance();
-    panel_splash = UI_Panel_Splash::Instance();
-    panel_welcome = UI_Panel_Welcome::Instance();
-    panel_reward = UI_Panel_Reward::Instance();
-    panel_replacetile = UI_Panel_ReplaceTile::Instance();
+UI_PanelShell* UI_Windows::Panel(PanelId _id) { return UI_PanelShell::Find(_id); }
 
-    cg_panel_hud = GroupOf(panel_hud);
-    cg_panel_addCards = GroupOf(panel_addCards);
-    cg_panel_lvlUp = GroupOf(panel_LvlUp);
-    cg_panel_quests = GroupOf(panel_quests);
-    cg_panel_shop = GroupOf(panel_shop);
-    cg_panel_settings = GroupOf(panel_settings);
-    cg_panel_ad = GroupOf(panel_ad);
-    cg_panel_x2_ads = GroupOf(panel_x2_ads);
-    cg_panel_splash = GroupOf(panel_splash);
-    cg_panel_welcome = GroupOf(panel_welcome);
-    cg_panel_reward = GroupOf(panel_reward);
-    cg_panel_replacetile = GroupOf(panel_replacetile);
+eng::CanvasGroup* UI_Windows::GroupOf(PanelId _id) {
+    UI_PanelShell* p = Panel(_id);
+    return p ? p->gameObject()->GetComponent<eng::CanvasGroup>() : nullptr;
+}
+
+void UI_Windows::ShowPanel(PanelId _id) {
+    OpenAnyPanel(GroupOf(_id));
+    if (UI_PanelShell* p = Panel(_id)) p->PanelShown();
+}
+
+void UI_Windows::HidePanel(PanelId _id, bool _instant, bool _cancel) {
+    if (_instant) CloseAnyPanelInstant(GroupOf(_id));
+    else CloseAnyPanel(GroupOf(_id));
+    if (UI_PanelShell* p = Panel(_id)) p->PanelHiding(_cancel);
 }
 
 void UI_Windows::SetGroup(eng::CanvasGroup* _cg, bool _on) {
@@ -135,119 +107,48 @@ bool UI_Windows::IsHiding(const eng::CanvasGroup* _cg) const {
 }
 
 // ---- the panels ----
+// The operations the game names, each a thin forward to showing or hiding a panel by its id.
 
-void UI_Windows::HUD_Show() {
-    Record("HUD_Show");
-    SetGroup(cg_panel_hud, true);
-}
-void UI_Windows::HUD_Hide() {
-    Record("HUD_Hide");
-    SetGroup(cg_panel_hud, false);
-}
+void UI_Windows::HUD_Show() { SetGroup(hudGroup, true); }
+void UI_Windows::HUD_Hide() { SetGroup(hudGroup, false); }
 
 void UI_Windows::AddCards_Panel_Show() {
-    Record("AddCards_Panel_Show");
-    OpenAnyPanel(cg_panel_addCards);
-    if (panel_addCards) panel_addCards->Openpanel();
+    ShowPanel(PanelId::addCards);
     PlayEffect(feedback_button_addTile);
 }
-void UI_Windows::AddCards_Panel_Hide() {
-    Record("AddCards_Panel_Hide");
-    CloseAnyPanel(cg_panel_addCards);
-    if (panel_addCards) panel_addCards->ClosePanel();
-}
+void UI_Windows::AddCards_Panel_Hide() { HidePanel(PanelId::addCards, false); }
 void UI_Windows::UpgradeTiles_Panel_Show(int32_t _id) {
-    Record("UpgradeTiles_Panel_Show(" + std::to_string(_id) + ")");
-    if (panel_addCards) panel_addCards->OpenUpgradeTilesPanel(_id);
+    if (UI_PanelShell* p = Panel(PanelId::addCards)) p->ShowPage(_id);
 }
 void UI_Windows::UpgradeTiles_Panel_Hide() {
-    Record("UpgradeTiles_Panel_Hide");
-    if (panel_addCards) panel_addCards->OpenAddTilesPanel();
+    if (UI_PanelShell* p = Panel(PanelId::addCards)) p->ShowPage(UI_PanelShell::kMainPage);
 }
 
-void UI_Windows::LevelUp_Panel_Show() {
-    Record("LevelUp_Panel_Show");
-    OpenAnyPanel(cg_panel_lvlUp);
-    if (panel_LvlUp) panel_LvlUp->Openpanel();
-}
-void UI_Windows::LevelUp_Panel_Hide() {
-    Record("LevelUp_Panel_Hide");
-    CloseAnyPanel(cg_panel_lvlUp);
-    if (panel_LvlUp) panel_LvlUp->ClosePanel();
-}
-void UI_Windows::LevelUp_Panel_Hide_Instant() {
-    Record("LevelUp_Panel_Hide_Instant");
-    CloseAnyPanelInstant(cg_panel_lvlUp);
-    if (panel_LvlUp) panel_LvlUp->ClosePanel();
-}
+void UI_Windows::LevelUp_Panel_Show() { ShowPanel(PanelId::levelUp); }
+void UI_Windows::LevelUp_Panel_Hide() { HidePanel(PanelId::levelUp, false); }
+void UI_Windows::LevelUp_Panel_Hide_Instant() { HidePanel(PanelId::levelUp, true); }
 
 void UI_Windows::Quests_Panel_Show() {
-    Record("Quests_Panel_Show");
-    OpenAnyPanel(cg_panel_quests);
-    if (panel_quests) panel_quests->OpenPanel();
+    ShowPanel(PanelId::quests);
     PlayEffect(feedback_button_questPanel);
 }
-void UI_Windows::Quests_Panel_Hide() {
-    Record("Quests_Panel_Hide");
-    CloseAnyPanel(cg_panel_quests);
-    if (panel_quests) panel_quests->ClosePanel();
-}
+void UI_Windows::Quests_Panel_Hide() { HidePanel(PanelId::quests, false); }
 
-void UI_Windows::Shop_Panel_Show() {
-    Record("Shop_Panel_Show");
-    OpenAnyPanel(cg_panel_shop);
-    if (panel_shop) panel_shop->OpenPanel();
-}
-void UI_Windows::Shop_Panel_Hide() {
-    Record("Shop_Panel_Hide");
-    CloseAnyPanel(cg_panel_shop);
-    if (panel_shop) panel_shop->ClosePanel();
-}
+void UI_Windows::Shop_Panel_Show() { ShowPanel(PanelId::shop); }
+void UI_Windows::Shop_Panel_Hide() { HidePanel(PanelId::shop, false); }
 
-void UI_Windows::Settings_Panel_Show() {
-    Record("Settings_Panel_Show");
-    OpenAnyPanel(cg_panel_settings);
-    if (panel_settings) panel_settings->OpenPanel();
-}
-void UI_Windows::Settings_Panel_Hide() {
-    Record("Settings_Panel_Hide");
-    CloseAnyPanel(cg_panel_settings);
-    if (panel_settings) panel_settings->ClosePanel();
-}
+void UI_Windows::Settings_Panel_Show() { ShowPanel(PanelId::settings); }
+void UI_Windows::Settings_Panel_Hide() { HidePanel(PanelId::settings, false); }
 
-void UI_Windows::AD_Panel_Show() {
-    Record("AD_Panel_Show");
-    OpenAnyPanel(cg_panel_ad);
-    if (panel_ad) panel_ad->OpenPanel();
-}
-void UI_Windows::AD_Panel_Hide() {
-    Record("AD_Panel_Hide");
-    CloseAnyPanel(cg_panel_ad);
-    if (panel_ad) panel_ad->ClosePanel();
-}
-void UI_Windows::AD_Panel_Hide_Instant() {
-    Record("AD_Panel_Hide_Instant");
-    CloseAnyPanelInstant(cg_panel_ad);
-    if (panel_ad) panel_ad->ClosePanel();
-}
+void UI_Windows::AD_Panel_Show() { ShowPanel(PanelId::ad); }
+void UI_Windows::AD_Panel_Hide() { HidePanel(PanelId::ad, false); }
+void UI_Windows::AD_Panel_Hide_Instant() { HidePanel(PanelId::ad, true); }
 
-void UI_Windows::X2_Ads_Panel_Show() {
-    Record("X2_Ads_Panel_Show");
-    OpenAnyPanel(cg_panel_x2_ads);
-    if (panel_x2_ads) panel_x2_ads->OpenPanel();
-}
-void UI_Windows::X2_Ads_Panel_Hide() {
-    Record("X2_Ads_Panel_Hide");
-    CloseAnyPanel(cg_panel_x2_ads);
-    if (panel_x2_ads) panel_x2_ads->ClosePanel();
-}
+void UI_Windows::X2_Ads_Panel_Show() { ShowPanel(PanelId::x2Ads); }
+void UI_Windows::X2_Ads_Panel_Hide() { HidePanel(PanelId::x2Ads, false); }
 
 void UI_Windows::Splash_Panel_Hide() {
-    Record("Splash_Panel_Hide");
-    panel_splash = UI_Panel_Splash::Instance();
-    cg_panel_splash = GroupOf(panel_splash);
-    CloseAnyPanel(cg_panel_splash);
-    if (panel_splash) panel_splash->ClosePanel();
+    HidePanel(PanelId::splash, false);
     if (splashCover) {
         splashCover->interactable = false;
         splashCover->blocksRaycasts = false;
@@ -256,66 +157,21 @@ void UI_Windows::Splash_Panel_Hide() {
 
 bool UI_Windows::SplashCovering() const { return splashCover && splashCover->blocksRaycasts; }
 
-void UI_Windows::Welcome_Panel_Show() {
-    Record("Welcome_Panel_Show");
-    OpenAnyPanel(cg_panel_welcome);
-    if (panel_welcome) panel_welcome->OpenPanel();
-}
-void UI_Windows::Welcome_Panel_Hide() {
-    Record("Welcome_Panel_Hide");
-    CloseAnyPanel(cg_panel_welcome);
-    if (panel_welcome) panel_welcome->ClosePanel();
-}
-void UI_Windows::Welcome_Panel_Hide_Instant() {
-    Record("Welcome_Panel_Hide_Instant");
-    CloseAnyPanelInstant(cg_panel_welcome);
-    if (panel_welcome) panel_welcome->ClosePanel();
-}
+void UI_Windows::Welcome_Panel_Show() { ShowPanel(PanelId::welcome); }
+void UI_Windows::Welcome_Panel_Hide() { HidePanel(PanelId::welcome, false); }
+void UI_Windows::Welcome_Panel_Hide_Instant() { HidePanel(PanelId::welcome, true); }
 
-void UI_Windows::Reward_Panel_Show() {
-    Record("Reward_Panel_Show");
-    OpenAnyPanel(cg_panel_reward);
-    if (panel_reward) panel_reward->OpenPanel();
-}
-void UI_Windows::Reward_Panel_Hide() {
-    Record("Reward_Panel_Hide");
-    CloseAnyPanel(cg_panel_reward);
-    if (panel_reward) panel_reward->ClosePanel();
-}
+void UI_Windows::Reward_Panel_Show() { ShowPanel(PanelId::reward); }
+void UI_Windows::Reward_Panel_Hide() { HidePanel(PanelId::reward, false); }
 
-void UI_Windows::ReplaceTile_Panel_Show() {
-    Record("ReplaceTile_Panel_Show");
-    OpenAnyPanel(cg_panel_replacetile);
-    if (panel_replacetile) panel_replacetile->OpenPanel();
-}
-void UI_Windows::ReplaceTile_Panel_Hide(bool _cancel) {
-    Record(std::string("ReplaceTile_Panel_Hide(") + (_cancel ? "1" : "0") + ")");
-    CloseAnyPanel(cg_panel_replacetile);
-    if (panel_replacetile) panel_replacetile->ClosePanel(_cancel);
-}
+void UI_Windows::ReplaceTile_Panel_Show() { ShowPanel(PanelId::replaceTile); }
+void UI_Windows::ReplaceTile_Panel_Hide(bool _cancel) { HidePanel(PanelId::replaceTile, false, _cancel); }
 
 std::vector<UI_Windows::PanelEntry> UI_Windows::Panels() const {
     std::vector<PanelEntry> out;
-    auto add = [&out](UI_PanelShell* p, eng::CanvasGroup* cg) {
-        if (p) out.push_back({p, cg});
-    };
-    add(panel_addCards, cg_panel_addCards);
-    add(panel_LvlUp, cg_panel_lvlUp);
-    add(panel_quests, cg_panel_quests);
-    add(panel_shop, cg_panel_shop);
-    add(panel_settings, cg_panel_settings);
-    add(panel_ad, cg_panel_ad);
-    add(panel_x2_ads, cg_panel_x2_ads);
-    add(panel_splash, cg_panel_splash);
-    add(panel_welcome, cg_panel_welcome);
-    add(panel_reward, cg_panel_reward);
-    add(panel_replacetile, cg_panel_replacetile);
+    for (size_t i = 0; i < size_t(PanelId::count); ++i)
+        if (UI_PanelShell* p = Panel(PanelId(i))) out.push_back({p, GroupOf(PanelId(i))});
     return out;
-}
-
-void UI_Windows::Record(std::string _call) {
-    if (calls.size() >= 64) calls.erase(calls.begin());
-    calls.push_back(std::move(_call));
 }
 
 bool UI_Windows::Shown(const eng::CanvasGroup* _cg) { return _cg && _cg->alpha > 0; }

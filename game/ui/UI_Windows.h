@@ -22,18 +22,7 @@ class CanvasGroup;
 class Routine;
 }  // namespace eng
 
-class UI_Panel_HUD;
-class UI_Panel_AddCards;
-class UI_Panel_LevelUp;
-class UI_Panel_Quest;
-class UI_Panel_Shop;
-class UI_Panel_Settings;
-class UI_Panel_AD;
-class UI_Panel_X2_AD;
-class UI_Panel_Splash;
-class UI_Panel_Welcome;
-class UI_Panel_Reward;
-class UI_Panel_ReplaceTile;
+enum class PanelId : uint8_t;
 class UI_PanelShell;
 
 class UI_Windows : public eng::Component {
@@ -44,33 +33,11 @@ class UI_Windows : public eng::Component {
     static eng::Event<> openAnyPanelEvent;   // after a panel was shown
     static eng::Event<> closeAnyPanelEvent;  // after a panel was hidden
 
-    // Taken from each panel class's instance when the manager first becomes active.
-    UI_Panel_HUD* panel_hud = nullptr;
-    UI_Panel_AddCards* panel_addCards = nullptr;
-    UI_Panel_LevelUp* panel_LvlUp = nullptr;
-    UI_Panel_Quest* panel_quests = nullptr;
-    UI_Panel_Shop* panel_shop = nullptr;
-    UI_Panel_Settings* panel_settings = nullptr;
-    UI_Panel_AD* panel_ad = nullptr;
-    UI_Panel_X2_AD* panel_x2_ads = nullptr;
-    UI_Panel_Splash* panel_splash = nullptr;
-    UI_Panel_Welcome* panel_welcome = nullptr;
-    UI_Panel_Reward* panel_reward = nullptr;
-    UI_Panel_ReplaceTile* panel_replacetile = nullptr;
-
-    // The canvas group on each panel's own object.
-    eng::CanvasGroup* cg_panel_hud = nullptr;
-    eng::CanvasGroup* cg_panel_addCards = nullptr;
-    eng::CanvasGroup* cg_panel_lvlUp = nullptr;
-    eng::CanvasGroup* cg_panel_quests = nullptr;
-    eng::CanvasGroup* cg_panel_shop = nullptr;
-    eng::CanvasGroup* cg_panel_settings = nullptr;
-    eng::CanvasGroup* cg_panel_ad = nullptr;
-    eng::CanvasGroup* cg_panel_x2_ads = nullptr;
-    eng::CanvasGroup* cg_panel_splash = nullptr;
-    eng::CanvasGroup* cg_panel_welcome = nullptr;
-    eng::CanvasGroup* cg_panel_reward = nullptr;
-    eng::CanvasGroup* cg_panel_replacetile = nullptr;
+    // The HUD's canvas group (the HUD hands it over when it wakes); the full-screen panels are
+    // found by id (UI_PanelShell::Find), each with the canvas group on its own object.
+    static eng::CanvasGroup* hudGroup;
+    static UI_PanelShell* Panel(PanelId _id);
+    static eng::CanvasGroup* GroupOf(PanelId _id);
 
     // Scene configuration: the shared background (only its touch blocking is switched here; the
     // two background effects give it its look) and the effects.
@@ -86,18 +53,11 @@ class UI_Windows : public eng::Component {
     bool SplashCovering() const;
 
     bool anyFullscreenPanelOpened = false;
-    // Every show and hide asked for, e.g. "AddCards_Panel_Show", "ReplaceTile_Panel_Hide(1)" (the
-    // last 64).
-    std::vector<std::string> calls;
     // The panel's group is visible (alpha above 0).
     static bool Shown(const eng::CanvasGroup* _cg);
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
-
-    // Takes the panels from their instances and their canvas groups from their objects.
-    void CollectPanels();
 
     void OpenAnyPanel(eng::CanvasGroup* _cg);
     void CloseAnyPanel(eng::CanvasGroup* _cg);
@@ -132,7 +92,8 @@ class UI_Windows : public eng::Component {
     void ReplaceTile_Panel_Show();
     void ReplaceTile_Panel_Hide(bool _cancel);
 
-    // Every panel the manager knows, with its canvas group (for the runner's state answer).
+    // Every full-screen panel there is, in id order, with its canvas group (for the runner's state
+    // answer).
     struct PanelEntry {
         UI_PanelShell* panel;
         eng::CanvasGroup* cg;
@@ -146,7 +107,9 @@ class UI_Windows : public eng::Component {
     eng::Subscription splashSub_;
     eng::Routine HideAnyPanelCoroutine(eng::CanvasGroup* _cg);
     static void SetGroup(eng::CanvasGroup* _cg, bool _on);
-    void Record(std::string _call);
+    // Shows panel `_id` (OpenAnyPanel, then the panel is told), hides it animated or at once.
+    void ShowPanel(PanelId _id);
+    void HidePanel(PanelId _id, bool _instant, bool _cancel = false);
     // Another panel than `_except` shows and is not on its way out.
     bool OtherPanelShown(const eng::CanvasGroup* _except) const;
     void RaiseIfListened(eng::Event<>& _event);

@@ -13,6 +13,7 @@
 #include "game/shop/UI_Card_Upgrade.h"
 #include "game/shop/UI_Panel_AddCards.h"
 #include "game/shop/UI_Panel_UpgradeTiles.h"
+#include "game/ui/UI_PanelShell.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/feedback/Feedback.h"
@@ -278,7 +279,7 @@ TEST_F(ShopTest, OpeningAgainWhileTheLastClosingRunsNeverLeavesADeadPanel) {
     app.engine().scene()->Find("Canvas/Dock/Content/AddTiles")->GetComponent<eng::Button>()->Press();
     // Refused outright: the manager does not show the panel again either.
     EXPECT_FALSE(shop().panelOpened);
-    EXPECT_EQ(UI_Windows::Instance()->calls.back(), "AddCards_Panel_Hide");
+    EXPECT_TRUE(UI_Windows::Instance()->IsHiding(UI_Windows::GroupOf(PanelId::addCards)));
     // Once the closing is over, the panel is never shown without being open.
     app.Advance(0.75);
     for (int i = 0; i < 60; ++i) {

@@ -25,6 +25,23 @@
 
 namespace {
 
+// What the manager told the shop and the replacement panel: the page asked for, and whether a
+// hide was a cancel.
+struct AddCardsSpy : UI_Panel_AddCards {
+    std::vector<int32_t> pages;
+    void ShowPage(int32_t _page) override {
+        pages.push_back(_page);
+        UI_Panel_AddCards::ShowPage(_page);
+    }
+};
+struct ReplaceSpy : UI_Panel_ReplaceTile {
+    std::vector<bool> cancels;
+    void PanelHiding(bool _cancel) override {
+        cancels.push_back(_cancel);
+        UI_Panel_ReplaceTile::PanelHiding(_cancel);
+    }
+};
+
 template <typename T>
 T* Panel(eng::Scene& s, const char* name) {
     eng::GameObject* o = s.CreateObject(name);
@@ -44,7 +61,7 @@ class WindowsTest : public ::testing::Test {
         engine.RegisterScene(1, [this](eng::Scene& s) {
             hud = s.CreateObject("HUD")->AddComponent<UI_Panel_HUD>();
             hud->gameObject()->AddComponent<eng::CanvasGroup>();
-            addCards = Panel<UI_Panel_AddCards>(s, "AddCards");
+            addCards = Panel<AddCardsSpy>(s, "AddCards");
             lvlUp = Panel<UI_Panel_LevelUp>(s, "LevelUp");
             quests = Panel<UI_Panel_Quest>(s, "Quests");
             shop = Panel<UI_Panel_Shop>(s, "Shop");
@@ -54,7 +71,7 @@ class WindowsTest : public ::testing::Test {
             splash = Panel<UI_Panel_Splash>(s, "Splash");
             welcome = Panel<UI_Panel_Welcome>(s, "Welcome");
             reward = Panel<UI_Panel_Reward>(s, "Reward");
-            replace = Panel<UI_Panel_ReplaceTile>(s, "ReplaceTile");
+            replace = Panel<ReplaceSpy>(s, "ReplaceTile");
             w = s.CreateObject("UI_Windows")->AddComponent<UI_Windows>();
             eng::GameObject* bg = s.CreateObject("Background");
             background = bg->AddComponent<eng::CanvasGroup>();
@@ -83,7 +100,7 @@ class WindowsTest : public ::testing::Test {
     eng::Engine engine;
     UI_Windows* w = nullptr;
     UI_Panel_HUD* hud = nullptr;
-    UI_Panel_AddCards* addCards = nullptr;
+    AddCardsSpy* addCards = nullptr;
     UI_Panel_LevelUp* lvlUp = nullptr;
     UI_Panel_Quest* quests = nullptr;
     UI_Panel_Shop* shop = nullptr;
@@ -93,7 +110,7 @@ class WindowsTest : public ::testing::Test {
     UI_Panel_Splash* splash = nullptr;
     UI_Panel_Welcome* welcome = nullptr;
     UI_Panel_Reward* reward = nullptr;
-    UI_Panel_ReplaceTile* replace = nullptr;
+    ReplaceSpy* replace = nullptr;
     eng::CanvasGroup* background = nullptr;
     int opened = 0, closed = 0;
     eng::EventToken opens = 0, closes = 0;
@@ -134,7 +151,7 @@ class WindowsCases : public WindowsTest {
 };
 
 TEST_F(WindowsCases, EveryPanelShowsAndHidesThroughTheManager) {
-    EXPECT_EQ(w->panel_hud, hud);
+    EXPECT_EQ(UI_Windows::hudGroup, Group(hud));
     EXPECT_EQ(w->Panels().size(), 11u);
     for (const PanelCase& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -246,9 +263,8 @@ TEST_F(WindowsTest, ShowingAPanelThatIsHidingDoesNotStopTheHide) {
 
 TEST_F(WindowsTest, TheUpgradeViewAndTheHudTouchNeitherFlagNorEvents) {
     w->UpgradeTiles_Panel_Show(3);
-    EXPECT_EQ(w->calls.back(), "UpgradeTiles_Panel_Show(3)");
     w->UpgradeTiles_Panel_Hide();
-    EXPECT_EQ(w->calls.back(), "UpgradeTiles_Panel_Hide");
+    EXPECT_EQ(addCards->pages, (std::vector<int32_t>{3, UI_PanelShell::kMainPage}));
     w->HUD_Hide();
     EXPECT_TRUE(Hidden(Group(hud)));
     w->HUD_Show();
@@ -273,7 +289,7 @@ TEST_F(WindowsTest, TheSplashHidesLikeAnyPanelAndTheReplacementSaysWhetherItWasC
     w->ReplaceTile_Panel_Hide(true);
     EXPECT_FALSE(replace->panelOpened);
     EXPECT_EQ(replace->closeCount, 1);
-    EXPECT_EQ(w->calls.back(), "ReplaceTile_Panel_Hide(1)");
+    EXPECT_EQ(replace->cancels, std::vector<bool>{true});
 }
 
 TEST_F(WindowsTest, EventsAreRaisedOnlyWhenSomebodyListens) {
