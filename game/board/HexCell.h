@@ -59,6 +59,10 @@ class HexCell : public eng::Component {
     // Neighbour indexes, anchors and marker; runs once, when the cell first becomes active (or
     // earlier, when the board needs it).
     void SetUp();
+    // Finds the edge registry and the labels. This and the cell's part in the edge groups (the
+    // tile on it, turning, joining, splitting) are defined with the groups, in
+    // game/groups/BoardGroups.cpp.
+    void BindGroups();
     bool isSetUp() const { return setUp_; }
 
     HexCell* Neighbour(int32_t _slot) const;

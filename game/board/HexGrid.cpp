@@ -6,8 +6,6 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexEdgeGlowController.h"
 #include "game/board/PlacementTiming.h"
-#include "game/groups/HexMeshController.h"
-#include "game/groups/HexNodeGroupsManager.h"
 #include "game/hex/HexMetrics.h"
 #include "game/persistence/SaveEvents.h"
 #include "platform/core/Engine.h"
@@ -84,7 +82,6 @@ void HexGrid::CreateCells() {
 
 void HexGrid::Start() {
     indexes.fill(0);
-    if (!hexGroupsManager) hexGroupsManager = HexNodeGroupsManager::Instance();
     // Every cell knows its neighbours before anything is placed on the board.
     for (HexCell* c : cells)
         if (c) c->SetUp();
@@ -155,19 +152,6 @@ HexCell* HexGrid::FindCellByPosition(eng::Vec2 _pos) {
         eng::Log::Warning("HexGrid.FindCellByPosition: (" + std::to_string(_pos.x) + ", " + std::to_string(_pos.y) +
                           ") lies off the board");
     return cell;
-}
-
-void HexGrid::SetMeshController(eng::GameObject* _meshObject) { SetMeshController(GetCell(tempIndex), _meshObject); }
-
-void HexGrid::SetMeshController(HexCell* _cell, eng::GameObject* _meshObject) {
-    if (!_cell || !_meshObject) return;
-    _cell->hexMeshController = _meshObject->GetComponent<HexMeshController>();
-}
-
-void HexGrid::RemoveMeshController() { RemoveMeshController(GetCell(tempIndex)); }
-
-void HexGrid::RemoveMeshController(HexCell* _cell) {
-    if (_cell) _cell->hexMeshController = nullptr;
 }
 
 eng::GameObject* HexGrid::PickGlowObjects() {

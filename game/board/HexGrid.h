@@ -18,7 +18,6 @@ class GameObject;
 }  // namespace eng
 
 class HexCell;
-class HexNodeGroupsManager;
 class UI_Tutorial;
 class UI_Indicator_circle;
 
@@ -49,7 +48,6 @@ class HexGrid : public eng::Component {
     std::vector<eng::GameObject*> hex_edge_glows;
     eng::MaterialId hexGlow_mat_red = -1;
 
-    HexNodeGroupsManager* hexGroupsManager = nullptr;
     UI_Tutorial* tutorial = nullptr;
 
     void Awake() override;

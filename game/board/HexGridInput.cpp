@@ -8,7 +8,6 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/board/UI_Indicator_circle.h"
-#include "game/groups/HexNodeGroupsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -117,14 +116,6 @@ void HexGridInput::SeaTap(eng::Vec2 _screen) {
     }
     seaTapTime_ = now;
     seaTapPoint_ = _screen;
-}
-
-bool HexGridInput::FindIfClosedNode(int _index) const {
-    HexNodeGroupsManager* m = HexNodeGroupsManager::Instance();
-    if (!m) return false;
-    for (const auto& n : m->nodes)
-        if (n.hexIndex == _index && n.closedGroup) return true;
-    return false;
 }
 
 void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {

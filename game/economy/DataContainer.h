@@ -68,6 +68,11 @@ class DataContainer : public eng::Component {
     static eng::Event<int32_t> rebuildStoredTile;
     static eng::Event<size_t> storedIslandRebuilt;
 
+    // How many times production pays right now: 2 while a doubled-income offer runs, else 1. The
+    // offers controller points it at its factor while it exists.
+    static inline const int32_t* revenueMultiplierSource = nullptr;
+    static int32_t RevenueMultiplier() { return revenueMultiplierSource ? *revenueMultiplierSource : 1; }
+
     eng::Camera* mainCam = nullptr;
 
     // Scene configuration (ApplyContent).

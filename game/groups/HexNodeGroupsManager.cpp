@@ -11,7 +11,6 @@
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/World_CoinPopup.h"
 #include "game/hex/HexMetrics.h"
-#include "game/rewards/Ads_Controller.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -408,7 +407,7 @@ World_CoinPopup* HexNodeGroupsManager::CreateCoinPopup(int32_t nr, double firstA
 
 void HexNodeGroupsManager::SpawnWorldCoinPopup(int32_t nr, int32_t amount, int32_t id) {
     // The first payment is the group's node count, doubled while the doubled-income bonus runs.
-    const int64_t first = int64_t(amount) * int64_t(Ads_Controller::RevenueMultiplier());
+    const int64_t first = int64_t(amount) * int64_t(DataContainer::RevenueMultiplier());
     CreateCoinPopup(nr, double(first), true, id);
 }
 
@@ -416,7 +415,7 @@ void HexNodeGroupsManager::SpawnWorldCoinPopup_Load(int32_t nr, int32_t id) {
     LookUp();
     double first = 0;
     if (dataC && id - 1 >= 0 && size_t(id - 1) < dataC->buildingsList.size())
-        first = dataC->buildingsList[size_t(id - 1)].actualProd * double(Ads_Controller::RevenueMultiplier());
+        first = dataC->buildingsList[size_t(id - 1)].actualProd * double(DataContainer::RevenueMultiplier());
     CreateCoinPopup(nr, first, false, id);
 }
 

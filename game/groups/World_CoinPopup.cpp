@@ -10,7 +10,6 @@
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
-#include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -82,7 +81,6 @@ void World_CoinPopup::LookUp() {
     if (!panel_hud) panel_hud = UI_Panel_HUD::Instance();
     if (!panel_notifications) panel_notifications = UI_Panel_Notifications::Instance();
     if (!hexgroupsManager) hexgroupsManager = HexNodeGroupsManager::Instance();
-    if (!adsC) adsC = Ads_Controller::Instance();
     if (!tutorial) tutorial = UI_Tutorial::Instance();
 }
 
@@ -240,7 +238,7 @@ void World_CoinPopup::FinishProductionCycle() {
     }
     double next = 0;
     if (dataC && id >= 0 && size_t(id) < dataC->buildingsList.size())
-        next = dataC->buildingsList[size_t(id)].actualProd * double(Ads_Controller::RevenueMultiplier());
+        next = dataC->buildingsList[size_t(id)].actualProd * double(DataContainer::RevenueMultiplier());
     SetPopup(next, nodeGroupNr, false, id);
 }
 

@@ -27,7 +27,6 @@ class UI_ResourcesPopupController;
 class UI_Panel_Notifications;
 class UI_Panel_HUD;
 class HexNodeGroupsManager;
-class Ads_Controller;
 class UI_Tutorial;
 
 class World_CoinPopup : public eng::Component {
@@ -47,7 +46,6 @@ class World_CoinPopup : public eng::Component {
     UI_Panel_Notifications* panel_notifications = nullptr;
     UI_Panel_HUD* panel_hud = nullptr;
     HexNodeGroupsManager* hexgroupsManager = nullptr;
-    Ads_Controller* adsC = nullptr;
     UI_Tutorial* tutorial = nullptr;
 
     eng::CanvasGroup* cg = nullptr;  // taken from the popup's object when missing

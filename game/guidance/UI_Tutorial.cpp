@@ -1,5 +1,6 @@
 #include "game/guidance/UI_Tutorial.h"
 
+#include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/core/GameObject.h"
@@ -25,6 +26,11 @@ void UI_Tutorial::Awake() {
     instance = this;
     // Nothing is saved before the first tutorial is over.
     doneSub_ = eng::Subscription(SaveRequests::mainTutorialDone, [this](int32_t& _done) { _done = initTutorialDone; });
+    // The hand over the resource label at the game's first level-up.
+    handSub_ = eng::Subscription(UI_Label_Resource::levelUpHand, [this](bool _show) {
+        if (_show) ShowLvlUpHand();
+        else HideLvlUpHand();
+    });
     canvasGroup = gameObject()->GetComponent<eng::CanvasGroup>();
 }
 
@@ -43,6 +49,7 @@ void UI_Tutorial::OnDisable() {
 
 void UI_Tutorial::OnDestroy() {
     doneSub_.Reset();
+    handSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 

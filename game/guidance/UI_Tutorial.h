@@ -109,5 +109,5 @@ class UI_Tutorial : public eng::Component {
     void SetTextAreaPos(size_t _i);
     void Send(const std::string& _event);
     std::vector<eng::EventToken> saveTokens_;
-    eng::Subscription doneSub_;
+    eng::Subscription doneSub_, handSub_;
 };

@@ -1,7 +1,6 @@
 #include "game/guidance/UI_Tutorial_ButtonBlock.h"
 
 #include "game/guidance/UI_Tutorial.h"
-#include "game/placement/HexTilesBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 
@@ -40,16 +39,21 @@ UI_Tutorial_ButtonBlock* UI_Tutorial_ButtonBlock::TakeOver(eng::Button* _button,
     return gate;
 }
 
+eng::Event<bool&> UI_Tutorial_ButtonBlock::tileTurningAsked;
+
+bool UI_Tutorial_ButtonBlock::TileTurning() {
+    bool turning = false;
+    tileTurningAsked.Raise(turning);
+    return turning;
+}
+
 bool UI_Tutorial_ButtonBlock::WouldAccept() const {
     const UI_Tutorial* t = tutorial ? tutorial : UI_Tutorial::Instance();
     if (!t) return true;
     if (t->initTutorialDone != 0) return t->bankTutorialDone != 0 || t->bankTutNr == canClickNumber_b;
     const int32_t step = t->tutNr;
     if (step != canClickNumber && step != canClickNumber2 && step != canClickNumber3) return false;
-    if (step == 8) {
-        const HexTilesBuilder* b = HexTilesBuilder::Instance();
-        return !b || b->canRotate;
-    }
+    if (step == 8) return !TileTurning();
     return true;
 }
 
@@ -68,8 +72,7 @@ void UI_Tutorial_ButtonBlock::CheckIfCanClick() {
     const int32_t step = tutorial->tutNr;
     if (step != canClickNumber && step != canClickNumber2 && step != canClickNumber3) return;
     if (step == 8) {
-        HexTilesBuilder* b = HexTilesBuilder::Instance();
-        if (b && !b->canRotate) return;  // a turn is under way
+        if (TileTurning()) return;  // a turn is under way
         tutorial->tutNr8_nr += 1;
         action.Raise();
         if (tutorial->tutNr8_nr >= 3) tutorial->TutorialStep_Next();

@@ -25,6 +25,10 @@ class UI_Tutorial_ButtonBlock : public eng::Component {
     int32_t canClickNumber_b = -1;
     int32_t nr2buttonID = -1;  // shop buttons: their catalogue index
     eng::Event<> action;
+    // The tutorial's turning step waits while a tile turns: whoever turns tiles answers (sets true
+    // while a turn is under way).
+    static eng::Event<bool&> tileTurningAsked;
+    static bool TileTurning();
 
     void Awake() override;
     void Start() override;

@@ -6,8 +6,6 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
-#include "game/guidance/UI_Tutorial.h"
-#include "game/progression/UI_Panel_LevelUp.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -30,9 +28,11 @@ std::string Plain(double _v) {
 
 }  // namespace
 
+eng::Event<const UI_Label_Resource&> UI_Label_Resource::levelUpTapped;
+eng::Event<bool> UI_Label_Resource::levelUpHand;
+
 void UI_Label_Resource::Start() {
     if (!dataC) dataC = DataContainer::Instance();
-    if (!panel_LvlUp) panel_LvlUp = UI_Panel_LevelUp::Instance();
     if (img_circle_top) img_circle_top->fillAmount = Fill(res_value_actual, res_needed);
     if (button_levelUp) button_levelUp->onClick.Subscribe([this] { Button_LevelUp(); });
 }
@@ -74,7 +74,7 @@ void UI_Label_Resource::UpdateLabel(double _res_v, double _res_n, int32_t _icon_
     if (doneFeedbackisPlaying) return;
     if (_id == 0 && lvl == 0) {
         // The game's first level-up: the tutorial points at this label.
-        if (UI_Tutorial* tut = UI_Tutorial::Instance()) tut->ShowLvlUpHand();
+        levelUpHand.Raise(true);
         handShowed = true;
     }
     fb.Play(feedback_lvlDone);
@@ -83,16 +83,11 @@ void UI_Label_Resource::UpdateLabel(double _res_v, double _res_n, int32_t _icon_
 
 void UI_Label_Resource::Button_LevelUp() {
     if (!active) return;
-    if (!panel_LvlUp) panel_LvlUp = UI_Panel_LevelUp::Instance();
-    if (panel_LvlUp) {
-        panel_LvlUp->idOfLabel = id;
-        panel_LvlUp->reward = LevelUpReward(Level());
-        panel_LvlUp->id = id;
-    }
+    levelUpTapped.Raise(*this);
     if (UI_Windows* w = UI_Windows::Instance()) w->LevelUp_Panel_Show();
     eng::Feedback::Default().Play(feedback_tap_active);
     if (handShowed) {
-        if (UI_Tutorial* tut = UI_Tutorial::Instance()) tut->HideLvlUpHand();
+        levelUpHand.Raise(false);
         handShowed = false;
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace eng {
 class Button;
@@ -16,12 +17,10 @@ class Text;
 }  // namespace eng
 
 class DataContainer;
-class UI_Panel_LevelUp;
 
 class UI_Label_Resource : public eng::Component {
   public:
     DataContainer* dataC = nullptr;
-    UI_Panel_LevelUp* panel_LvlUp = nullptr;
 
     int32_t id = 0;
     eng::Text* text_value = nullptr;
@@ -57,6 +56,11 @@ class UI_Label_Resource : public eng::Component {
 
     // The crowns a level-up at `_lvl` pays.
     static int32_t LevelUpReward(int32_t _lvl) { return _lvl * 2 + 4; }
+
+    // A full label was tapped: the level-up panel takes its resource and reward, then shows.
+    static eng::Event<const UI_Label_Resource&> levelUpTapped;
+    // The game's first level-up is ready (true) or taken (false): the tutorial's hand points at it.
+    static eng::Event<bool> levelUpHand;
     // The level shown (the economy's level of this resource; 0 without an economy).
     int32_t Level() const;
 

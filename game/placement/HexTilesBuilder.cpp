@@ -11,6 +11,7 @@
 #include "game/groups/HexNodeGroupsLabelsManager.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/guidance/UI_Tutorial_ButtonBlock.h"
 #include "game/persistence/SavingScript.h"
 #include "game/placement/TileSeating.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
@@ -38,10 +39,14 @@ void HexTilesBuilder::Awake() {
     // A stored island is laid again tile by tile as the economy state replays its list.
     loadSubs_[0] = eng::Subscription(DataContainer::rebuildStoredTile, [this](int32_t i) { PlaceBuildingFromLoad(i); });
     loadSubs_[1] = eng::Subscription(DataContainer::storedIslandRebuilt, [this](size_t n) { StoredIslandRebuilt(n); });
+    turningSub_ = eng::Subscription(UI_Tutorial_ButtonBlock::tileTurningAsked, [this](bool& _turning) {
+        if (!canRotate) _turning = true;
+    });
 }
 
 void HexTilesBuilder::OnDestroy() {
     for (auto& s : loadSubs_) s.Reset();
+    turningSub_.Reset();
     if (instance == this) instance = nullptr;
     if (BoardPlacement::current == this) BoardPlacement::current = nullptr;
 }

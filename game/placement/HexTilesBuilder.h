@@ -161,5 +161,5 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     bool replaceMode_ = false;
     int acceptedTiles_ = 0;
     eng::EventToken tokens_[4] = {};
-    eng::Subscription loadSubs_[2];
+    eng::Subscription loadSubs_[2], turningSub_;
 };

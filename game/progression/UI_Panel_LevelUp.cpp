@@ -1,11 +1,12 @@
 #include "game/progression/UI_Panel_LevelUp.h"
 
+#include "game/hud/UI_Label_Resource.h"
+
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
 #include "game/progression/UI_Panel_Quest.h"
-#include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_LoadingAnimDots.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/GameObject.h"
@@ -23,11 +24,29 @@ void Play(const std::string& _name) {
 }
 }  // namespace
 
+eng::Event<> UI_Panel_LevelUp::doubledRewardAsked;
+
+void UI_Panel_LevelUp::Awake() {
+    instance = this;
+    Register(PanelId::levelUp);
+    // A resource label that is tapped when full opens this panel for its resource.
+    labelSub_ = eng::Subscription(UI_Label_Resource::levelUpTapped, [this](const UI_Label_Resource& _label) {
+        idOfLabel = _label.id;
+        reward = UI_Label_Resource::LevelUpReward(_label.Level());
+        id = _label.id;
+    });
+}
+
+void UI_Panel_LevelUp::OnDestroy() {
+    labelSub_.Reset();
+    Unregister();
+    if (instance == this) instance = nullptr;
+}
+
 void UI_Panel_LevelUp::Bind() {
     if (!dataC) dataC = DataContainer::Instance();
     if (!ui_popupController) ui_popupController = UI_ResourcesPopupController::Instance();
     if (!panel_quest) panel_quest = UI_Panel_Quest::Instance();
-    if (!adsC) adsC = Ads_Controller::Instance();
 }
 
 void UI_Panel_LevelUp::Openpanel() {
@@ -123,7 +142,7 @@ void UI_Panel_LevelUp::ButtonCollect() {
 void UI_Panel_LevelUp::ButtonAD() {
     if (!canClick || !panelOpened) return;
     Bind();
-    if (adsC) adsC->InstantReward("lvlUp");
+    doubledRewardAsked.Raise();
     BlockButtons();
     Play(feedback_button_ad_active);
     RaiseLevel();

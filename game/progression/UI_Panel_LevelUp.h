@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/ui/UI_PanelShell.h"
+#include "platform/core/Event.h"
 
 namespace eng {
 class Button;
@@ -17,16 +18,22 @@ class Text;
 class DataContainer;
 class UI_ResourcesPopupController;
 class UI_Panel_Quest;
-class Ads_Controller;
 
 class UI_Panel_LevelUp : public UI_PanelShell {
-    ORVALE_PANEL_INSTANCE(UI_Panel_LevelUp, "lvlUp", PanelId::levelUp)
+  public:
+    static UI_Panel_LevelUp* instance;
+    static UI_Panel_LevelUp* Instance() { return instance; }
+    void Awake() override;
+    void OnDestroy() override;
+    const char* PanelName() const override { return "lvlUp"; }
+
+    // The player asked for the doubled reward through an offer (the offers controller answers).
+    static eng::Event<> doubledRewardAsked;
 
   public:
     DataContainer* dataC = nullptr;
     UI_ResourcesPopupController* ui_popupController = nullptr;
     UI_Panel_Quest* panel_quest = nullptr;
-    Ads_Controller* adsC = nullptr;
 
     bool panelOpened = false;
     int32_t idOfLabel = -1;
@@ -61,6 +68,7 @@ class UI_Panel_LevelUp : public UI_PanelShell {
     void FeedbackCloseWindow();
 
   private:
+    eng::Subscription labelSub_;
     void Bind();
     void BlockButtons();
     void RaiseLevel();

@@ -29,7 +29,12 @@ constexpr double kLadderValue[Ads_Controller::kLadderSteps] = {1, 15, 2, 30, 3};
 
 }  // namespace
 
-void Ads_Controller::Awake() { instance = this; }
+void Ads_Controller::Awake() {
+    instance = this;
+    DataContainer::revenueMultiplierSource = &actualrevX2Value;
+    // The level-up panel's doubled reward comes through an offer.
+    levelUpSub_ = eng::Subscription(UI_Panel_LevelUp::doubledRewardAsked, [this] { InstantReward("lvlUp"); });
+}
 
 void Ads_Controller::OnEnable() {
     saveToken_ = SavingScript::saveAllDataEvent_New.Subscribe([this](Dt& _d) { SaveNew(_d); });
@@ -48,6 +53,8 @@ void Ads_Controller::OnDisable() {
 }
 
 void Ads_Controller::OnDestroy() {
+    levelUpSub_.Reset();
+    if (DataContainer::revenueMultiplierSource == &actualrevX2Value) DataContainer::revenueMultiplierSource = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -61,7 +68,7 @@ void Ads_Controller::LookUp() {
     if (!panel_lvlUp) panel_lvlUp = UI_Panel_LevelUp::Instance();
 }
 
-int32_t Ads_Controller::RevenueMultiplier() { return instance ? instance->actualrevX2Value : 1; }
+int32_t Ads_Controller::RevenueMultiplier() { return DataContainer::RevenueMultiplier(); }
 
 void Ads_Controller::Granted(std::string_view _placement) {
     if (instantRewards.size() >= kGrantsKept) instantRewards.erase(instantRewards.begin());

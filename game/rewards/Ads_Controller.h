@@ -101,6 +101,7 @@ class Ads_Controller : public eng::Component {
     static int32_t RevenueMultiplier();
 
   private:
+    eng::Subscription levelUpSub_;
     void LookUp();
     eng::Routine x2ADTimer();
     void WriteTimers();
