@@ -67,6 +67,8 @@ class DataContainer : public eng::Component {
     // The tile builder answers both.
     static eng::Event<int32_t> rebuildStoredTile;
     static eng::Event<size_t> storedIslandRebuilt;
+    // How many resources the player has met (each shows a label on the HUD, which answers).
+    static eng::Event<int32_t&> resourceLabelsShownAsked;
 
     // How many times production pays right now: 2 while a doubled-income offer runs, else 1. The
     // offers controller points it at its factor while it exists.

@@ -49,6 +49,8 @@ void UI_Panel_HUD::Awake() {
             case DataContainer::Balance::everything: UpdateEveryTxt(); break;
         }
     });
+    labelsSub_ = eng::Subscription(DataContainer::resourceLabelsShownAsked,
+                                   [this](int32_t& _n) { _n = int32_t(resources_showed.size()); });
     cg = gameObject()->GetComponent<eng::CanvasGroup>();
     UI_Windows::hudGroup = cg;
     resources_showed.clear();
@@ -57,6 +59,7 @@ void UI_Panel_HUD::Awake() {
 void UI_Panel_HUD::OnDestroy() {
     if (UI_Windows::hudGroup == cg) UI_Windows::hudGroup = nullptr;
     balanceSub_.Reset();
+    labelsSub_.Reset();
     eng::CancelInvoke(this);
     if (instance == this) instance = nullptr;
 }

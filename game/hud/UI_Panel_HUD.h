@@ -127,7 +127,7 @@ class UI_Panel_HUD : public eng::Component {
     int BurstsShowing() const;
 
   private:
-    eng::Subscription balanceSub_;
+    eng::Subscription balanceSub_, labelsSub_;
     void Record(std::string _call);
     DataContainer* Data();
     void UpdateLabelAt(size_t _p, bool _all);

@@ -4,9 +4,7 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/EconomyContent.h"
-#include "game/hud/UI_Panel_HUD.h"
 #include "game/persistence/SavingScript.h"
-#include "game/progression/UI_Panel_Quest.h"
 #include "platform/services/Random.h"
 
 QuestsSystem* QuestsSystem::instance = nullptr;
@@ -15,6 +13,9 @@ namespace {
 // Normal types are the catalogue's first entries; only their groups and levels can grow.
 constexpr int32_t kLastNormalType = 11;
 }  // namespace
+
+eng::Event<int32_t, int32_t> QuestsSystem::questPicked;
+eng::Event<int32_t&> QuestsSystem::activeKindAsked;
 
 void QuestsSystem::Awake() { instance = this; }
 
@@ -54,8 +55,6 @@ void QuestsSystem::OnDestroy() {
 
 void QuestsSystem::Bind() {
     if (!dataC) dataC = DataContainer::Instance();
-    if (!panel_HUD) panel_HUD = UI_Panel_HUD::Instance();
-    if (!active_quest) active_quest = UI_Panel_Quest::Instance();
 }
 
 void QuestsSystem::Start() {
@@ -69,7 +68,8 @@ int32_t QuestsSystem::GroupTypeLimit() const {
 }
 
 int32_t QuestsSystem::LevelTypeLimit() const {
-    const int32_t labels = panel_HUD ? int32_t(panel_HUD->resources_showed.size()) : 0;
+    int32_t labels = 0;
+    DataContainer::resourceLabelsShownAsked.Raise(labels);
     return std::clamp(labels, 0, kLastNormalType);
 }
 
@@ -102,7 +102,10 @@ void QuestsSystem::RaiseLevel(int32_t _kind, int32_t _q) {
 
 void QuestsSystem::PickRandomQuest() {
     Bind();
-    if (!active_quest) return;
+    // The quest line shows the quest; without it nothing is drawn.
+    if (questPicked.SubscriberCount() == 0) return;
+    int32_t active = 0;
+    activeKindAsked.Raise(active);
     eng::Random& rnd = eng::Random::Default();
     const bool unlockLeft = UnlockQuestLeft();
     // Kinds other than the current one (the first quest after a start is never kind 0); the unlock
@@ -110,11 +113,10 @@ void QuestsSystem::PickRandomQuest() {
     int32_t kinds[kKinds];
     int32_t count = 0;
     for (int32_t k = 0; k < kKinds; ++k)
-        if (k != active_quest->activegroupID && (k != 3 || unlockLeft)) kinds[count++] = k;
+        if (k != active && (k != 3 || unlockLeft)) kinds[count++] = k;
     const int32_t kind = kinds[rnd.Range(0, count)];
     int32_t q = 0;
     if (kind == 0 || kind == 2) q = rnd.Range(0, GroupTypeLimit() + 1);
     else if (kind == 1) q = rnd.Range(0, LevelTypeLimit() + 1);
-    active_quest->SetQuest(kind, q);
-    active_quest->SetHUDTexts();
+    questPicked.Raise(kind, q);
 }

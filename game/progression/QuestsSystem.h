@@ -12,8 +12,6 @@
 #include "platform/core/Event.h"
 
 class DataContainer;
-class UI_Panel_HUD;
-class UI_Panel_Quest;
 
 class QuestsSystem : public eng::Component {
   public:
@@ -24,8 +22,6 @@ class QuestsSystem : public eng::Component {
     static QuestsSystem* Instance() { return instance; }
 
     DataContainer* dataC = nullptr;
-    UI_Panel_HUD* panel_HUD = nullptr;
-    UI_Panel_Quest* active_quest = nullptr;
 
     std::vector<int32_t> quest_buildGroupOfSize_lvl = std::vector<int32_t>(kLevelSlots, 0);
     std::vector<int32_t> quest_achieveRes_lvl = std::vector<int32_t>(kLevelSlots, 0);
@@ -43,7 +39,12 @@ class QuestsSystem : public eng::Component {
     void LoadNew(const Dt& _d);
 
     // Draws a new active quest of another kind than the current one and shows it.
+    // Draws the next quest (never the kind on show) and raises questPicked with its kind and
+    // which one; the quest line shows it. The quest line answers activeKindAsked with the kind
+    // it shows.
     void PickRandomQuest();
+    static eng::Event<int32_t, int32_t> questPicked;
+    static eng::Event<int32_t&> activeKindAsked;
 
     // The highest type index kinds 0 and 2 (groups) and kind 1 (levels) may name now.
     int32_t GroupTypeLimit() const;

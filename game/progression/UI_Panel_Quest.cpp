@@ -28,9 +28,17 @@ void Play(const std::string& _name) {
 void UI_Panel_Quest::Awake() {
     instance = this;
     Register(PanelId::quests);
+    // The quest line shows what the quest system draws, and tells it what it shows.
+    pickedSub_ = eng::Subscription(QuestsSystem::questPicked, [this](int32_t _kind, int32_t _q) {
+        SetQuest(_kind, _q);
+        SetHUDTexts();
+    });
+    kindSub_ = eng::Subscription(QuestsSystem::activeKindAsked, [this](int32_t& _kind) { _kind = activegroupID; });
 }
 
 void UI_Panel_Quest::OnDestroy() {
+    pickedSub_.Reset();
+    kindSub_.Reset();
     Unregister();
     eng::CancelInvoke(this);
     if (instance == this) instance = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/ui/UI_PanelShell.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -87,5 +88,6 @@ class UI_Panel_Quest : public UI_PanelShell {
     int32_t RewardOf(int32_t _kind, int32_t _q) const;
 
   private:
+    eng::Subscription pickedSub_, kindSub_;
     void Bind();
 };
