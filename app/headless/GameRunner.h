@@ -32,11 +32,6 @@ class GameRunner {
 
     // The state answer of the "state" command.
     static nlohmann::json State();
-
-  private:
-    static void AddRewardState(nlohmann::json& st);
-    static void AddOfferState(nlohmann::json& st);
-    static void AddGuidanceState(nlohmann::json& st);
 };
 
 }  // namespace orvale

@@ -66,6 +66,9 @@ class TestDriver {
     eng::GameObject* Find(std::string_view path) const;
     // Centre of a widget's screen rectangle; false if missing, inactive or not on screen.
     bool WidgetCenter(std::string_view path, eng::Vec2& out) const;
+    // Where a tap on the widget lands: its centre. False (and lastError) when it is missing,
+    // inactive, off screen or covered there by another widget.
+    bool WidgetTapPoint(std::string_view path, eng::Vec2& out);
     // Taps a widget at its centre. False (and lastError) when it is missing, inactive, off screen
     // or covered there by another widget; nothing is tapped then.
     bool TapWidget(std::string_view path);
