@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/headless/GameRunnerSave.h"
-#include "app/headless/HeadlessApp.h"
 #include "app/headless/Request.h"
 #include "app/headless/Runner.h"
+#include "app/headless/RunnerHost.h"
 #include "app/headless/RunnerState.h"
 #include "app/headless/SaveRunnerState.h"
 #include "app/scene/DeveloperMenu.h"
@@ -76,7 +76,7 @@ json GameRunner::State() {
     return st;
 }
 
-void GameRunner::AddCommands(Runner& runner, HeadlessApp& app) {
+void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     runner.AddCommand("new_game", [&runner, &app](const json& j) {
         Request r(j);
         bool past = false;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <ostream>
 
-#include "app/headless/HeadlessApp.h"
 #include "app/headless/Request.h"
+#include "app/headless/RunnerHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/services/StrictJson.h"
@@ -31,7 +31,7 @@ json RectJson(const eng::UIRect& r) { return json{{"x", r.x}, {"y", r.y}, {"widt
 
 }  // namespace
 
-Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
+Runner::Runner(RunnerHost& app) : app_(app), driver_(app) {
     AddCommand("step", [this](const json& j) {
         Request r(j);
         int frames = 1;
@@ -175,6 +175,7 @@ json Runner::Dispatch(const json& req) {
     std::string name = it->get<std::string>();
     auto c = commands_.find(name);
     if (c == commands_.end()) return Error("unknown command '" + name + "'");
+    if (const std::string why = app_.Refusal(req); !why.empty()) return Error(why);
     json answer;
     try {
         answer = c->second(req);

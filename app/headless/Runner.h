@@ -14,13 +14,13 @@
 
 namespace orvale {
 
-class HeadlessApp;
+class RunnerHost;
 
 class Runner {
   public:
     using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
 
-    explicit Runner(HeadlessApp& app);
+    explicit Runner(RunnerHost& app);
 
     // Adds (or replaces) a command; the handler's answer gets "ok": true unless it sets "ok".
     void AddCommand(const std::string& name, Handler handler);
@@ -49,7 +49,7 @@ class Runner {
   private:
     static bool ReadLine(std::istream& in, std::string& line, bool& tooLong);
     nlohmann::json Dispatch(const nlohmann::json& req);
-    HeadlessApp& app_;
+    RunnerHost& app_;
     TestDriver driver_;
     std::map<std::string, Handler> commands_;
     bool quit_ = false;

@@ -105,6 +105,7 @@ void AddEconomy(json& st) {
                          {"crowns", d->crowns},
                          {"gems", d->gems},
                          {"archPoints", d->archPoints},
+                         {"coinsPerMin", d->coinsPerMin},
                          {"builded_banks", d->builded_banks},
                          {"builded_tax_collectors", d->builded_tax_collectors},
                          {"buyed_tax_collectors", d->buyed_tax_collectors},

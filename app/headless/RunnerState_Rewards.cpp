@@ -8,10 +8,10 @@
 #include "game/rewards/UI_Panel_Reward.h"
 #include "game/rewards/UI_Panel_Shop.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
+#include "game/ui/UI_LoadingAnimDots.h"
 #include "game/ui/UI_Panel_HUD.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_ResourcesPopupController.h"
-#include "game/ui/UI_LoadingAnimDots.h"
 #include "game/ui/UI_RewardPiece.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/SoundMixer.h"
@@ -47,6 +47,7 @@ void AddRewards(json& st) {
                                 : p->phase() == World_CoinPopup::Phase::ended   ? "ended"
                                 : p->waitForCollect                             ? "waiting_for_cap"
                                                                                 : "offering";
+            const bool labelShown = p->label && p->label->activeInHierarchy() && p->text_amount;
             eng::Vec2 at{};
             const bool onScreen = GameRunner::CoinPopupScreenPoint(int(i), at);
             popups.push_back({{"index", i},
@@ -56,6 +57,7 @@ void AddRewards(json& st) {
                               {"amount", p->amount},
                               {"state", state},
                               {"shown", p->shown()},
+                              {"text", labelShown ? p->text_amount->plainText() : ""},
                               {"firstTime", p->firstTime},
                               {"coolDown", p->coolDown},
                               {"x", at.x},
