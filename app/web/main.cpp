@@ -22,7 +22,7 @@
 #include "app/headless/GameRunner.h"
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerHost.h"
-#include "app/native/Frontend.h"
+#include "app/frontend/Frontend.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/persistence/SavingScript.h"
 #include "game/placement/UI_Tutorial.h"
