@@ -4,9 +4,9 @@
 //   orvale_runner [--width W] [--height H] [--frame-time S] [--demo]
 #include <iostream>
 
-#include "app/headless/RunnerDemoScene.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/headless/RunnerDemoScene.h"
 #include "app/headless/RunnerOptions.h"
 
 int main(int argc, char** argv) {

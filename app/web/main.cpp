@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/Frontend.h"
 #include "app/headless/GameRunner.h"
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerHost.h"
-#include "app/frontend/Frontend.h"
 #include "app/scene/DeveloperMenu.h"
 #include "game/persistence/SavingScript.h"
 #include "game/placement/UI_Tutorial.h"
