@@ -8,13 +8,13 @@
 
 namespace orvale {
 
-class HeadlessApp;
+class RunnerHost;
 class Runner;
 
 class GameRunner {
   public:
     // Adds the game commands to a runner that drives `app`.
-    static void AddCommands(Runner& runner, HeadlessApp& app);
+    static void AddCommands(Runner& runner, RunnerHost& app);
 
     // Screen point (pixels, bottom-left origin) of a cell's centre through the main camera; false
     // when there is no game scene, the index lies off the board or the camera cannot see it.
@@ -32,11 +32,6 @@ class GameRunner {
 
     // The state answer of the "state" command.
     static nlohmann::json State();
-
-  private:
-    static void AddRewardState(nlohmann::json& st);
-    static void AddOfferState(nlohmann::json& st);
-    static void AddGuidanceState(nlohmann::json& st);
 };
 
 }  // namespace orvale

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "app/headless/HeadlessApp.h"
+#include "app/headless/Request.h"
 #include "app/headless/Runner.h"
+#include "app/headless/RunnerHost.h"
+#include "app/scene/DeveloperMenu.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/core/Engine.h"
 #include "platform/services/DateTime.h"
@@ -11,6 +13,9 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveStore.h"
 #include "platform/store/SqliteStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/store/LocalStorageStore.h"
+#endif
 
 namespace orvale {
 
@@ -90,12 +95,22 @@ json SaveState() {
         return out;
     }
     json s{{"writable", store->Writable()}, {"notice", store->Notice()}};
+#ifdef __EMSCRIPTEN__
+    if (auto* ls = dynamic_cast<eng::LocalStorageStore*>(store)) {
+        // The page's store: the generation of its last durable copy, and whether the game went
+        // on from the database copy rather than the page's storage.
+        s["kind"] = "browser";
+        s["generation"] = ls->Generation();
+        s["fromDatabase"] = ls->LoadedFromDurable();
+    } else if (dynamic_cast<eng::MemoryStore*>(store)) {
+#else
     if (auto* sq = dynamic_cast<eng::SqliteStore*>(store)) {
         s["kind"] = "sqlite";
         s["path"] = sq->Path();
         s["readOnly"] = sq->IsReadOnly();
         s["movedAside"] = sq->MovedAsidePath();
     } else if (dynamic_cast<eng::MemoryStore*>(store)) {
+#endif
         s["kind"] = "memory";
     } else {
         s["kind"] = "other";
@@ -114,13 +129,13 @@ json SaveState() {
     return out;
 }
 
-void AddSaveCommands(Runner& runner, HeadlessApp& app) {
+void AddSaveCommands(Runner& runner, RunnerHost& app) {
     runner.AddCommand("pause", [&app](const json&) {
-        app.engine().Pause(true);
+        app.Pause(true);
         return LifecycleAnswer();
     });
     runner.AddCommand("resume", [&app](const json&) {
-        app.engine().Pause(false);
+        app.Pause(false);
         app.Step(1);  // the resume reaction may load a scene at the end of the frame
         return LifecycleAnswer();
     });
@@ -128,6 +143,28 @@ void AddSaveCommands(Runner& runner, HeadlessApp& app) {
         app.engine().Quit();
         runner.RequestQuit();
         return LifecycleAnswer();
+    });
+    // Developer commands: a key of the save store written, deleted or read as the game does.
+    runner.AddCommand("store_set", [&app](const json& j) {
+        Request r(j);
+        std::string key, value;
+        if (!r.String("key", key)) return r.Answer();
+        const bool remove = r.Has("value") && j["value"].is_null();
+        if (!remove && !r.String("value", value)) return r.Answer();
+        if (!DeveloperMenuEnabled()) return Error("the store commands are for developer builds and pages");
+        eng::SaveStore* store = app.engine().app().saveStore;
+        if (!store) return Error("no save store");
+        return json{{"written", remove ? store->Delete(key) : store->Set(key, value)}};
+    });
+    runner.AddCommand("store_get", [&app](const json& j) {
+        Request r(j);
+        std::string key;
+        if (!r.String("key", key)) return r.Answer();
+        if (!DeveloperMenuEnabled()) return Error("the store commands are for developer builds and pages");
+        eng::SaveStore* store = app.engine().app().saveStore;
+        if (!store) return Error("no save store");
+        const eng::StoreRead read = store->Read(key);
+        return json{{"status", StatusName(read.status)}, {"value", read.found() ? json(read.value) : json(nullptr)}};
     });
     runner.AddCommand("wall_clock", [](const json& r) {
         auto number = [&](const char* key, double& out) {

@@ -6,10 +6,10 @@
 
 namespace orvale {
 
-class HeadlessApp;
+class RunnerHost;
 class Runner;
 
-void AddSaveCommands(Runner& runner, HeadlessApp& app);
+void AddSaveCommands(Runner& runner, RunnerHost& app);
 // The store (kind, path, writable, notice), the three save keys, the stamps read from "Dt2_" and
 // "Dt2p_", the application's pause state and the wall clock.
 nlohmann::json SaveState();

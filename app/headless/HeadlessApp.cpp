@@ -20,8 +20,6 @@ HeadlessApp::~HeadlessApp() {
     engine_.reset();
 }
 
-eng::Input& HeadlessApp::input() { return engine_->input(); }
-
 void HeadlessApp::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         eng::Log::Warning("HeadlessApp: screen size " + std::to_string(width) + "x" + std::to_string(height) +

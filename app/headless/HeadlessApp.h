@@ -3,6 +3,7 @@
 // event system and no renderer. Tests, bots, benchmarks and the scripted runner drive it.
 #include <memory>
 
+#include "app/headless/RunnerHost.h"
 #include "platform/core/Engine.h"
 
 namespace eng {
@@ -13,34 +14,29 @@ class Scene;
 
 namespace orvale {
 
-class HeadlessApp {
+class HeadlessApp : public RunnerHost {
   public:
     explicit HeadlessApp(int width = 1080, int height = 1920, double frameTime = 1.0 / 60.0);
-    ~HeadlessApp();
+    ~HeadlessApp() override;
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 
-    eng::Engine& engine() { return *engine_; }
-    eng::EventSystem& eventSystem() { return *events_; }
-    eng::Input& input();
-    eng::Scene* scene() { return engine_->scene(); }
+    eng::Engine& engine() override { return *engine_; }
+    eng::EventSystem& eventSystem() override { return *events_; }
 
     // Screen size in pixels; the safe area becomes the whole screen.
-    void SetScreenSize(int width, int height);
+    void SetScreenSize(int width, int height) override;
     // Seconds per frame for Step and Advance (non-positive values are ignored).
     void SetFrameTime(double seconds);
     double frameTime() const { return frameTime_; }
 
-    // Register scene builders on engine() first; loads at once when no frame runs.
-    void LoadScene(int index) { engine_->LoadScene(index); }
-
     // Runs n frames of the fixed frame time.
-    void Step(int frames = 1);
+    void Step(int frames = 1) override;
     // Runs one frame of dt seconds.
     void StepDt(double dt);
     // Runs frames until the clock has moved on by `seconds`: whole frames, the last one shorter if
     // needed so the time lands exactly. Returns the number of frames run.
-    int Advance(double seconds);
+    int Advance(double seconds) override;
 
   private:
     std::unique_ptr<eng::Engine> engine_;

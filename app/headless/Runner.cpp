@@ -5,8 +5,8 @@
 #include <optional>
 #include <ostream>
 
-#include "app/headless/HeadlessApp.h"
 #include "app/headless/Request.h"
+#include "app/headless/RunnerHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/services/StrictJson.h"
@@ -27,30 +27,25 @@ bool Point(Request& r, eng::Vec2& p) {
     return true;
 }
 
-json Clock(HeadlessApp& app) {
-    auto& c = app.engine().clock();
-    return json{{"frame", c.frameCount()}, {"time", c.time()}};
-}
-
 json RectJson(const eng::UIRect& r) { return json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
 
 }  // namespace
 
-Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
+Runner::Runner(RunnerHost& app) : app_(app), driver_(app) {
     AddCommand("step", [this](const json& j) {
         Request r(j);
         int frames = 1;
         if (!r.OptionalInt("frames", 0, 10'000'000, frames)) return r.Answer();
         app_.Step(frames);
-        return Clock(app_);
+        return ClockAnswer();
     });
     AddCommand("advance", [this](const json& j) {
         Request r(j);
         double s = 0;
         if (!r.Number("seconds", 0, 1e6, s)) return r.Answer();
-        json a = Clock(app_);
+        json a = ClockAnswer();
         a["frames_run"] = app_.Advance(s);
-        a.update(Clock(app_));
+        a.update(ClockAnswer());
         return a;
     });
     AddCommand("press", [this](const json& j) {
@@ -58,14 +53,14 @@ Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
         eng::Vec2 p;
         if (!Point(r, p)) return r.Answer();
         driver_.Press(p);
-        return Clock(app_);
+        return ClockAnswer();
     });
     AddCommand("move", [this](const json& j) {
         Request r(j);
         eng::Vec2 p;
         if (!Point(r, p)) return r.Answer();
         driver_.MoveTo(p);
-        return Clock(app_);
+        return ClockAnswer();
     });
     AddCommand("release", [this](const json& j) {
         Request r(j);
@@ -73,21 +68,21 @@ Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
         if (r.Has("x") || r.Has("y"))
             if (!Point(r, p)) return r.Answer();
         driver_.Release(p);
-        return Clock(app_);
+        return ClockAnswer();
     });
     AddCommand("tap", [this](const json& j) {
         Request r(j);
         eng::Vec2 p;
         if (!Point(r, p)) return r.Answer();
-        driver_.Tap(p);
-        return Clock(app_);
+        return TapAt(p, 0, false);
     });
     AddCommand("tap_widget", [this](const json& j) {
         Request r(j);
         std::string path;
         if (!r.String("path", path)) return r.Answer();
-        if (!driver_.TapWidget(path)) return Error(driver_.lastError());
-        return Clock(app_);
+        eng::Vec2 p;
+        if (!driver_.WidgetTapPoint(path, p)) return Error(driver_.lastError());
+        return TapAt(p, 0, false);
     });
     AddCommand("text", [this](const json& j) {
         Request r(j);
@@ -148,6 +143,29 @@ Runner::Runner(HeadlessApp& app) : app_(app), driver_(app) {
     });
 }
 
+json Runner::ClockAnswer() {
+    auto& c = app_.engine().clock();
+    return json{{"frame", c.frameCount()}, {"time", c.time()}};
+}
+
+json Runner::TapAt(eng::Vec2 p, double holdSeconds, bool withPoint) {
+    driver_.Press(p);
+    if (holdSeconds > 0) app_.Advance(holdSeconds);
+    driver_.Release(p);
+    json a = ClockAnswer();
+    if (withPoint) {
+        a["x"] = p.x;
+        a["y"] = p.y;
+    }
+    return a;
+}
+
+json Runner::TapFound(const std::function<bool(eng::Vec2&)>& find, const std::string& what, double holdSeconds) {
+    eng::Vec2 p;
+    if (!find(p)) return Error(what + " is not on screen");
+    return TapAt(p, holdSeconds);
+}
+
 void Runner::AddCommand(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
 
 json Runner::Dispatch(const json& req) {
@@ -157,6 +175,7 @@ json Runner::Dispatch(const json& req) {
     std::string name = it->get<std::string>();
     auto c = commands_.find(name);
     if (c == commands_.end()) return Error("unknown command '" + name + "'");
+    if (const std::string why = app_.Refusal(req); !why.empty()) return Error(why);
     json answer;
     try {
         answer = c->second(req);

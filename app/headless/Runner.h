@@ -14,13 +14,13 @@
 
 namespace orvale {
 
-class HeadlessApp;
+class RunnerHost;
 
 class Runner {
   public:
     using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
 
-    explicit Runner(HeadlessApp& app);
+    explicit Runner(RunnerHost& app);
 
     // Adds (or replaces) a command; the handler's answer gets "ok": true unless it sets "ok".
     void AddCommand(const std::string& name, Handler handler);
@@ -31,6 +31,16 @@ class Runner {
     int Run(std::istream& in, std::ostream& out);
     static constexpr size_t kMaxLineBytes = 1 << 20;
 
+    // The clock, as most answers carry it: "frame" and "time".
+    nlohmann::json ClockAnswer();
+    // What every tap command does: the finger goes down at screen point `p` in one frame, stays
+    // still for `holdSeconds` (none for a tap) and lifts in the next frame; the answer is the clock,
+    // with the point ("x", "y") when `withPoint`.
+    nlohmann::json TapAt(eng::Vec2 p, double holdSeconds = 0, bool withPoint = true);
+    // The same at the point `find` gives; "<what> is not on screen" when it gives none.
+    nlohmann::json TapFound(const std::function<bool(eng::Vec2&)>& find, const std::string& what,
+                            double holdSeconds = 0);
+
     bool quitRequested() const { return quit_; }
     // Ends Run after the current command (as "quit" does).
     void RequestQuit() { quit_ = true; }
@@ -39,7 +49,7 @@ class Runner {
   private:
     static bool ReadLine(std::istream& in, std::string& line, bool& tooLong);
     nlohmann::json Dispatch(const nlohmann::json& req);
-    HeadlessApp& app_;
+    RunnerHost& app_;
     TestDriver driver_;
     std::map<std::string, Handler> commands_;
     bool quit_ = false;

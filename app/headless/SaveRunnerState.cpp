@@ -1,7 +1,7 @@
 #include "app/headless/SaveRunnerState.h"
 
-#include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/headless/RunnerHost.h"
 #include "game/economy/DataContainer.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_ResourcesPopupController.h"
@@ -91,7 +91,7 @@ void AddSaveState(json& st) {
     }
 }
 
-void AddSaveDriverCommands(Runner& runner, HeadlessApp& app) {
+void AddSaveDriverCommands(Runner& runner, RunnerHost& app) {
     // Developer command: opens the welcome-back panel as a load does after `seconds` away, with
     // the income per minute given (or the board's own).
     runner.AddCommand("show_welcome", [&app](const json& r) {

@@ -6,11 +6,11 @@
 namespace orvale {
 
 class Runner;
-class HeadlessApp;
+class RunnerHost;
 
 // "save": the stamps, the last save's result, what the load read, the player's line; "welcome":
 // the panel. Null fields when the game scene is not loaded.
 void AddSaveState(nlohmann::json& state);
-void AddSaveDriverCommands(Runner& runner, HeadlessApp& app);
+void AddSaveDriverCommands(Runner& runner, RunnerHost& app);
 
 }  // namespace orvale

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "app/headless/HeadlessApp.h"
+#include "app/headless/RunnerHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -121,7 +121,7 @@ bool TestDriver::WidgetCenter(std::string_view path, Vec2& out) const {
     return true;
 }
 
-bool TestDriver::TapWidget(std::string_view path) {
+bool TestDriver::WidgetTapPoint(std::string_view path, Vec2& out) {
     lastError_.clear();
     GameObject* g = Find(path);
     if (!g) {
@@ -147,6 +147,13 @@ bool TestDriver::TapWidget(std::string_view path) {
         lastError_ = "'" + std::string(path) + "' is covered by '" + hit.gameObject->Path() + "'";
         return false;
     }
+    out = c;
+    return true;
+}
+
+bool TestDriver::TapWidget(std::string_view path) {
+    Vec2 c;
+    if (!WidgetTapPoint(path, c)) return false;
     Tap(c);
     return true;
 }

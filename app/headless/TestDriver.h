@@ -1,6 +1,6 @@
 #pragma once
-// Plays the player against a HeadlessApp: pointer presses, holds, drags and taps at screen points
-// (bottom-left origin, pixels), and taps on widgets found by their path in the scene, so the real
+// Plays the player against a RunnerHost (the headless front end or the web page): pointer presses, holds, drags and
+// taps at screen points (bottom-left origin, pixels), and taps on widgets found by their path in the scene, so the real
 // interface ray cast and the board's input both see them. Reads widget texts and states back.
 //
 // Every pointer call injects its input and then runs one frame, so its effect is visible when the
@@ -18,7 +18,7 @@ class GameObject;
 
 namespace orvale {
 
-class HeadlessApp;
+class RunnerHost;
 
 struct WidgetState {
     bool found = false;
@@ -45,7 +45,7 @@ struct TreeEntry {
 
 class TestDriver {
   public:
-    explicit TestDriver(HeadlessApp& app) : app_(app) {}
+    explicit TestDriver(RunnerHost& app) : app_(app) {}
 
     void Press(eng::Vec2 p);
     void MoveTo(eng::Vec2 p);
@@ -66,6 +66,9 @@ class TestDriver {
     eng::GameObject* Find(std::string_view path) const;
     // Centre of a widget's screen rectangle; false if missing, inactive or not on screen.
     bool WidgetCenter(std::string_view path, eng::Vec2& out) const;
+    // Where a tap on the widget lands: its centre. False (and lastError) when it is missing,
+    // inactive, off screen or covered there by another widget.
+    bool WidgetTapPoint(std::string_view path, eng::Vec2& out);
     // Taps a widget at its centre. False (and lastError) when it is missing, inactive, off screen
     // or covered there by another widget; nothing is tapped then.
     bool TapWidget(std::string_view path);
@@ -78,7 +81,7 @@ class TestDriver {
 
   private:
     void Inject(bool down, eng::Vec2 p);
-    HeadlessApp& app_;
+    RunnerHost& app_;
     eng::Vec2 pointer_{};
     bool down_ = false;
     std::string lastError_;

@@ -4,9 +4,9 @@
 //   orvale_runner [--width W] [--height H] [--frame-time S] [--demo]
 #include <iostream>
 
-#include "app/headless/DemoScene.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/headless/RunnerDemoScene.h"
 #include "app/headless/RunnerOptions.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (!orvale::RunnerOptions::Parse(argc, argv, "orvale_runner", {.demo = true}, opt, std::cerr)) return 2;
     orvale::HeadlessApp app(opt.width, opt.height, opt.frameTime);
     if (opt.demo) {
-        app.engine().RegisterScene(0, orvale::DemoScene::Build);
+        app.engine().RegisterScene(0, orvale::RunnerDemoScene::Build);
         app.LoadScene(0);
     }
     orvale::Runner runner(app);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/native/Frontend.h"
+#include "app/frontend/Frontend.h"
 #include "platform/render/RenderTarget.h"
 
 namespace eng {

@@ -26,7 +26,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/native/Frontend.h"
+#include "app/frontend/Frontend.h"
 #include "app/native/ScriptedShots.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"

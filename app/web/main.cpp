@@ -2,51 +2,36 @@
 // events (each handler returns true, so the browser neither scrolls, zooms nor also reports a
 // mouse click for the same tap), the mouse and wheel for desktop browsers.
 //
-// Hooks for the page and for browser tests: Module.orvaleTapCount (presses the game's input has
-// seen), Module.orvaleSoundCount (sounds started), Module.orvaleStats (frame time and draw calls),
-// and the exported functions below (orvale_tap_count, orvale_recorded_tile_count, the screen
-// positions of board cells and widgets, the buildable cells, the developer menu).
+// What the page learns: Module.orvaleTapCount (presses the game's input has seen),
+// Module.orvaleSoundCount (sounds started) and Module.orvaleStats (frame time and draw calls), set
+// as frames run. Scripts and browser tests drive the game through one entry, orvale_run: a game
+// runner command line in, its answer line out, exactly as orvale_game_runner answers (see
+// docs/game-runner.md). The page's own life (hidden, shown, going away) and the store's notice reach
+// the game through orvale_app_pause, orvale_app_leaving and orvale_store_notice.
 // "?scene=gallery", "?scene=demo" or "?scene=bench" in the address picks another scene than the
 // game. The asset folder (atlas, font, data files) is preloaded where eng::AssetDir() says.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/native/Frontend.h"
+#include "app/frontend/Frontend.h"
+#include "app/headless/GameRunner.h"
+#include "app/headless/Runner.h"
+#include "app/headless/RunnerHost.h"
 #include "app/scene/DeveloperMenu.h"
-#include "app/scene/GameScene.h"
-#include "game/board/HexCell.h"
-#include "game/board/HexGrid.h"
-#include "game/economy/DataContainer.h"
-#include "game/economy/Data_Building.h"
-#include "game/groups/World_CoinPopup.h"
 #include "game/guidance/UI_Tutorial.h"
-#include "game/hud/UI_Panel_HUD.h"
-#include "game/hud/UI_ResourcesPopupController.h"
 #include "game/persistence/SavingScript.h"
-#include "game/placement/UI_Card_Tile.h"
-#include "game/placement/UI_HexTiles_Stack_New.h"
-#include "game/rewards/Ads_Controller.h"
-#include "game/rewards/UI_Panel_Welcome.h"
-#include "game/ui/UI_Panel_Notifications.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/AssetDir.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
-#include "platform/render/model/Camera.h"
 #include "platform/services/Log.h"
 #include "platform/store/LocalStorageStore.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 // Page-side hooks. Their bodies are JavaScript: the formatter, which reads them as C++, keeps away.
 // clang-format off
@@ -80,9 +65,14 @@ EM_JS(void, js_failed, (const char* why), {
 
 namespace {
 
+class PageHost;
+
 struct Web {
     std::unique_ptr<eng::LocalStorageStore> store;
     std::unique_ptr<orvale::Frontend> fe;
+    std::unique_ptr<PageHost> host;
+    std::unique_ptr<orvale::Runner> runner;
+    long long framesRun = 0;  // every frame, the page's and the runner's
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     int width = 0, height = 0;  // drawing buffer pixels
     double cssW = 1, cssH = 1;
@@ -172,17 +162,15 @@ void Resize() {
     }
 }
 
-void Frame() {
+// One frame of the game, drawn on the canvas, and what the page learns from it.
+void RunFrame(double dt) {
     Resize();
-    double now = emscripten_get_now();
-    double dt = g.lastMs > 0 ? (now - g.lastMs) / 1000.0 : 1.0 / 60.0;
-    g.lastMs = now;
-    if (dt > 0.25) dt = 0.25;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     double t0 = emscripten_get_now();
     g.fe->Frame(dt, g.width, g.height);
     g.frameMsSum += emscripten_get_now() - t0;
     ++g.framesSum;
+    ++g.framesRun;
     if (g.fe->tapCount() != g.shownTaps) {
         g.shownTaps = g.fe->tapCount();
         js_set_tap_count(g.shownTaps);
@@ -210,19 +198,66 @@ void Frame() {
     }
 }
 
+// The browser's animation frame: a frame of the time since the last one.
+void Frame() {
+    double now = emscripten_get_now();
+    double dt = g.lastMs > 0 ? (now - g.lastMs) / 1000.0 : 1.0 / 60.0;
+    g.lastMs = now;
+    if (dt > 0.25) dt = 0.25;
+    RunFrame(dt);
+}
+
+// The runner's commands against the game in the page. Their frames are real frames of 1/60 s, run
+// at once inside the command and drawn like the page's own; pointer commands press and release
+// the game's input as the page's mouse does. What only a process with a fake clock or its own
+// screen can do is refused.
+class PageHost final : public orvale::RunnerHost {
+  public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+    static constexpr int kMaxFrames = 600;  // 10 s of frames in one command
+    static constexpr double kMaxSeconds = 10.0;
+
+    eng::Engine& engine() override { return g.fe->engine(); }
+    eng::EventSystem& eventSystem() override { return g.fe->eventSystem(); }
+    void Step(int frames) override {
+        for (int i = 0; i < frames; ++i) RunFrame(kFrameTime);
+    }
+    int Advance(double seconds) override {
+        if (!(seconds > 0) || !std::isfinite(seconds)) return 0;
+        double rest = seconds;
+        int frames = 0;
+        const double eps = 1e-9;
+        while (rest > eps) {
+            const double dt = rest + eps >= kFrameTime ? kFrameTime : rest;
+            RunFrame(dt);
+            rest -= dt;
+            ++frames;
+        }
+        return frames;
+    }
+    void SetScreenSize(int, int) override {}  // refused below: the canvas has the size the page gives it
+    void Pause(bool paused) override { g.fe->SetPaused(paused); }
+
+    std::string Refusal(const nlohmann::json& request) const override {
+        const std::string cmd = request["cmd"].get<std::string>();
+        if (cmd == "screen") return "the page's canvas sets the screen size in the browser";
+        if (cmd == "quit" || cmd == "app_quit")
+            return "a page ends when the browser closes it (leaving the page saves as quitting does)";
+        auto over = [&request](const char* key, double max) {
+            auto it = request.find(key);
+            return it != request.end() && it->is_number() && it->get<double>() > max;
+        };
+        if (cmd == "step" && over("frames", kMaxFrames))
+            return "the page runs real frames: at most " + std::to_string(kMaxFrames) + " in one command";
+        if ((cmd == "advance" || cmd == "hold") && over("seconds", kMaxSeconds))
+            return "the page runs real frames: at most 10 seconds of them in one command";
+        return {};
+    }
+};
+
 std::string SceneParam() {
     char buf[32] = {};
     js_scene_param(buf, int(sizeof buf));
-    return buf;
-}
-
-// A screen point (drawing-buffer pixels, y up) as JSON for the page, with the same point in CSS
-// pixels from the canvas's top-left corner (what a page's touch or click needs).
-const char* PointJson(eng::Vec2 p) {
-    static char buf[160];
-    float k = PixelRatio();
-    std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"cssX\":%.2f,\"cssY\":%.2f}", double(p.x), double(p.y),
-                  double(p.x / k), double((float(g.height) - p.y) / k));
     return buf;
 }
 
@@ -230,175 +265,26 @@ const char* PointJson(eng::Vec2 p) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int orvale_tap_count() { return g.fe ? g.fe->tapCount() : 0; }
-
-// Where the main camera shows the centre of board cell `index` now; "null" when there is no
-// board, no such cell or the camera cannot see it.
-EMSCRIPTEN_KEEPALIVE const char* orvale_cell_screen_pos(int index) {
-    HexGrid* grid = HexGrid::Instance();
-    eng::Camera* cam = eng::Camera::main();
-    HexCell* cell = grid ? grid->GetCell(index) : nullptr;
-    if (!cell || !cam) return "null";
-    eng::Vec3 s = cam->WorldToScreenPoint(cell->transform().position());
-    if (s.z <= 0) return "null";
-    return PointJson({s.x, s.y});
-}
-
-// The centre of the widget at `path` (e.g. "Canvas/BuildButtons/Accept"); "null" when it is
-// missing, inactive or has no screen rectangle.
-EMSCRIPTEN_KEEPALIVE const char* orvale_widget_screen_pos(const char* path) {
-    eng::Scene* scene = g.fe ? g.fe->engine().scene() : nullptr;
-    eng::GameObject* obj = scene && path ? scene->Find(path) : nullptr;
-    if (!obj || !obj->activeInHierarchy()) return "null";
-    auto* rt = obj->GetComponent<eng::RectTransform>();
-    eng::UIRect r;
-    if (!rt || !rt->GetScreenRect(r)) return "null";
-    return PointJson(r.center());
-}
-
-// The cells a tile may go on now, as a JSON array of indices.
-EMSCRIPTEN_KEEPALIVE const char* orvale_buildable_cells() {
-    static std::string out;
-    out = "[";
-    if (HexGrid* grid = HexGrid::Instance())
-        for (HexCell* c : grid->cells)
-            if (c && c->hexState == HexCell::canBuild) out += (out.size() > 1 ? "," : "") + std::to_string(c->index);
-    out += "]";
-    return out.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE void orvale_toggle_dev_menu() { ToggleDeveloperMenu(); }
-
-// Puts one tile of catalogue entry `groupNr`, shape `tileNr`, into the stack (tests and bots that
-// need a particular tile; the developer menu draws the shape).
-EMSCRIPTEN_KEEPALIVE int orvale_add_card(int groupNr, int tileNr) {
-    UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
-    DataContainer* d = DataContainer::Instance();
-    if (!stack || !d || groupNr < 0 || size_t(groupNr) >= d->buildingsList.size()) return 0;
-    if (tileNr < 0 || size_t(tileNr) >= d->buildingsList[size_t(groupNr)].tiles_prefabs.size()) return 0;
-    stack->AddNewCard(groupNr, tileNr, -1, -1, false);
-    stack->UpdateCardsInDock();
-    return 1;
-}
-
-// Coins held now (-1 without a game scene).
-EMSCRIPTEN_KEEPALIVE double orvale_coins() {
-    DataContainer* d = DataContainer::Instance();
-    return d ? d->coins : -1;
-}
-
-// A currency held now, by name ("coins", "crowns", "gems", "archPoints"); -1 without a game scene
-// or for another name.
-EMSCRIPTEN_KEEPALIVE double orvale_currency(const char* name) {
-    DataContainer* d = DataContainer::Instance();
-    const std::string n = name ? name : "";
-    if (!d) return -1;
-    if (n == "coins") return d->coins;
-    if (n == "crowns") return d->crowns;
-    if (n == "gems") return d->gems;
-    if (n == "archPoints") return d->archPoints;
-    return -1;
-}
-
-// Sets a balance ("coins", "crowns", "gems", "archPoints") to `value` through the economy's own add
-// operations, as the game runner's set_economy does (test set-ups: a player who has earned that
-// much). 1 when set; 0 without a game scene, for another name or a value outside 0..1e30.
-EMSCRIPTEN_KEEPALIVE int orvale_set_balance(const char* name, double value) {
-    DataContainer* d = DataContainer::Instance();
-    const std::string n = name ? name : "";
-    if (!d || !std::isfinite(value) || value < 0 || value > 1e30) return 0;
-    if (n == "coins") d->AddCoins(value - d->coins);
-    else if (n == "crowns") d->AddCrowns(value - d->crowns);
-    else if (n == "gems") d->AddGems(value - d->gems);
-    else if (n == "archPoints") d->AddArchPoints(value - d->archPoints);
-    else return 0;
-    return 1;
-}
-
-// What a player earns and spends, as JSON: the cap and the special-tile counters, per catalogue
-// entry its lock state and levels, the dock's cards in order (widget path, type, shape, count),
-// the coin popups in creation order (group, type, amount offered, state, whether shown, the amount
-// text and the page point in CSS pixels), the pieces in the air and the notification showing.
-// "null" without a game scene.
-EMSCRIPTEN_KEEPALIVE const char* orvale_play_state() {
-    static std::string out;
-    DataContainer* d = DataContainer::Instance();
-    if (!d) return "null";
-    nlohmann::json types = nlohmann::json::array();
-    for (size_t i = 0; i < d->buildingsList.size(); ++i) {
-        const Data_Building& b = d->buildingsList[i];
-        types.push_back({{"unlocked", i < d->buildingsUnlocked.size() ? d->buildingsUnlocked[i] : 0},
-                         {"buyedPacks", b.buyedPacks},
-                         {"actualPrice", b.actualPrice},
-                         {"lvl", b.lvl},
-                         {"actualProd", b.actualProd},
-                         {"tilesPackLvl", b.tilesPackLvl}});
+// One game runner command line (docs/game-runner.md) against the game in the page; answers its
+// answer line ("" for a blank line).
+EMSCRIPTEN_KEEPALIVE const char* orvale_run(const char* line) {
+    static std::string answer;
+    if (!g.runner) {
+        answer = R"({"error":"the game has not started","ok":false})";
+    } else if (!line) {
+        answer = g.runner->HandleLine("null");
+    } else if (std::strlen(line) > orvale::Runner::kMaxLineBytes) {
+        answer = nlohmann::json{{"ok", false},
+                                {"error",
+                                 "a line holds more than " + std::to_string(orvale::Runner::kMaxLineBytes) + " bytes"}}
+                     .dump();
+    } else {
+        const long long before = g.framesRun;
+        answer = g.runner->HandleLine(line);
+        // The frames the command ran are not counted again by the next animation frame.
+        if (g.framesRun != before) g.lastMs = emscripten_get_now();
     }
-    nlohmann::json popups = nlohmann::json::array();
-    const float k = PixelRatio();
-    for (const World_CoinPopup* p : d->coinPopups) {
-        if (!p) continue;
-        const char* state = p->phase() == World_CoinPopup::Phase::producing ? "producing"
-                            : p->phase() == World_CoinPopup::Phase::ended   ? "ended"
-                            : p->waitForCollect                             ? "waiting_for_cap"
-                                                                            : "offering";
-        const bool labelShown = p->label && p->label->activeInHierarchy() && p->text_amount;
-        const eng::Vec2 s = p->ScreenPosition();
-        popups.push_back({{"groupNr", p->nodeGroupNr},
-                          {"type", p->id},
-                          {"automatic", p->IsAutomatic()},
-                          {"amount", p->amount},
-                          {"state", state},
-                          {"shown", p->shown()},
-                          {"text", labelShown ? p->text_amount->plainText() : ""},
-                          {"cssX", s.x / k},
-                          {"cssY", (float(g.height) - s.y) / k}});
-    }
-    nlohmann::json note = nullptr;
-    if (const UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
-        note = {{"showing", n->opened}, {"text", n->text()}, {"dropped", n->dropped()}};
-    nlohmann::json cards = nlohmann::json::array();
-    if (const UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance())
-        for (const UI_Card_Tile* c : stack->cards)
-            if (c)
-                cards.push_back({{"path", c->gameObject()->Path()},
-                                 {"groupNr", c->groupNr},
-                                 {"tileNr", c->tileNr},
-                                 {"nrOfCards", c->nrOfCards}});
-    const UI_ResourcesPopupController* pieces = UI_ResourcesPopupController::Instance();
-    nlohmann::json st = {{"coins", d->coins},
-                         {"coins_max", d->coins_max},
-                         {"crowns", d->crowns},
-                         {"gems", d->gems},
-                         {"builded_banks", d->builded_banks},
-                         {"builded_tax_collectors", d->builded_tax_collectors},
-                         {"types", std::move(types)},
-                         {"cards", std::move(cards)},
-                         {"coinPopups", std::move(popups)},
-                         {"piecesFlying", pieces ? pieces->FlyingCount() : 0},
-                         {"notification", std::move(note)}};
-    out = st.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return out.c_str();
-}
-
-// The text the label at `path` shows (or, when that object has none, the first label under it),
-// as JSON {"text": with markup, "plain": without, sprites as U+FFFC}; "null" when there is no
-// such object, it is not shown or it has no label.
-EMSCRIPTEN_KEEPALIVE const char* orvale_widget_text(const char* path) {
-    static std::string out;
-    eng::Scene* scene = g.fe ? g.fe->engine().scene() : nullptr;
-    eng::GameObject* obj = scene && path ? scene->Find(path) : nullptr;
-    if (!obj || !obj->activeInHierarchy()) return "null";
-    const eng::Text* t = obj->GetComponent<eng::Text>();
-    if (!t) {
-        std::vector<eng::Text*> all;
-        obj->GetComponentsInChildren<eng::Text>(all, false);
-        if (!all.empty()) t = all.front();
-    }
-    if (!t) return "null";
-    out = nlohmann::json{{"text", t->text}, {"plain", t->plainText()}}.dump(-1, ' ', false,
-                                                                            nlohmann::json::error_handler_t::replace);
-    return out.c_str();
+    return answer.c_str();
 }
 
 // The page was hidden (1: visibilitychange to hidden, pagehide) or shown again (0). Phones end
@@ -421,116 +307,6 @@ EMSCRIPTEN_KEEPALIVE const char* orvale_store_notice() {
     static std::string notice;
     notice = g.store ? g.store->Notice() : std::string();
     return notice.c_str();
-}
-
-// The saves as JSON: `saveCount` (saves the store took), `lastSaveResult`, `playerNotice`, the
-// store's `writable`, `generation` and `fromDatabase` (the game went on from the database copy).
-EMSCRIPTEN_KEEPALIVE const char* orvale_save_state() {
-    static std::string out;
-    SavingScript* s = SavingScript::Instance();
-    out = nlohmann::json{{"saveCount", s ? s->saveCount : 0},
-                         {"lastSaveResult", s ? s->lastSaveResult : std::string()},
-                         {"playerNotice", s ? s->playerNotice : std::string()},
-                         {"writable", g.store && g.store->Writable()},
-                         {"generation", g.store ? g.store->Generation() : 0},
-                         {"fromDatabase", g.store && g.store->LoadedFromDurable()}}
-              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return out.c_str();
-}
-
-// Developer pages only (?dev=1): a key of the save store written, deleted or read as the game does
-// (1 when the store took the write; the value or null as JSON for a read).
-EMSCRIPTEN_KEEPALIVE int orvale_store_set(const char* key, const char* value) {
-    if (!DeveloperMenuEnabled() || !g.store || !key) return 0;
-    return value ? g.store->Set(key, value) : g.store->Delete(key);
-}
-
-EMSCRIPTEN_KEEPALIVE const char* orvale_store_get(const char* key) {
-    static std::string out;
-    if (!DeveloperMenuEnabled() || !g.store || !key) return "null";
-    const eng::StoreRead r = g.store->Read(key);
-    out = r.found() ? nlohmann::json(r.value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                    : std::string("null");
-    return out.c_str();
-}
-
-// Hooks for browser tests of the guides and the reward offers: reading what the player is shown,
-// and set-ups that stand for play a test does not need to repeat.
-
-// The first-run and bank tutorials as JSON: `running`, `tutNr`, `tutNr8_nr`, `initTutorialDone`,
-// `bankTutNr`, `bankTutorialDone`, `layerShown`, `text` (the text box's text while it shows);
-// "null" without a game scene.
-EMSCRIPTEN_KEEPALIVE const char* orvale_tutorial_state() {
-    static std::string out;
-    UI_Tutorial* t = UI_Tutorial::Instance();
-    if (!t) return "null";
-    const bool textShown = t->text_tutorial && t->text_tutorial->gameObject()->activeInHierarchy();
-    out =
-        nlohmann::json{
-            {"running", t->Running()},       {"tutNr", t->tutNr},
-            {"tutNr8_nr", t->tutNr8_nr},     {"initTutorialDone", t->initTutorialDone},
-            {"bankTutNr", t->bankTutNr},     {"bankTutorialDone", t->bankTutorialDone},
-            {"layerShown", t->LayerShown()}, {"text", textShown ? t->text_tutorial->plainText() : std::string()}}
-            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return out.c_str();
-}
-
-// The doubled-income bonus as JSON: `level` (the next ladder step), `secondsLeft`, `multiplier`
-// and `hudTimer` (the HUD's countdown text); "null" without a game scene.
-EMSCRIPTEN_KEEPALIVE const char* orvale_bonus_state() {
-    static std::string out;
-    Ads_Controller* a = Ads_Controller::Instance();
-    if (!a) return "null";
-    std::string hudTimer;
-    if (UI_Panel_HUD* h = UI_Panel_HUD::Instance(); h && h->timer_revenue_x2)
-        if (auto* t = h->timer_revenue_x2->GetComponent<eng::Text>()) hudTimer = t->plainText();
-    out = nlohmann::json{{"level", a->revX2Lvl},
-                         {"secondsLeft", a->timer_rev_x2_ad},
-                         {"multiplier", a->actualrevX2Value},
-                         {"hudTimer", hudTimer}}
-              .dump();
-    return out.c_str();
-}
-
-// Test set-up: raises resource `index` to `amount` (never lowers it) through the economy, as
-// closing groups of that type would. Returns the amount held after, -1 without a game scene or
-// for an index or amount out of range.
-EMSCRIPTEN_KEEPALIVE double orvale_set_resource(int index, double amount) {
-    DataContainer* d = DataContainer::Instance();
-    if (!d || index < 0 || size_t(index) >= d->resources.size() || !(amount >= 0 && amount <= 1e9)) return -1;
-    const double have = d->resources[size_t(index)];
-    if (UI_Panel_HUD* h = UI_Panel_HUD::Instance()) h->AddOrUpdateResourceTxt(index);
-    if (amount > have) d->AddResource(index, amount - have);
-    return d->resources[size_t(index)];
-}
-
-// Test set-up: adds `amount` coins (a negative amount spends) as a reward or a purchase would, so
-// popups waiting for room below the cap try again. Returns the coins held after, -1 without a
-// game scene or for an amount out of range.
-EMSCRIPTEN_KEEPALIVE double orvale_add_coins(double amount) {
-    DataContainer* d = DataContainer::Instance();
-    if (!d || !(amount >= -1e15 && amount <= 1e15)) return -1;
-    if (amount >= 0) d->AddCoins(amount);
-    else d->RemoveCoins(-amount);
-    return d->coins;
-}
-
-// What the economy earns and holds beyond the currencies, as JSON: `coins_max`, `coinsPerMin`
-// (the offline income), `builded_banks`, `builded_tax_collectors`, `secondsAway` (the offline
-// seconds of the last load or resume) and `welcomeShown`; "null" without a game scene.
-EMSCRIPTEN_KEEPALIVE const char* orvale_economy_state() {
-    static std::string out;
-    DataContainer* d = DataContainer::Instance();
-    if (!d) return "null";
-    SavingScript* s = SavingScript::Instance();
-    out = nlohmann::json{{"coins_max", d->coins_max},
-                         {"coinsPerMin", d->coinsPerMin},
-                         {"builded_banks", d->builded_banks},
-                         {"builded_tax_collectors", d->builded_tax_collectors},
-                         {"secondsAway", s ? s->secondsDifference : 0},
-                         {"welcomeShown", UI_Panel_Welcome::Instance() && UI_Panel_Welcome::Instance()->Shown()}}
-              .dump();
-    return out.c_str();
 }
 
 }  // extern "C"
@@ -577,6 +353,10 @@ int main() {
         js_failed(("The game could not start: " + error).c_str());
         return 1;
     }
+
+    g.host = std::make_unique<PageHost>();
+    g.runner = std::make_unique<orvale::Runner>(*g.host);
+    orvale::GameRunner::AddCommands(*g.runner, *g.host);
 
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);

@@ -4,7 +4,7 @@
 // Photographed as web_coins_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widgetShown, shot, until, coins, placeTile } from './harness.mjs';
+import { start, ready, phone, widgetShown, shot, until, coins, placeTile, addCard} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -18,7 +18,7 @@ test('on a phone: close a group, tap its coin popup, the coins arrive', async ()
     const start = await coins(page);
 
     // One houses tile with a single houses edge.
-    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+    assert.equal(await addCard(page, 0, 0), true);
     await page.waitForTimeout(1200);
     // South-east of the castle, turned three steps: its houses meet the castle's.
     await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1226, 3);
@@ -31,7 +31,7 @@ test('on a phone: close a group, tap its coin popup, the coins arrive', async ()
     await finger.tap(popup);
     await page.waitForTimeout(900);
     await shot(page, 'web_coins_2_flying.png');
-    await until(page, (s) => Module._orvale_coins() > s, start, 5000);
+    await until(page, (s) => coins() > s, start, 5000);
     await page.waitForTimeout(1500);
     await shot(page, 'web_coins_3_paid.png');
     assert.equal(await coins(page), start + 2);

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { start, ready, launchProfile, placeTile, hidePage } from './harness.mjs';
+import { start, ready, launchProfile, placeTile, hidePage, tiles, addCard} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -18,7 +18,6 @@ after(async () => { await env?.stop(); });
 
 const delays = (process.env.ORVALE_KILL_DELAYS || '1,3').split(',').map(Number);
 const tries = Number(process.env.ORVALE_KILL_TRIES || 1);
-const tiles = (page) => page.evaluate(() => Module._orvale_recorded_tile_count());
 
 // One try: a fresh profile, one tile placed, the page hidden, the browser killed `delay` s later.
 // Answers the tiles the browser shows when started again.
@@ -28,7 +27,7 @@ async function hideAndKill(delay) {
   try {
     const { page, finger } = await b.page(`${env.base}/orvale.html?tutorial=done`);
     await ready(page);
-    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+    assert.equal(await addCard(page, 0, 0), true);
     await page.waitForTimeout(1200);
     await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1226);
     await page.waitForTimeout(1500);

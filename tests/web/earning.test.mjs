@@ -8,7 +8,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   start, ready, phone, widget, widgetShown, cell, shot, until, frames, play, coins, label as text, setBalance, placeTile,
-  collect as collectPopup,
+  collect as collectPopup, tiles, stackTiles, shopOpen, buildable, addCard
 } from './harness.mjs';
 
 let env;
@@ -34,13 +34,13 @@ async function popup(page, i = 0) {
   return p && { ...p, x: r.x + p.cssX, y: r.y + p.cssY };
 }
 const popupOffers = (page, amountText) => until(page, (t) => {
-  const p = JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).coinPopups[0];
+  const p = play().coinPopups[0];
   return p && p.state === 'offering' && p.shown && p.text === t;
 }, amountText, 10000);
 
 // One houses tile turned onto the castle's houses: a closed group of two, its popup offering 2.
 async function closeGroup(page, finger) {
-  assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+  assert.equal(await addCard(page, 0, 0), true);
   await page.waitForTimeout(1200);
   await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1226, 3);
   await popupOffers(page, '2');
@@ -56,9 +56,9 @@ const collect = async (page, finger, p) => (await collectPopup(page, finger, p))
 // Opens the shop from the dock, shows the special tab and buys catalogue entry `id` there; answers
 // the price text its button showed. The pack goes into the dock and the shop closes.
 async function buySpecial(page, finger, id, name) {
-  const tiles = await page.evaluate(() => Module._orvale_stack_tile_count());
+  const tiles = await stackTiles(page);
   await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/AddTiles'));
-  await until(page, () => Module._orvale_shop_open() === 1, null, 3000);
+  await until(page, () => shopOpen() === 1, null, 3000);
   await page.waitForTimeout(600);
   await finger.tap(await widget(page, `${SHOP}/TabSpecial`));
   await page.waitForTimeout(500);
@@ -67,8 +67,8 @@ async function buySpecial(page, finger, id, name) {
   const price = (await text(page, `${button}/Price`))?.plain;
   await shot(page, `web_earning_shop_${id}.png`);
   await finger.tap(await widget(page, button));
-  await until(page, (n) => Module._orvale_stack_tile_count() === n + 1, tiles, 3000);
-  assert.equal(await page.evaluate(() => Module._orvale_shop_open()), 0, 'buying closes the shop');
+  await until(page, (n) => stackTiles() === n + 1, tiles, 3000);
+  assert.equal(await shopOpen(page), 0, 'buying closes the shop');
   assert.ok((await play(page)).cards.some((c) => c.groupNr === id), `a card of entry ${id} in the dock`);
   await page.waitForTimeout(1500);  // the shop slides away, the dock settles
   return price;
@@ -77,12 +77,12 @@ async function buySpecial(page, finger, id, name) {
 // Places the first card of the dock on a buildable cell in the open part of the screen, away from
 // the coin popups and group labels over the island (a tap there would reach them instead).
 async function placeFirstCard(page, finger) {
-  const placed = await page.evaluate(() => Module._orvale_recorded_tile_count());
+  const placed = await tiles(page);
   const card = (await play(page)).cards[0];
   assert.ok(card, 'no card in the dock');
   await finger.tap(await widgetShown(page, card.path));
   await frames(page, 10);
-  const cells = await page.evaluate(() => JSON.parse(Module.ccall('orvale_buildable_cells', 'string', [], [])));
+  const cells = await buildable(page);
   const popups = (await play(page)).coinPopups.map((q) => ({ x: q.cssX, y: q.cssY }));
   let target = null;
   for (const i of cells) {
@@ -94,7 +94,7 @@ async function placeFirstCard(page, finger) {
   await finger.tap(target);
   await page.waitForTimeout(700);
   await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
-  await until(page, (n) => Module._orvale_recorded_tile_count() === n + 1, placed, 5000);
+  await until(page, (n) => tiles() === n + 1, placed, 5000);
 }
 
 test('on a phone: a payment may pass the coin cap once, then the popup is refused with the message', async () => {
@@ -104,7 +104,7 @@ test('on a phone: a payment may pass the coin cap once, then the popup is refuse
     let p = await closeGroup(page, finger);
     const cap = (await play(page)).coins_max;
     assert.equal((await counter(page)).cap, cap);
-    assert.equal(await setBalance(page, 'coins', cap - 1), 1);
+    assert.equal(await setBalance(page, 'coins', cap - 1), true);
 
     // One below the cap: the whole amount shown is paid, past the cap.
     assert.equal(p.text, '2');
@@ -116,7 +116,7 @@ test('on a phone: a payment may pass the coin cap once, then the popup is refuse
     await popupOffers(page, '2');
     p = await popup(page);
     await finger.tap(p);
-    await until(page, () => JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).notification.showing,
+    await until(page, () => play().notification.showing,
       null, 3000);
     await page.waitForTimeout(300);  // the message fades in
     await shot(page, 'web_earning_1_cap.png');
@@ -144,9 +144,9 @@ test('on a phone: a bank bought in the shop and placed lets a popup waiting at t
     const cap = (await play(page)).coins_max;
     // Enough for the bank with the balance still at the cap after paying for it.
     const bankPrice = (await play(page)).types[13].actualPrice;
-    assert.equal(await setBalance(page, 'coins', cap + bankPrice), 1);
+    assert.equal(await setBalance(page, 'coins', cap + bankPrice), true);
     await finger.tap(p);
-    await until(page, () => JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).coinPopups[0].state ===
+    await until(page, () => play().coinPopups[0].state ===
       'waiting_for_cap', null, 3000);
     assert.equal(await coins(page), cap + bankPrice, 'refused: nothing paid');
     await page.waitForTimeout(2500);  // the message goes
@@ -165,7 +165,7 @@ test('on a phone: a bank bought in the shop and placed lets a popup waiting at t
     assert.notEqual(st.coinPopups[0].state, 'waiting_for_cap', 'the waiting popup collects');
     await page.waitForTimeout(700);
     await shot(page, 'web_earning_3_bank_pieces.png');
-    await until(page, (c) => Module._orvale_coins() > c, cap, 5000);
+    await until(page, (c) => coins() > c, cap, 5000);
     await page.waitForTimeout(1500);  // every piece lands
     assert.equal(await coins(page), cap + 2, 'exactly the 2 the popup showed');
     assert.deepEqual(await counter(page), { coins: cap + 2, cap: st.coins_max });
@@ -183,7 +183,7 @@ test('on a phone: a tax collector bought and placed makes the houses pay by them
     await closeGroup(page, finger);
     const start = await coins(page);
     const taxPrice = (await play(page)).types[12].actualPrice;
-    assert.equal(await setBalance(page, 'coins', start + taxPrice), 1);
+    assert.equal(await setBalance(page, 'coins', start + taxPrice), true);
 
     const price = await buySpecial(page, finger, 12, 'Tax Collector - Houses');
     assert.equal(price.replace(/\D/g, ''), String(taxPrice), `tax collector price shown ${JSON.stringify(price)}`);
@@ -193,7 +193,7 @@ test('on a phone: a tax collector bought and placed makes the houses pay by them
     assert.equal(st.coinPopups[0].text, '2', 'the popup still shows its 2, untapped');
 
     // Placed: the 2 on offer are collected at once, without a tap and without pieces.
-    const taps = await page.evaluate(() => Module._orvale_tap_count());
+    const taps = await page.evaluate(() => Module.orvaleTapCount);
     await placeFirstCard(page, finger);
     st = await play(page);
     assert.equal(st.builded_tax_collectors, 1);
@@ -201,7 +201,7 @@ test('on a phone: a tax collector bought and placed makes the houses pay by them
     assert.equal(st.piecesFlying, 0);
     assert.ok(st.coinPopups[0].automatic);
     assert.ok(!st.coinPopups[0].shown, 'nothing left to tap');
-    const afterPlacing = await page.evaluate(() => Module._orvale_tap_count());
+    const afterPlacing = await page.evaluate(() => Module.orvaleTapCount);
     await page.waitForTimeout(1500);
     await shot(page, 'web_earning_5_tax_collector.png');
 
@@ -210,13 +210,13 @@ test('on a phone: a tax collector bought and placed makes the houses pay by them
     assert.ok(prod > 0);
     let expected = start + 2;
     for (let k = 0; k < 2; ++k) {
-      await until(page, (c) => Module._orvale_coins() > c, expected, 6000);
+      await until(page, (c) => coins() > c, expected, 6000);
       expected += prod;
       assert.equal(await coins(page), expected);
     }
     await frames(page, 3);  // the counter shows the change
     assert.deepEqual(await counter(page), { coins: expected, cap: st.coins_max });
-    assert.equal(await page.evaluate(() => Module._orvale_tap_count()), afterPlacing, 'no tap since placing');
+    assert.equal(await page.evaluate(() => Module.orvaleTapCount), afterPlacing, 'no tap since placing');
     assert.ok(afterPlacing > taps);
     await shot(page, 'web_earning_6_tax_paid.png');
     assert.deepEqual(errors, []);

@@ -78,38 +78,96 @@ export class Finger {
   hold(p, ms) { return this.press(p.x, p.y, ms); }
 }
 
-// Waits until `predicate(arg)` holds in the page, once the game's runtime has started. A call into
-// the game before then throws (its exports are not there yet), which counts as "not yet".
+// The page side of the game's one entry, orvale_run: a game runner command (docs/game-runner.md)
+// in, its answer out. Source text, put in front of whatever runs in the page (`inPage`, `until`):
+//   run(cmd)          the answer of one command object
+//   state()           the state answer
+//   pagePoint(x, y)   a screen point of the game (canvas pixels, y up) as page CSS pixels {x, y},
+//                     with the canvas pixels as screenX, screenY
+//   cellAt(i), widgetAt(path)  where a board cell's centre or a widget's centre shows; null when not
+//   tiles(), stackTiles(), coins(), currency(name), shopOpen(), buildable(), play(), label(path):
+//                     what the state answer says of them (-1 or null without a game scene)
+export const PAGE = `
+const run = (c) => JSON.parse(Module.ccall('orvale_run', 'string', ['string'], [JSON.stringify(c)]));
+const state = () => run({ cmd: 'state' });
+const pagePoint = (x, y) => {
+  const c = Module.canvas, r = c.getBoundingClientRect(), k = c.width / r.width;
+  return { x: r.left + x / k, y: r.top + (c.height - y) / k, screenX: x, screenY: y, cssX: x / k, cssY: (c.height - y) / k };
+};
+const cellAt = (i) => { const a = run({ cmd: 'cell_point', index: i }); return a.ok ? pagePoint(a.x, a.y) : null; };
+const widgetAt = (path) => {
+  const a = run({ cmd: 'widget', path });
+  if (!a.ok || !a.on_screen) return null;
+  const r = a.screen_rect;
+  return pagePoint(r.x + r.width * 0.5, r.y + r.height * 0.5);
+};
+const tiles = (s = state()) => (s.economy ? s.economy.hexTiles.length : -1);
+const stackTiles = (s = state()) => (s.stack ? s.stack.cards.reduce((n, c) => n + c.nrOfCards, 0) : -1);
+const coins = (s = state()) => (s.economy ? s.economy.coins : -1);
+const currency = (n, s = state()) =>
+  (s.economy && ['coins', 'crowns', 'gems', 'archPoints'].includes(n) ? s.economy[n] : -1);
+const shopOpen = (s = state()) => (s.shop && 'open' in s.shop ? (s.shop.open ? 1 : 0) : -1);
+const buildable = (s = state()) => (s.cells || []).filter((c) => c.state === 'canBuild').map((c) => c.index);
+// What a player earns and spends: the balances, the catalogue, the dock's cards, the coin popups
+// (with their page point cssX, cssY from the canvas's corner) and the pieces in the air.
+const play = (s = state()) => {
+  if (!s.economy) return null;
+  const e = s.economy;
+  return {
+    coins: e.coins, coins_max: e.coins_max, crowns: e.crowns, gems: e.gems, builded_banks: e.builded_banks,
+    builded_tax_collectors: e.builded_tax_collectors, types: e.types, cards: s.stack ? s.stack.cards : [],
+    coinPopups: (s.coinPopups || []).map((p) => { const q = pagePoint(p.x, p.y); return { ...p, cssX: q.cssX, cssY: q.cssY }; }),
+    piecesFlying: s.rewardPieces ? s.rewardPieces.flying.length : 0, notification: s.notification ?? null,
+  };
+};
+// The first-run and bank tutorials (running, tutNr, tutNr8_nr, initTutorialDone, bankTutNr,
+// bankTutorialDone, layerShown, text, ...), the doubled-income bonus (level, secondsLeft, multiplier,
+// hudTimer, ...) and what the economy earns beyond the currencies; null without a game scene.
+const tutorialState = (s = state()) => s.tutorial ?? null;
+const bonusState = (s = state()) => (s.offers && s.offers.bonus) ?? null;
+const economyState = (s = state()) => (!s.economy ? null : {
+  coins_max: s.economy.coins_max, coinsPerMin: s.economy.coinsPerMin, builded_banks: s.economy.builded_banks,
+  builded_tax_collectors: s.economy.builded_tax_collectors, secondsAway: s.save ? s.save.secondsDifference : 0,
+  welcomeShown: !!(s.welcome && s.welcome.open),
+});
+// The label shown at path (its own or the first under it) as { text: with markup, plain }; null when hidden.
+const label = (path) => {
+  const w = run({ cmd: 'widget', path });
+  if (!w.ok || !w.active) return null;
+  const t = run({ cmd: 'text', path });
+  return t.ok ? { text: t.text, plain: t.plain } : null;
+};
+`;
+
+// Runs `fn(arg)` in the page with the entry's helpers above in reach.
+export const inPage = (page, fn, arg = null) =>
+  page.evaluate(`(() => { ${PAGE} return (${fn})(${JSON.stringify(arg)}); })()`);
+// One runner command against the game in the page: its answer.
+export const run = (page, cmd) => inPage(page, (c) => run(c), cmd);
+export const state = (page) => inPage(page, () => state());
+
+// Waits until `predicate(arg)` holds in the page (the helpers above in reach), once the game's
+// runtime has started. A call into the game before then throws, which counts as "not yet".
 export function until(page, predicate, arg = null, timeout = 10000) {
-  const expr = `(() => { try { return typeof Module !== 'undefined' && !!Module.calledRun &&
+  const expr = `(() => { try { ${PAGE} return typeof Module !== 'undefined' && !!Module.calledRun &&
     !!(${predicate})(${JSON.stringify(arg)}); } catch (e) { return false; } })()`;
-  return page.waitForFunction(expr, null, { timeout });
+  return page.waitForFunction(expr, null, { timeout, polling: 50 });
 }
 
 // The game is up in its game scene with the castle standing, and has drawn a few frames.
 export async function ready(page) {
-  await until(page, () => Module._orvale_coins() >= 0 &&
-    Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]', null, 60000);
+  await until(page, () => { const s = state(); return coins(s) >= 0 && buildable(s).length > 0; }, null, 60000);
   await frames(page, 20);
 }
 
-// Page position (CSS pixels) of a board cell or a widget through the game's hooks; null when
-// it is not shown. screenX/screenY are the canvas pixels.
-export function where(page, hook, arg) {
-  return page.evaluate(([hook, arg]) => {
-    const v = JSON.parse(Module.ccall(hook, 'string', [typeof arg === 'string' ? 'string' : 'number'], [arg]));
-    if (!v) return null;
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + v.cssX, y: r.top + v.cssY, screenX: v.x, screenY: v.y };
-  }, [hook, arg]);
-}
-export const widget = (page, p) => where(page, 'orvale_widget_screen_pos', p);
-export const cell = (page, i) => where(page, 'orvale_cell_screen_pos', i);
+// Page position (CSS pixels) of a board cell or a widget; null when it is not shown. screenX,
+// screenY are the canvas pixels.
+export const widget = (page, p) => inPage(page, (p) => widgetAt(p), p);
+export const cell = (page, i) => inPage(page, (i) => cellAt(i), i);
 
 // The widget's position once it shows.
 export async function widgetShown(page, p, timeout = 10000) {
-  await until(page, (p) => JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p])) !== null,
-    p, timeout);
+  await until(page, (p) => widgetAt(p) !== null, p, timeout);
   return widget(page, p);
 }
 
@@ -126,19 +184,35 @@ export async function phone(env, query = 'tutorial=done', viewport = { width: 39
   return { context, page, errors, finger: await Finger.on(page) };
 }
 
-// ---- what the game shows, read through its page hooks
+// ---- what the game shows, read from the runner's state answer
 
-export const coins = (page) => page.evaluate(() => Module._orvale_coins());
-export const currency = (page, n) => page.evaluate((n) => Module.ccall('orvale_currency', 'number', ['string'], [n]), n);
+export const coins = (page) => inPage(page, () => coins());
+export const currency = (page, n) => inPage(page, (n) => currency(n), n);
+export const tiles = (page) => inPage(page, () => tiles());
+export const stackTiles = (page) => inPage(page, () => stackTiles());
+export const shopOpen = (page) => inPage(page, () => shopOpen());
+export const buildable = (page) => inPage(page, () => buildable());
 // Coins, cap, crowns, gems, the catalogue, the dock's cards, the coin popups, pieces in flight.
-export const play = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])));
+export const play = (page) => inPage(page, () => play());
 // The label at `path` (or the first one under it) as { text: with markup, plain }; null when hidden.
-export const label = (page, p) =>
-  page.evaluate((p) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'], [p])), p);
+export const label = (page, p) => inPage(page, (p) => label(p), p);
 export const labelText = async (page, p) => (await label(page, p))?.plain ?? null;
-// Set-up only: a balance a player could have earned ("coins", "crowns", "gems", ...).
-export const setBalance = (page, name, value) =>
-  page.evaluate(([n, v]) => Module.ccall('orvale_set_balance', 'number', ['string', 'number'], [n, v]), [name, value]);
+
+// ---- set-ups that stand for play a test does not repeat (runner commands; true when done)
+
+// A balance a player could have earned ("coins", "crowns", "gems", "archPoints").
+export const setBalance = async (page, name, value) => (await run(page, { cmd: 'set_economy', [name]: value })).ok;
+// One tile of catalogue entry `groupNr`, shape `tileNr`, into the stack.
+export const addCard = async (page, groupNr, tileNr = 0) =>
+  (await run(page, { cmd: 'add_card', groupNr, tileNr })).ok;
+// Coins added (a negative amount spends) as a reward or a purchase would: the coins held after.
+export const addCoins = async (page, amount) => (await run(page, { cmd: 'add_coins', amount })).coins;
+// Resource `index` raised to `amount` (never lowered) as closing groups would: the amount after.
+export async function setResource(page, index, amount) {
+  const have = (await state(page)).economy.resources[index];
+  await run(page, { cmd: 'dev_resource', index, amount: Math.max(0, amount - have) });
+  return (await state(page)).economy.resources[index];
+}
 
 // ---- what a player does
 
@@ -160,8 +234,7 @@ export async function placeTile(page, finger, cardPath, cellIndex, turns = 0) {
 export async function collect(page, finger, p) {
   const before = await coins(page);
   await finger.tap(p);
-  await until(page, (b) => Module._orvale_coins() > b &&
-    JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).piecesFlying === 0, before, 6000);
+  await until(page, (b) => { const s = state(); return coins(s) > b && play(s).piecesFlying === 0; }, before, 6000);
   const after = await coins(page);
   return { paid: after - before, coins: after };
 }
@@ -248,7 +321,13 @@ export function noDatabase() {
 export function noLocks() {
   Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
 }
-// The game's save state (orvale_save_state): saveCount, lastSaveResult, playerNotice, writable, ...
-export const saves = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_save_state', 'string', [], [])));
+// The saves, from the state answer's "save": saveCount, lastSaveResult, playerNotice, writable
+// (the store takes writes), generation and fromDatabase (the browser store's durable copy).
+export const saves = (page) => inPage(page, () => {
+  const s = state().save || {};
+  const store = s.store || {};
+  return { saveCount: s.saveCount ?? 0, lastSaveResult: s.lastSaveResult ?? '', playerNotice: s.playerNotice ?? '',
+    writable: !!store.writable, generation: store.generation ?? 0, fromDatabase: !!store.fromDatabase };
+});
 // The store's line shown on the page ('' when none).
 export const pageNotice = (page) => page.evaluate(() => document.getElementById('notice')?.textContent || '');

@@ -27,7 +27,7 @@ test('on a phone: take the arch-points offer, claim it, the points arrive', asyn
     assert.equal(await currency(page, 'archPoints'), before, 'nothing is paid before the claim');
 
     await finger.tap(await widget(page, 'Canvas/Windows/Reward/Card/Claim'));
-    await until(page, (b) => Module.ccall('orvale_currency', 'number', ['string'], ['archPoints']) >= b + 25, before, 8000);
+    await until(page, (b) => currency('archPoints') >= b + 25, before, 8000);
     await page.waitForTimeout(1500);
     await shot(page, 'web_offers_3_paid.png');
     assert.equal(await currency(page, 'archPoints'), before + 25);

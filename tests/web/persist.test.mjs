@@ -5,25 +5,24 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   start, ready, phone, cell, widgetShown, until, frames, placeTile, hidePage, showPage, fillStorage, noDatabase, saves,
-  pageNotice, shot,
+  pageNotice, shot, tiles, stackTiles, currency, addCard, inPage
 } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const state = (page) => page.evaluate(() => ({
-  tiles: Module._orvale_recorded_tile_count(),
-  coins: Module._orvale_coins(),
-  stack: Module._orvale_stack_tile_count(),
-}));
+const island = (page) => inPage(page, () => {
+  const s = state();
+  return { tiles: tiles(s), coins: coins(s), stack: stackTiles(s) };
+});
 
 test('on a phone: a placed tile is still there after the page was hidden and reloaded', async () => {
   const { context, page, errors, finger } = await phone(env);
   try {
     await ready(page);
-    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
-    assert.equal(await page.evaluate(() => Module._orvale_add_card(1, 0)), 1);
+    assert.equal(await addCard(page, 0, 0), true);
+    assert.equal(await addCard(page, 1, 0), true);
     await page.waitForTimeout(1200);
     await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/Card0'));
     await frames(page, 10);
@@ -31,7 +30,7 @@ test('on a phone: a placed tile is still there after the page was hidden and rel
     await page.waitForTimeout(700);
     await finger.tap(await widgetShown(page, 'Canvas/BuildButtons/Accept'));
     await page.waitForTimeout(1500);
-    const before = await state(page);
+    const before = await island(page);
     assert.equal(before.tiles, 1);
     assert.equal(before.stack, 1);
 
@@ -43,9 +42,9 @@ test('on a phone: a placed tile is still there after the page was hidden and rel
     await frames(page, 2);
     await page.reload();
     await ready(page);
-    await until(page, () => Module._orvale_recorded_tile_count() === 1, null, 20000);
+    await until(page, () => tiles() === 1, null, 20000);
     await page.waitForTimeout(1000);
-    const after = await state(page);
+    const after = await island(page);
     assert.deepEqual(after, before);
     assert.deepEqual(errors, []);
   } finally {
@@ -70,8 +69,8 @@ test('on a phone: with the storage full, the last good save stays and loads', as
       });
       await frames(page, 2);
     };
-    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
-    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+    assert.equal(await addCard(page, 0, 0), true);
+    assert.equal(await addCard(page, 0, 0), true);
     await page.waitForTimeout(1200);
     await place(1226);
     await hide();  // saved: one tile
@@ -83,11 +82,11 @@ test('on a phone: with the storage full, the last good save stays and loads', as
       IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };
     });
     await place(1227);
-    assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), 2);
+    assert.equal(await tiles(page), 2);
     await hide();  // this save fails
     await page.reload();
     await ready(page);
-    await until(page, () => Module._orvale_recorded_tile_count() === 1, null, 20000);
+    await until(page, () => tiles() === 1, null, 20000);
   } finally {
     await context.close();
   }
@@ -105,8 +104,8 @@ test('on a phone: a full localStorage at start still shows the stored island', a
     const { context, page, finger } = await phone(env);
     try {
       await ready(page);
-      assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
-      assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+      assert.equal(await addCard(page, 0, 0), true);
+      assert.equal(await addCard(page, 0, 0), true);
       await page.waitForTimeout(1200);
       await placeTile(page, finger, 'Canvas/Dock/Content/Card0', 1226);
       await page.waitForTimeout(1500);
@@ -120,7 +119,7 @@ test('on a phone: a full localStorage at start still shows the stored island', a
       await page.reload();
       await ready(page);
       assert.equal(await page.evaluate(() => localStorage.getItem('orvale/Dt_')), stored, `${c.name}: untouched`);
-      assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), 1, `${c.name}: the island shows`);
+      assert.equal(await tiles(page), 1, `${c.name}: the island shows`);
       const notice = await pageNotice(page);
       if (c.saves) assert.equal(notice, '', `${c.name}: no false alarm`);
       else {
@@ -136,7 +135,7 @@ test('on a phone: a full localStorage at start still shows the stored island', a
       await page.reload();
       await ready(page);
       await page.waitForTimeout(500);
-      assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), c.saves ? 2 : 1, c.name);
+      assert.equal(await tiles(page), c.saves ? 2 : 1, c.name);
       if (!c.saves) assert.equal(await page.evaluate(() => localStorage.getItem('orvale/Dt_')), stored, c.name);
     } finally {
       await context.close();
@@ -154,16 +153,16 @@ test('on a phone: a change made just after a save survives a reload at once', as
     await showPage(page);  // saved just now
     const saved = (await saves(page)).saveCount;
     assert.ok(saved > 0);
-    await page.evaluate(() => {
-      Module.ccall('orvale_set_balance', 'number', ['string', 'number'], ['gems', 777]);
-      Module._orvale_add_card(1, 0);
+    await inPage(page, () => {
+      run({ cmd: 'set_economy', gems: 777 });
+      run({ cmd: 'add_card', groupNr: 1, tileNr: 0 });
     });
-    const before = await page.evaluate(() => Module._orvale_stack_tile_count());
+    const before = await stackTiles(page);
     await page.reload();
     await ready(page);
     await page.waitForTimeout(500);
-    assert.equal(await page.evaluate(() => Module.ccall('orvale_currency', 'number', ['string'], ['gems'])), 777);
-    assert.equal(await page.evaluate(() => Module._orvale_stack_tile_count()), before);
+    assert.equal(await currency(page, 'gems'), 777);
+    assert.equal(await stackTiles(page), before);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

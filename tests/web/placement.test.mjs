@@ -4,21 +4,20 @@
 // a real finger (DevTools touch events) and is photographed (web_*.png in ORVALE_SHOTS).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, phone, widget, cell, widgetShown, shot, until, frames } from './harness.mjs';
+import { start, phone, widget, cell, widgetShown, shot, until, frames, tiles, buildable} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const recorded = (page) => page.evaluate(() => Module._orvale_recorded_tile_count());
-const buildable = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_buildable_cells', 'string', [], [])));
+const recorded = (page) => tiles(page);
 
 test('on a phone: dev menu tiles, a card, a cell, a turn and accept record exactly one tile', async () => {
   const { context, page, errors, finger } = await phone(env, 'dev=1&tutorial=done');  // the developer menu is behind ?dev=1
   try {
     // Ready, in the game scene (the start scene opens it), with the castle standing.
-    await until(page, () => Module.orvaleTapCount === 0 && Module._orvale_recorded_tile_count() === 0 &&
-      Module.ccall('orvale_buildable_cells', 'string', [], []) !== '[]', null, 60000);
+    await until(page, () => Module.orvaleTapCount === 0 && tiles() === 0 &&
+      buildable().length > 0, null, 60000);
     await frames(page, 20);
     assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [780, 1688]);
     await shot(page, 'web_1_start.png');
@@ -59,13 +58,13 @@ test('on a phone: dev menu tiles, a card, a cell, a turn and accept record exact
     assert.equal(await recorded(page), 0, 'nothing is recorded before accept');
 
     await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
-    await until(page, () => Module._orvale_recorded_tile_count() !== 0, null, 5000);
+    await until(page, () => tiles() !== 0, null, 5000);
     await page.waitForTimeout(800);
     await shot(page, 'web_7_accepted.png');
     assert.equal(await recorded(page), 1);
     assert.ok(!(await buildable(page)).includes(target.i), 'the cell is built on now');
     // Every press reached the game once: hold, free tiles, close, card, cell, turn, accept.
-    assert.equal(await page.evaluate(() => Module._orvale_tap_count()), 7);
+    assert.equal(await page.evaluate(() => Module.orvaleTapCount), 7);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

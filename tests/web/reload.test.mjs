@@ -6,7 +6,7 @@
 //   ORVALE_RELOAD_SEED  the seed of the moves and moments (default 17)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, cell, placeTile, hidePage, showPage, play, saves } from './harness.mjs';
+import { start, ready, phone, cell, placeTile, hidePage, showPage, play, saves, buildable, addCard, setBalance, inPage} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -26,17 +26,16 @@ function random(s) {
 }
 
 const island = async (page) => ({
-  ...(await page.evaluate(() => ({
-    tiles: Module._orvale_recorded_tile_count(),
-    stack: Module._orvale_stack_tile_count(),
-    gems: Module.ccall('orvale_currency', 'number', ['string'], ['gems']),
-  }))),
+  ...(await inPage(page, () => {
+    const s = state();
+    return { tiles: tiles(s), stack: stackTiles(s), gems: currency('gems', s) };
+  })),
   coins: (await play(page)).coins,
 });
 
 // A tile on a buildable cell the camera shows; false when there is none.
 async function placeSomewhere(page, finger, rnd) {
-  const cells = JSON.parse(await page.evaluate(() => Module.ccall('orvale_buildable_cells', 'string', [], [])));
+  const cells = await buildable(page);
   for (let tries = 0; tries < 8 && cells.length; ++tries) {
     const i = cells.splice(Math.floor(rnd() * cells.length), 1)[0];
     const p = await cell(page, i);
@@ -53,7 +52,7 @@ test('on a phone: reloads at random moments keep the island', async (t) => {
   const { context, page, errors, finger } = await phone(env);
   try {
     await ready(page);
-    await page.evaluate(() => Module._orvale_add_card(0, 0));
+    await addCard(page, 0, 0);
     await page.waitForTimeout(1200);
     assert.ok(await placeSomewhere(page, finger, rnd), 'a first tile');
     const moves = ['place', 'card', 'gems', 'pause', 'collect', 'nothing'];
@@ -66,19 +65,18 @@ test('on a phone: reloads at random moments keep the island', async (t) => {
     for (let i = 0; i < reloads; ++i) {
       const move = order[i];
       if (move === 'place') {
-        await page.evaluate(() => Module._orvale_add_card(0, 0));
+        await addCard(page, 0, 0);
         await page.waitForTimeout(1200);
         await placeSomewhere(page, finger, rnd);
       } else if (move === 'card') {
-        await page.evaluate((g) => Module._orvale_add_card(g, 0), Math.floor(rnd() * 2));
+        await addCard(page, Math.floor(rnd() * 2), 0);
       } else if (move === 'gems') {
-        await page.evaluate((n) => Module.ccall('orvale_set_balance', 'number', ['string', 'number'], ['gems', n]),
-          Math.floor(rnd() * 1000));
+        await setBalance(page, 'gems', Math.floor(rnd() * 1000));
       } else if (move === 'pause') {
         // Put away and back (a save), and a card at once: within the game's one-second limit.
         await hidePage(page);
         await showPage(page);
-        await page.evaluate(() => Module._orvale_add_card(1, 0));
+        await addCard(page, 1, 0);
       } else if (move === 'collect') {
         const p = (await play(page)).coinPopups.find((c) => c.state === 'offering' && c.shown);
         if (p) await finger.tap({ x: p.cssX, y: p.cssY });  // reloaded with the pieces maybe still flying

@@ -10,14 +10,14 @@
 // Photographed as web_rewards_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, ready, phone, widget, widgetShown, shot, until, frames, currency, labelText as text, placeTile } from './harness.mjs';
+import { start, ready, phone, widget, widgetShown, shot, until, frames, currency, labelText as text, placeTile, tiles, stackTiles, addCard, setResource, inPage} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const bonus = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_bonus_state', 'string', [], [])));
-const economy = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_economy_state', 'string', [], [])));
+const bonus = (page) => inPage(page, () => bonusState());
+const economy = (page) => inPage(page, () => economyState());
 // The number in a shown text ("+8", "1 500", a sprite and "12"); `inParens` takes the one in
 // brackets, as on the offer buttons ("得 x2! (8)").
 const amountIn = (s, inParens = false) => {
@@ -39,7 +39,7 @@ async function claim(page, finger, kind) {
   const shown = amountIn(await text(page, `${REWARD}/Amount`));
   const before = await currency(page, kind);
   await finger.tap(await widget(page, `${REWARD}/Claim`));
-  await until(page, ([k, v]) => Module.ccall('orvale_currency', 'number', ['string'], [k]) >= v, [kind, before + shown], 8000);
+  await until(page, ([k, v]) => currency(k) >= v, [kind, before + shown], 8000);
   await page.waitForTimeout(1200);
   assert.equal(await currency(page, kind), before + shown, `${kind} rose by the ${shown} shown`);
   return shown;
@@ -48,12 +48,12 @@ async function claim(page, finger, kind) {
 // A tile from the test's own card (the only one in the dock), put on `cellIndex`, turned `turns`
 // times and accepted.
 async function place(page, finger, card, cellIndex, turns = 0) {
-  assert.equal(await page.evaluate(() => Module._orvale_stack_tile_count()), 0);
-  assert.equal(await page.evaluate(([g, t]) => Module._orvale_add_card(g, t), card), 1);
+  assert.equal(await stackTiles(page), 0);
+  assert.equal(await addCard(page, ...card), true);
   await page.waitForTimeout(1200);
   // The dock names its cards by slot: the card is the one shown.
-  const slot = await page.evaluate(() => [...Array(8).keys()].find((i) =>
-    Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [`Canvas/Dock/Content/Card${i}`]) !== 'null'));
+  const slot = await inPage(page, () => [...Array(8).keys()].find((i) =>
+    widgetAt(`Canvas/Dock/Content/Card${i}`) !== null));
   assert.notEqual(slot, undefined, 'the card shows in the dock');
   await placeTile(page, finger, `Canvas/Dock/Content/Card${slot}`, cellIndex, turns);
   await page.waitForTimeout(1500);
@@ -66,7 +66,7 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
     const LEVEL = 'Canvas/Windows/LevelUp/Card';
     const LABEL = 'Canvas/HUD/Row/View/Content/Resource0';
     // Set-up: houses enough for two levels (12 and 24), as closed houses groups would bring.
-    assert.equal(await page.evaluate(() => Module._orvale_set_resource(0, 24)), 24);
+    assert.equal(await setResource(page, 0, 24), 24);
     await page.waitForTimeout(1200);
 
     await t.test('the level-up offer pays twice the crowns the panel shows', async () => {
@@ -92,7 +92,7 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
       assert.equal(crowns, 6, 'level 1 to 2 pays 6 crowns');
       const before = await currency(page, 'crowns');
       await finger.tap(await widget(page, `${LEVEL}/Collect`));
-      await until(page, (v) => Module.ccall('orvale_currency', 'number', ['string'], ['crowns']) >= v, before + crowns, 8000);
+      await until(page, (v) => currency('crowns') >= v, before + crowns, 8000);
       await page.waitForTimeout(1200);
       assert.equal(await currency(page, 'crowns'), before + crowns);
       assert.ok(await widgetShown(page, 'Canvas/HUD/Left/X2'));
@@ -128,8 +128,7 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
       assert.equal((await bonus(page)).level, 2);
       const first = await text(page, 'Canvas/HUD/Left/X2Income/Timer');
       assert.match(first, /^00:59:\d\d$/);
-      await until(page, (f) => JSON.parse(Module.ccall('orvale_widget_text', 'string', ['string'],
-        ['Canvas/HUD/Left/X2Income/Timer'])).plain < f, first, 5000);  // the HUD counts down
+      await until(page, (f) => label('Canvas/HUD/Left/X2Income/Timer').plain < f, first, 5000);  // the HUD counts down
     });
 
     await t.test('while the bonus runs a new group offers and pays double', async () => {
@@ -141,7 +140,7 @@ test('on a phone: level-ups, the doubled-income ladder and the coin shop pay wha
       await shot(page, 'web_rewards_4_double_popup.png');
       const before = await currency(page, 'coins');
       await finger.tap(popup);
-      await until(page, (v) => Module._orvale_coins() >= v, before + shown, 8000);
+      await until(page, (v) => coins() >= v, before + shown, 8000);
       await page.waitForTimeout(1200);
       assert.equal(await currency(page, 'coins'), before + shown);
     });
@@ -175,7 +174,7 @@ test('on a phone: back after ten minutes, the welcome offer pays three times the
     // An island that earns while away: a houses tile and a tax collector that collects houses.
     await place(page, finger, [0, 0], 1226);
     await place(page, finger, [12, 0], 1276);
-    assert.equal(await page.evaluate(() => Module._orvale_recorded_tile_count()), 2);
+    assert.equal(await tiles(page), 2);
     assert.equal((await economy(page)).builded_tax_collectors, 1);
 
     // The tab is put away (the game saves); the phone comes back to it ten minutes later.

@@ -5,21 +5,19 @@
 // replaced for gems: its card comes back. Screenshots web_shop_*.png in ORVALE_SHOTS.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, phone, widget, cell, shot, until, frames, play, currency } from './harness.mjs';
+import { start, phone, widget, cell, shot, until, frames, play, currency, tiles, stackTiles, shopOpen, buildable} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const stackTiles = (page) => page.evaluate(() => Module._orvale_stack_tile_count());
-const shopOpen = (page) => page.evaluate(() => Module._orvale_shop_open());
-const recorded = (page) => page.evaluate(() => Module._orvale_recorded_tile_count());
+const recorded = (page) => tiles(page);
 
 test('on a phone: no developer menu, the shop sells a pack of houses into the dock', async () => {
   const { context, page, errors, finger } = await phone(env);
   try {
-    await until(page, () => Module.orvaleTapCount === 0 && Module._orvale_recorded_tile_count() === 0 &&
-      Module._orvale_shop_open() === 0, null, 60000);
+    await until(page, () => Module.orvaleTapCount === 0 && tiles() === 0 &&
+      shopOpen() === 0, null, 60000);
     await frames(page, 20);
     assert.equal(await widget(page, 'Canvas/DevCorner'), null, 'players get no developer corner');
     assert.equal(await widget(page, 'Canvas/DevMenu'), null, 'players get no developer menu');
@@ -64,7 +62,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     await page.waitForTimeout(700);
 
     await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main'));
-    await until(page, () => Module._orvale_stack_tile_count() === 10, null, 5000);
+    await until(page, () => stackTiles() === 10, null, 5000);
     assert.equal(await shopOpen(page), 0, 'buying closes the shop');
     await page.waitForTimeout(1500);  // the shop slides away, the dock settles
     assert.ok(await widget(page, 'Canvas/Dock/Content/Card0'), 'the cards are in the dock');
@@ -73,7 +71,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     // One of the houses on a buildable cell in the open part of the screen, accepted.
     await finger.tap(await widget(page, 'Canvas/Dock/Content/Card0'));
     await frames(page, 10);
-    const cells = JSON.parse(await page.evaluate(() => Module.ccall('orvale_buildable_cells', 'string', [], [])));
+    const cells = await buildable(page);
     let target = null;
     for (const i of cells) {
       const p = await cell(page, i);
@@ -83,7 +81,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     await finger.tap(target.p);
     await page.waitForTimeout(700);
     await finger.tap(await widget(page, 'Canvas/BuildButtons/Accept'));
-    await until(page, () => Module._orvale_recorded_tile_count() === 1, null, 5000);
+    await until(page, () => tiles() === 1, null, 5000);
     await page.waitForTimeout(1500);  // the camera's glide and the 1 s block
     assert.equal(await stackTiles(page), 9);
 
@@ -92,7 +90,7 @@ test('on a phone: no developer menu, the shop sells a pack of houses into the do
     await page.waitForTimeout(600);
     await shot(page, 'web_shop_replace.png');
     await finger.tap(await widget(page, 'Canvas/ReplaceTilePanel/Sheet/Confirm'));
-    await until(page, () => Module._orvale_recorded_tile_count() === 0, null, 5000);
+    await until(page, () => tiles() === 0, null, 5000);
     assert.equal(await stackTiles(page), 10, 'the tile is back in the dock');
     assert.deepEqual(errors, []);
   } finally {

@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   start, ready, phone, widget, widgetShown, shot, until, frames, play, coins, currency, labelText as text, setBalance,
-  placeTile, collect as collectPopup,
+  placeTile, collect as collectPopup, stackTiles, shopOpen, addCard
 } from './harness.mjs';
 
 let env;
@@ -23,20 +23,20 @@ const number = (t) => Number(/[\d.]+/.exec(t ?? '')?.[0]);
 
 async function openShop(page, finger) {
   await finger.tap(await widgetShown(page, 'Canvas/Dock/Content/AddTiles'));
-  await until(page, () => Module._orvale_shop_open() === 1, null, 3000);
+  await until(page, () => shopOpen() === 1, null, 3000);
   await page.waitForTimeout(600);
 }
 
 async function closeShop(page, finger) {
   await finger.tap(await widget(page, 'Canvas/AddCardsPanel/Sheet/Close'));
-  await until(page, () => Module._orvale_shop_open() === 0, null, 3000);
+  await until(page, () => shopOpen() === 0, null, 3000);
   await page.waitForTimeout(1200);  // the shop slides away
 }
 
 // Coin popup 0 on the page once it offers `amountText`.
 async function popupOffering(page, amountText) {
   await until(page, (t) => {
-    const p = JSON.parse(Module.ccall('orvale_play_state', 'string', [], [])).coinPopups[0];
+    const p = play().coinPopups[0];
     return p && p.state === 'offering' && p.shown && p.text === t;
   }, amountText, 10000);
   const p = (await play(page)).coinPopups[0];
@@ -52,8 +52,8 @@ test('on a phone: crowns unlock the forest in the shop, then its pack is bought 
   try {
     await ready(page);
     const unlockCost = 10;
-    assert.equal(await setBalance(page, 'crowns', unlockCost), 1);
-    assert.equal(await setBalance(page, 'coins', 100), 1);
+    assert.equal(await setBalance(page, 'crowns', unlockCost), true);
+    assert.equal(await setBalance(page, 'coins', 100), true);
     await page.waitForTimeout(300);
     assert.equal(number(await text(page, 'Canvas/HUD/Top/Crowns/Text')), unlockCost);
     assert.equal((await play(page)).types[1].unlocked, 0);
@@ -70,10 +70,10 @@ test('on a phone: crowns unlock the forest in the shop, then its pack is bought 
     // A tap on the locked pack itself buys nothing; the unlock part spends the crowns.
     await finger.tap(await widget(page, `${forest}/Main`));
     await frames(page, 5);
-    assert.equal(await page.evaluate(() => Module._orvale_stack_tile_count()), 0);
+    assert.equal(await stackTiles(page), 0);
     assert.equal(await coins(page), 100);
     await finger.tap(await widget(page, `${forest}/Side`));
-    await until(page, () => Module.ccall('orvale_currency', 'number', ['string'], ['crowns']) === 0, null, 3000);
+    await until(page, () => currency('crowns') === 0, null, 3000);
     await page.waitForTimeout(400);
     let st = await play(page);
     assert.equal(st.types[1].unlocked, 1);
@@ -85,8 +85,8 @@ test('on a phone: crowns unlock the forest in the shop, then its pack is bought 
 
     // The pack: the price shown is charged, the first pack after the tutorial holds ten forest tiles.
     await finger.tap(await widget(page, `${forest}/Main`));
-    await until(page, () => Module._orvale_stack_tile_count() === 10, null, 3000);
-    assert.equal(await page.evaluate(() => Module._orvale_shop_open()), 0, 'buying closes the shop');
+    await until(page, () => stackTiles() === 10, null, 3000);
+    assert.equal(await shopOpen(page), 0, 'buying closes the shop');
     st = await play(page);
     assert.equal(st.coins, 100 - price);
     assert.equal(st.crowns, 0);
@@ -106,10 +106,10 @@ test('on a phone: a production upgrade bought in the shop makes a houses group p
   const { context, page, errors, finger } = await phone(env);
   try {
     await ready(page);
-    assert.equal(await setBalance(page, 'coins', 100), 1);
+    assert.equal(await setBalance(page, 'coins', 100), true);
 
     // One houses tile turned onto the castle's houses: a closed group of two.
-    assert.equal(await page.evaluate(() => Module._orvale_add_card(0, 0)), 1);
+    assert.equal(await addCard(page, 0, 0), true);
     await page.waitForTimeout(1200);
     await placeTile(page, finger, (await play(page)).cards[0].path, 1226, 3);
     await popupOffering(page, '2');
@@ -125,7 +125,7 @@ test('on a phone: a production upgrade bought in the shop makes a houses group p
 
     await openShop(page, finger);
     await finger.tap(await widget(page, `${LIST}/Basic0/Side`));
-    await until(page, (p) => JSON.parse(Module.ccall('orvale_widget_screen_pos', 'string', ['string'], [p])) !== null,
+    await until(page, (p) => widgetAt(p) !== null,
       `${UPGRADES}/Cards/Card0/Buy`, 3000);
     await page.waitForTimeout(700);
     const card = `${UPGRADES}/Cards/Card0`;
@@ -138,7 +138,7 @@ test('on a phone: a production upgrade bought in the shop makes a houses group p
 
     const before = await coins(page);
     await finger.tap(await widget(page, `${card}/Buy`));
-    await until(page, (b) => Module._orvale_coins() < b, before, 3000);
+    await until(page, (b) => coins() < b, before, 3000);
     await page.waitForTimeout(300);
     assert.equal(await coins(page), before - upgradePrice);
     assert.equal(await text(page, `${card}/Level`), 'Lvl 1');

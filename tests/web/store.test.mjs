@@ -7,7 +7,7 @@
 //   ORVALE_CHROMIUM  the browser (default /usr/bin/chromium)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, noLocks, noDatabase, pageNotice } from './harness.mjs';
+import { start, noLocks, noDatabase, pageNotice, run } from './harness.mjs';
 
 let harness, base, browser;
 
@@ -33,11 +33,10 @@ async function open(context, init, arg, query = 'scene=demo') {
   return { page, errors };
 }
 
-// The store's own hooks on a developer page: a write (1 when taken) or a read (the value or null).
-const storeSet = (page, key, value) =>
-  page.evaluate(([k, v]) => Module.ccall('orvale_store_set', 'number', ['string', 'string'], [k, v]), [key, value]);
-const storeGet = (page, key) =>
-  page.evaluate((k) => JSON.parse(Module.ccall('orvale_store_get', 'string', ['string'], [k])), key);
+// The store's developer commands on a developer page: a write (1 when taken, 0 when refused) or a
+// read (the value or null).
+const storeSet = async (page, key, value) => ((await run(page, { cmd: 'store_set', key, value })).written ? 1 : 0);
+const storeGet = async (page, key) => (await run(page, { cmd: 'store_get', key })).value;
 
 test('a save cut off by a closed tab is finished exactly on the next start', async () => {
   const context = await browser.newContext();

@@ -9,14 +9,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { start, ready, phone, widget, widgetShown, cell, shots, until, coins, labelText as text } from './harness.mjs';
+import { start, ready, phone, widget, widgetShown, cell, shots, until, coins, labelText as text, stackTiles, addCoins, inPage} from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const tutorial = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_tutorial_state', 'string', [], [])));
-const economy = (page) => page.evaluate(() => JSON.parse(Module.ccall('orvale_economy_state', 'string', [], [])));
+const tutorial = (page) => inPage(page, () => tutorialState());
+const economy = (page) => inPage(page, () => economyState());
 const amountIn = (s) => Number(String(s).replace(/[^0-9.]/g, ''));
 
 // In the phone's own pixels (780x1688, 1080x1920), as the player sees them.
@@ -64,7 +64,7 @@ for (const size of sizes) {
     const { context, page, errors, finger } = await phone(env, '', size.viewport);
     const name = (what) => `web_tutorial_${size.name}_${what}.png`;
     try {
-      await until(page, () => JSON.parse(Module.ccall('orvale_tutorial_state', 'string', [], [])) !== null, null, 60000);
+      await until(page, () => tutorialState() !== null, null, 60000);
       await ready(page);
       await page.waitForTimeout(1000);
       let t = await tutorial(page);
@@ -89,7 +89,7 @@ for (const size of sizes) {
         await finger.tap(await target(page, s.tap, size.viewport));
         const want = s.next === 'done' ? { running: false } : { tutNr: s.next, tutNr8_nr: s.turns ?? t.tutNr8_nr };
         await until(page, (w) => {
-          const now = JSON.parse(Module.ccall('orvale_tutorial_state', 'string', [], []));
+          const now = tutorialState();
           return Object.entries(w).every(([k, v]) => now[k] === v);
         }, want, 5000).catch(async () => {
           assert.fail(`after the tap on step ${s.on}: ${JSON.stringify(await tutorial(page))}, wanted ${JSON.stringify(want)}`);
@@ -104,7 +104,7 @@ for (const size of sizes) {
       assert.equal(t.layerShown, false);
       assert.ok(await widget(page, 'Canvas/HUD/Left/Quests'), 'the quest button is there');
       assert.ok(collected.amount > 0);
-      await until(page, (c) => Module._orvale_coins() >= c.before + c.amount, collected, 5000);
+      await until(page, (c) => coins() >= c.before + c.amount, collected, 5000);
       assert.equal(await coins(page), collected.before + collected.amount, 'the popup paid what it showed');
       await page.waitForTimeout(1000);
       await shot(page, name('done'));
@@ -116,10 +116,10 @@ for (const size of sizes) {
       await finger.tap(await target(page, 'Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main', size.viewport));
       await page.waitForTimeout(1500);
       const cap = (await economy(page)).coins_max;
-      assert.equal(await page.evaluate((n) => Module._orvale_add_coins(n), cap - await coins(page)), cap);
+      assert.equal(await addCoins(page, cap - await coins(page)), cap);
       await page.waitForTimeout(3500);  // the popup's next cycle
       await finger.tap(await target(page, POPUP, size.viewport));
-      await until(page, () => JSON.parse(Module.ccall('orvale_tutorial_state', 'string', [], [])).bankTutorialDone === 0,
+      await until(page, () => tutorialState().bankTutorialDone === 0,
         null, 3000);
       const bank = [
         { tap: 'Canvas/Dock/Content/AddTiles', next: 1 },
@@ -132,7 +132,7 @@ for (const size of sizes) {
         await page.waitForTimeout(1000);
         if (s.next === 'done') {
           bankPrice = amountIn(await text(page, `${s.tap}/Price`));
-          stackBefore = await page.evaluate(() => Module._orvale_stack_tile_count());
+          stackBefore = await stackTiles(page);
           assert.ok(bankPrice > 0 && bankPrice <= cap, `the bank's price ${bankPrice}`);
         }
         t = await tutorial(page);
@@ -142,12 +142,12 @@ for (const size of sizes) {
         await finger.tap(await target(page, s.tap, size.viewport));
         const want = s.next === 'done' ? { bankTutorialDone: 1 } : { bankTutNr: s.next };
         await until(page, (w) => {
-          const now = JSON.parse(Module.ccall('orvale_tutorial_state', 'string', [], []));
+          const now = tutorialState();
           return Object.entries(w).every(([k, v]) => now[k] === v);
         }, want, 3000);
       }
       assert.equal(await coins(page), cap - bankPrice, 'the bank cost what its button showed');
-      assert.equal(await page.evaluate(() => Module._orvale_stack_tile_count()), stackBefore + 1, 'the bank is in the dock');
+      assert.equal(await stackTiles(page), stackBefore + 1, 'the bank is in the dock');
       assert.equal((await tutorial(page)).layerShown, false);
       await page.waitForTimeout(1500);
       await shot(page, name('bank_done'));

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless/DemoScene.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/headless/RunnerDemoScene.h"
 #include "app/headless/TestDriver.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -23,7 +23,7 @@ class Demo : public ::testing::Test {
     HeadlessApp app;
     TestDriver driver{app};
     void SetUp() override {
-        app.engine().RegisterScene(0, DemoScene::Build);
+        app.engine().RegisterScene(0, RunnerDemoScene::Build);
         app.LoadScene(0);
         app.Step();
     }

@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless/DemoScene.h"
 #include "app/headless/GameRunnerSave.h"
 #include "app/headless/HeadlessApp.h"
 #include "app/headless/Runner.h"
+#include "app/headless/RunnerDemoScene.h"
 #include "platform/services/DateTime.h"
 #include "platform/services/Log.h"
 #include "platform/services/WallClock.h"
@@ -22,7 +22,7 @@ class SaveCommands : public ::testing::Test {
     Runner runner{app};
     void SetUp() override {
         app.engine().app().saveStore = &store;
-        app.engine().RegisterScene(0, DemoScene::Build);
+        app.engine().RegisterScene(0, RunnerDemoScene::Build);
         app.LoadScene(0);
         app.Step();
         AddSaveCommands(runner, app);

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/native/Frontend.h"
+#include "app/frontend/Frontend.h"
 #include "platform/render/GlfwWindow.h"
 #include "platform/render/RenderTarget.h"
 

@@ -1,11 +1,11 @@
-#include "app/native/Frontend.h"
+#include "app/frontend/Frontend.h"
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "app/native/DemoScene.h"
+#include "app/frontend/RendererScenes.h"
 #include "app/scene/GalleryScene.h"
 #include "app/scene/GameScene.h"
 #include "game/economy/EconomyContent.h"

@@ -52,6 +52,7 @@ class Frontend {
 
     eng::Engine& engine() { return engine_; }
     eng::Renderer& renderer() { return renderer_; }
+    eng::EventSystem& eventSystem() { return *events_; }
     // Presses the game's input has seen (one per tap, however the platform reports it).
     int tapCount() const { return taps_; }
     // CPU milliseconds of the last frame: the game step, and the renderer's work (scene walk,

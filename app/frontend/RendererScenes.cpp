@@ -1,4 +1,4 @@
-#include "app/native/DemoScene.h"
+#include "app/frontend/RendererScenes.h"
 
 #include <cmath>
 #include <string>

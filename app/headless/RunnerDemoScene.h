@@ -10,7 +10,7 @@ class Scene;
 
 namespace orvale {
 
-class DemoScene {
+class RunnerDemoScene {
   public:
     static void Build(eng::Scene& scene);
 };

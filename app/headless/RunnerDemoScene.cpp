@@ -1,4 +1,4 @@
-#include "app/headless/DemoScene.h"
+#include "app/headless/RunnerDemoScene.h"
 
 #include <string>
 
@@ -47,7 +47,7 @@ class DemoCounter : public Component {
 
 }  // namespace
 
-void DemoScene::Build(Scene& scene) {
+void RunnerDemoScene::Build(Scene& scene) {
     Canvas* canvas = UIBuilder::NewOverlayCanvas(scene, "Canvas");
     RectTransform* panel = UIBuilder::NewRect(canvas->gameObject(), "Panel");
     panel->StretchToParent();

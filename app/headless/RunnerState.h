@@ -1,0 +1,46 @@
+#pragma once
+// The parts of the game runner's state answer, one writer per part of the game, and the small
+// helpers they share. Each writer adds its keys to the answer and leaves out what the running scene
+// lacks. GameRunner::State puts them together; docs/game-runner.md describes every key.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+class Button;
+class Component;
+class GameObject;
+class Text;
+}  // namespace eng
+
+namespace orvale::runner_state {
+
+// Board: "cells", "board", "input" (the board's touch loop), "nodes" (the edge registry), "labels".
+void AddBoard(nlohmann::json& st);
+// Stack and placement: "stack", "controller", "replacePanel".
+void AddStack(nlohmann::json& st);
+void AddPlacement(nlohmann::json& st);
+// Economy: "economy" (balances, catalogue, tiles) and "shop" (the tile shop and its upgrades).
+void AddEconomy(nlohmann::json& st);
+void AddShop(nlohmann::json& st);
+// HUD, panels and camera: "hud", "panels", "camera".
+void AddHud(nlohmann::json& st);
+// Rewards: "coinPopups", "rewardPieces", "notification", "sounds", and the resources in "economy".
+void AddRewards(nlohmann::json& st);
+// Offers: "offers" (the doubled-income bonus, the placements granted, the offer panels).
+void AddOffers(nlohmann::json& st);
+// Guidance: "tutorial", "levelUp", "quest", and the resource targets in "economy".
+void AddGuidance(nlohmann::json& st);
+
+// Shared by the writers.
+std::string TextOf(const eng::Text* t);
+bool ShownText(const eng::Text* t);
+// {"text": with markup, "plain": without}, or null without a label.
+nlohmann::json TextJson(const eng::Text* t);
+// The plain text, or null without a label.
+nlohmann::json Plain(const eng::Text* t);
+bool Shown(const eng::GameObject* o);  // active in the hierarchy
+bool Ready(const eng::Button* b);      // takes a tap now
+bool Active(const eng::Component* c);  // its object is active itself
+
+}  // namespace orvale::runner_state
