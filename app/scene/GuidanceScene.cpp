@@ -46,6 +46,39 @@ using eng::Vec2;
 
 constexpr int kCircle = 1, kCrown = 10, kGem = 14, kVideo = 63, kHand = 68;
 
+// ---------------------------------------------------------------- layout
+
+// Every number the tutorial layer is laid out with, in the units of the 1080x1920 reference
+// screen.
+namespace layout {
+
+// The text box: along the top while the HUD is away, under the HUD's row once it is back, at the
+// bottom while the top is busy.
+constexpr struct {
+    UiBox box{{0.5f, 1}, {0.5f, 1}, {0, -240}, {960, 260}, {0.5f, 1}};
+    Color colour = Color::FromHex(0xFFFFFF, 0.97f);
+    Vec2 topPos{0, -240}, underHudPos{0, -470}, bottomPos{0, -1480};
+    UiBox stripe{{0, 0}, {0, 1}, {0, 0}, {18, -40}, {0, 0.5f}};
+    float font = 46;
+    Vec2 textPos{0, 36}, textSize{-110, -110};
+    Vec2 okPos{300, -80}, okSize{260, 100};
+    UiBox ok{{0.5f, 0.5f}, {0.5f, 0.5f}, {320, -72}, {240, 96}};
+} kTextBox;
+
+constexpr struct {
+    Vec2 size{190, 190}, pivot{0.5f, 0};
+    float right = 90, up = 180;  // turns from pointing down, in degrees
+    float wideTopInset = 0.3f;   // a wide target is pointed at lower down its top edge
+} kHand;
+
+// A wide rounded button's caption.
+constexpr float kWideButtonFont = 50;
+
+// Where the dock's shop button stands: after the cards, one card pitch apart.
+constexpr struct { float cardPitch = 360, shopButtonX = 197, glideSeconds = 0.4f; } kDockGlide;
+
+}  // namespace layout
+
 // The step texts: short, friendly, one action each.
 const std::vector<std::string>& MainTexts() {
     static const std::vector<std::string> t = {
@@ -80,7 +113,7 @@ eng::Button* WideButton(GameObject* parent, const std::string& name, Vec2 pos, V
     GameObject* obj = UiAt(parent, name, pos, size);
     eng::Image* img = UiSliced(obj, Color::FromHex(face), 0, true);
     auto* b = obj->AddComponent<eng::Button>();
-    eng::Text* t = UiLabel(obj, "Text", caption, 50, {1, 1, 1, 1});
+    eng::Text* t = UiLabel(obj, "Text", caption, layout::kWideButtonFont, {1, 1, 1, 1});
     if (captionOut) *captionOut = t;
     if (faceOut) *faceOut = img;
     return b;
@@ -106,7 +139,8 @@ bool BottomOf(GameObject* obj, Vec2& out) { return PointOf(obj, 0.5f, 0.1f, out)
 GameObject* MakeHand(GameObject* parent, const std::string& name, float _degrees) {
     GameObject* hand = UiAt(parent, name, {0, 0}, {0, 0});
     hand->transform().localRotation = eng::Quat::AngleAxis(_degrees, {0, 0, 1});
-    GameObject* pic = UiChild(hand, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 190}, {0.5f, 0});
+    GameObject* pic =
+        UiChild(hand, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, layout::kHand.size, layout::kHand.pivot);
     UiImage(pic, {1, 1, 1, 1}, kHand, false);
     pic->AddComponent<HandTap>();
     hand->SetActive(false);
@@ -148,8 +182,15 @@ GameObject* Find(eng::Scene& scene, const char* path) { return scene.Find(path);
 
 // ---- the tutorial layer ----
 
-void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
-    // The scene's only tutorial: nothing else creates one.
+struct TutorialLayer {
+    GameObject* obj;
+    RectTransform* layer;
+    UI_Tutorial* tutorial;
+};
+
+// The scene's only tutorial (nothing else creates one): a layer over the interface, hidden until
+// a step shows it.
+TutorialLayer BuildTutorialLayer(eng::Scene& scene, GameObject* canvasObj) {
     GameObject* obj = scene.CreateObject("Tutorial");
     obj->SetParent(canvasObj);
     RectTransform* layer = UiRect(obj, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -161,42 +202,74 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     tut->canvasGroup = cg;
     tut->texts_tutorial_main = MainTexts();
     tut->texts_tutorial_bank = BankTexts();
+    return {obj, layer, tut};
+}
 
-    // The text box: along the top while the HUD is away, under the HUD's row once it is back.
-    GameObject* box = UiChild(obj, "TextBox", {0.5f, 1}, {0.5f, 1}, {0, -240}, {960, 260}, {0.5f, 1});
-    UiSliced(box, Color::FromHex(0xFFFFFF, 0.97f), 0, true);
-    GameObject* stripe = UiChild(box, "Stripe", {0, 0}, {0, 1}, {0, 0}, {18, -40}, {0, 0.5f});
-    UiSliced(stripe, Color::FromHex(kBlue), 0, false);
-    tut->text_tutorial = UiLabel(box, "Text", "", 46, Color::FromHex(kInk));
-    tut->text_tutorial->rectTransform()->Set({0, 0}, {1, 1}, {0, 36}, {-110, -110});
+// The step's text on a white card with a blue stripe, and its OK button.
+void BuildTutorialTextBox(const TutorialLayer& t) {
+    const auto& L = layout::kTextBox;
+    UI_Tutorial* tut = t.tutorial;
+    GameObject* box = UiChild(t.obj, "TextBox", L.box);
+    UiSliced(box, L.colour, 0, true);
+    UiSliced(UiChild(box, "Stripe", L.stripe), Color::FromHex(kBlue), 0, false);
+    tut->text_tutorial = UiLabel(box, "Text", "", L.font, Color::FromHex(kInk));
+    tut->text_tutorial->rectTransform()->Set({0, 0}, {1, 1}, L.textPos, L.textSize);
     tut->text_tutorial->wordWrap = true;
     tut->text_tutorial->alignment = eng::TextAlignment::Left;
     tut->rect_textArea = box->GetComponent<RectTransform>();
-    tut->textArea_pos = {{0, -240}, {0, -470}, {0, -1480}};
-    eng::Button* ok = WideButton(box, "OK", {300, -80}, {260, 100}, kGreen, "好的");
-    ok->gameObject()->GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {320, -72}, {240, 96});
+    tut->textArea_pos = {L.topPos, L.underHudPos, L.bottomPos};
+    eng::Button* ok = WideButton(box, "OK", L.okPos, L.okSize, kGreen, "好的");
+    UiRect(ok->gameObject(), L.ok);
     tut->button_ok = ok->gameObject();
     UI_Tutorial_ButtonBlock::Attach(
         ok, [] {}, 0, 10, 12);
+}
 
-    // Where the hands point, step by step.
-    GameObject* anchors = UiChild(obj, "Anchors", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto card = [](size_t i) -> GameObject* {
-        UI_HexTiles_Stack_New* s = UI_HexTiles_Stack_New::Instance();
-        if (!s || s->cards.empty()) return nullptr;
-        return s->cards[std::min(i, s->cards.size() - 1)]->gameObject();
+// The first card of the dock (the last one when there are fewer than asked).
+GameObject* DockCard(size_t i) {
+    UI_HexTiles_Stack_New* s = UI_HexTiles_Stack_New::Instance();
+    if (!s || s->cards.empty()) return nullptr;
+    return s->cards[std::min(i, s->cards.size() - 1)]->gameObject();
+}
+
+// An anchor over the top of the widget at `path`, `inset` of its height down.
+eng::Transform* TopAnchor(GameObject* anchors, RectTransform* layer, eng::Scene* sc, const char* name, const char* path,
+                          float inset = 0.15f) {
+    return &Anchor(anchors, layer, name, [sc, path, inset](Vec2& p) {
+                return TopOf(sc->Find(path), p, inset);
+            })->transform();
+}
+
+// The anchor of the coin step: the first coin popup on the board.
+eng::Transform* CoinPopupAnchor(eng::Scene& scene) {
+    GameObject* popup = scene.CreateObject("TutorialCoinPopup");
+    popup->AddComponent<WorldAnchor>()->target = [](eng::Vec3& p) {
+        DataContainer* d = DataContainer::Instance();
+        if (!d) return false;
+        for (World_CoinPopup* c : d->coinPopups)
+            if (c) {
+                p = c->WorldPosition();
+                return true;
+            }
+        return false;
     };
-    tut->hand_pos.assign(UI_Tutorial::kMainSteps, nullptr);
+    return &popup->transform();
+}
+
+// Where the hands point, step by step, in the main tutorial, the bank tutorial and at the first
+// level-up.
+void BuildHandAnchors(eng::Scene& scene, const TutorialLayer& t) {
+    const float wide = layout::kHand.wideTopInset;
+    UI_Tutorial* tut = t.tutorial;
+    RectTransform* layer = t.layer;
+    GameObject* anchors = UiChild(t.obj, "Anchors", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     eng::Scene* sc = &scene;
-    tut->hand_pos[1] = &Anchor(anchors, layer, "Shop", [sc](Vec2& p) {
-                            return TopOf(sc->Find("Canvas/Dock/Content/AddTiles"), p);
-                        })->transform();
+    tut->hand_pos.assign(UI_Tutorial::kMainSteps, nullptr);
+    tut->hand_pos[1] = TopAnchor(anchors, layer, sc, "Shop", "Canvas/Dock/Content/AddTiles");
     tut->hand_pos[2] =
-        &Anchor(anchors, layer, "Pack", [sc](Vec2& p) {
-             return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main"), p, 0.3f);
-         })->transform();
-    tut->hand_pos[3] = &Anchor(anchors, layer, "Card", [card](Vec2& p) { return TopOf(card(0), p); })->transform();
-    tut->hand_pos[6] = &Anchor(anchors, layer, "Card2", [card](Vec2& p) { return TopOf(card(0), p); })->transform();
+        TopAnchor(anchors, layer, sc, "Pack", "Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main", wide);
+    tut->hand_pos[3] = &Anchor(anchors, layer, "Card", [](Vec2& p) { return TopOf(DockCard(0), p); })->transform();
+    tut->hand_pos[6] = &Anchor(anchors, layer, "Card2", [](Vec2& p) { return TopOf(DockCard(0), p); })->transform();
     tut->hand_pos[5] = &Anchor(anchors, layer, "Accept", [sc](Vec2& p) {
                             return LeftOf(sc->Find("Canvas/BuildButtons/Accept"), p);
                         })->transform();
@@ -206,60 +279,53 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
                         })->transform();
     tut->hand_pos[4] = CellAnchor(scene, "TutorialCell1225", UI_Tutorial::kFirstTileCell);
     tut->hand_pos[7] = CellAnchor(scene, "TutorialCell1175", UI_Tutorial::kSecondTileCell);
-    {
-        GameObject* popup = scene.CreateObject("TutorialCoinPopup");
-        popup->AddComponent<WorldAnchor>()->target = [](eng::Vec3& p) {
-            DataContainer* d = DataContainer::Instance();
-            if (!d) return false;
-            for (World_CoinPopup* c : d->coinPopups)
-                if (c) {
-                    p = c->WorldPosition();
-                    return true;
-                }
-            return false;
-        };
-        tut->hand_pos[11] = &popup->transform();
-    }
+    tut->hand_pos[11] = CoinPopupAnchor(scene);
     tut->hand_pos_bank = {
-        &Anchor(anchors, layer, "BankShop",
-                [sc](Vec2& p) { return TopOf(sc->Find("Canvas/Dock/Content/AddTiles"), p); })
-             ->transform(),
-        &Anchor(anchors, layer, "BankTab",
-                [sc](Vec2& p) { return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/TabSpecial"), p, 0.3f); })
-             ->transform(),
-        &Anchor(anchors, layer, "BankPack",
-                [sc](Vec2& p) {
-                    return TopOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/PageSpecial/Content/Special13/Main"), p,
-                                 0.3f);
-                })
-             ->transform(),
+        TopAnchor(anchors, layer, sc, "BankShop", "Canvas/Dock/Content/AddTiles"),
+        TopAnchor(anchors, layer, sc, "BankTab", "Canvas/AddCardsPanel/Sheet/List/TabSpecial", wide),
+        TopAnchor(anchors, layer, sc, "BankPack", "Canvas/AddCardsPanel/Sheet/List/PageSpecial/Content/Special13/Main",
+                  wide),
     };
     tut->hand_pos_lvlUp = &Anchor(anchors, layer, "LevelUp", [sc](Vec2& p) {
                                return BottomOf(sc->Find("Canvas/HUD/Row/View/Content/Resource0"), p);
                            })->transform();
+}
 
-    tut->img_hand_down = MakeHand(obj, "HandDown", 0);
-    tut->img_hand_right = MakeHand(obj, "HandRight", 90);
-    tut->img_hand_top = MakeHand(obj, "HandTop", 180);
+// The hands: three on the interface, one kept over a point of the board. Returns the board one's
+// picture on the layer.
+GameObject* BuildHands(eng::Scene& scene, const TutorialLayer& t) {
+    UI_Tutorial* tut = t.tutorial;
+    tut->img_hand_down = MakeHand(t.obj, "HandDown", 0);
+    tut->img_hand_right = MakeHand(t.obj, "HandRight", layout::kHand.right);
+    tut->img_hand_top = MakeHand(t.obj, "HandTop", layout::kHand.up);
     GameObject* worldHand = scene.CreateObject("TutorialWorldHand");
     worldHand->SetActive(false);
     tut->img_hand_world = &worldHand->transform();
-    GameObject* worldHandUi = MakeHand(obj, "HandWorld", 0);
-    auto* view = obj->AddComponent<WorldHandView>();
-    view->layer = layer;
+    GameObject* worldHandUi = MakeHand(t.obj, "HandWorld", 0);
+    auto* view = t.obj->AddComponent<WorldHandView>();
+    view->layer = t.layer;
     view->hand = worldHandUi->GetComponent<RectTransform>();
-    auto* placement = obj->AddComponent<TutorialTextPlacement>();
+    return worldHandUi;
+}
+
+// The text box keeps clear of the hands and of the widgets a step may need.
+void BuildTextPlacement(eng::Scene& scene, const TutorialLayer& t, GameObject* worldHandUi) {
+    UI_Tutorial* tut = t.tutorial;
+    auto* placement = t.obj->AddComponent<TutorialTextPlacement>();
     placement->tutorial = tut;
-    placement->layer = layer;
+    placement->layer = t.layer;
     placement->box = tut->rect_textArea;
     placement->hands = {tut->img_hand_down, tut->img_hand_right, tut->img_hand_top, worldHandUi};
     placement->hud = scene.Find("Canvas/HUD");
     for (const char* path : {"Canvas/Dock", "Canvas/BuildButtons", "Canvas/Recentre"})
         if (GameObject* g = scene.Find(path)) placement->keepClearOf.push_back(g->GetComponent<RectTransform>());
+}
 
-    // The bank tutorial starts at the dock's shop button, which stands after the last card: the
-    // dock glides to it.
+// The bank tutorial starts at the dock's shop button, which stands after the last card: the dock
+// glides to it.
+void GlideDockToShopOnBankTutorial(UI_Tutorial* tut) {
     tut->bankTutorialOpened.Subscribe([] {
+        const auto& L = layout::kDockGlide;
         UI_HexTiles_Stack_New* stack = UI_HexTiles_Stack_New::Instance();
         if (!stack || !stack->scrollRectcontent) return;
         RectTransform* content = stack->scrollRectcontent;
@@ -268,14 +334,16 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
         if (!view) return;
         if (auto* scroll = dock->GetComponent<eng::ScrollRect>()) scroll->StopMovement();
         const float w = view->rect().width;
-        const float x = 360.0f * float(stack->cards.size()) + 197.0f;
+        const float x = L.cardPitch * float(stack->cards.size()) + L.shopButtonX;
         const float to = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
-        eng::Tween::AnchorPos(content, {to, content->anchoredPosition.y}, 0.4f)
+        eng::Tween::AnchorPos(content, {to, content->anchoredPosition.y}, L.glideSeconds)
             .SetEase(eng::Ease::OutQuad)
             .SetTarget(content->gameObject());
     });
+}
 
-    // The gates of the tutorial-aware buttons.
+// The gates of the tutorial-aware buttons.
+void GateTutorialButtons(eng::Scene& scene) {
     using Gate = UI_Tutorial_ButtonBlock;
     if (GameObject* add = Find(scene, "Canvas/Dock/Content/AddTiles"))
         if (auto* b = add->GetComponent<eng::Button>()) Gate::TakeOver(b, 1, -1, -1, 0);
@@ -290,6 +358,17 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     // none, the tutorial stays on the step.
     if (GameObject* g = Find(scene, "Canvas/AddCardsPanel/Sheet/List/TabSpecial"))
         if (auto* b = g->GetComponent<eng::Button>()) Gate::TakeOver(b, 2, -1, -1, 1);
+}
+
+// ---- the tutorial layer ----
+
+void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
+    const TutorialLayer t = BuildTutorialLayer(scene, canvasObj);
+    BuildTutorialTextBox(t);
+    BuildHandAnchors(scene, t);
+    BuildTextPlacement(scene, t, BuildHands(scene, t));
+    GlideDockToShopOnBankTutorial(t.tutorial);
+    GateTutorialButtons(scene);
 }
 
 // ---- the level-up panel ----

@@ -53,14 +53,118 @@ constexpr uint32_t kPurple = 0x7B57D6;
 constexpr uint32_t kGrey = 0x8A96A3;
 
 // Sprites of the atlas.
-constexpr int kCircle = 1;
-constexpr int kGear = 60, kQuest = 61, kShop = 62, kVideo = 63, kLocate = 64;
+constexpr int kCircle = 1, kCross = 3;
+constexpr int kGear = 60, kQuest = 61, kShop = 62, kVideo = 63, kLocate = 64, kChevron = 65;
+
+struct PanelLook {
+    const char* object;
+    const char* title;
+    int icon;
+    uint32_t colour;
+};
+
+// ---------------------------------------------------------------- layout
+
+// Every number the heads-up display and the panels are laid out with, in the units of the
+// 1080x1920 reference screen. From the top of the safe area down: the counters, the resource
+// row, the panel buttons down both sides.
+namespace layout {
+
+constexpr struct {
+    float top = 14;  // from the top of the safe area
+    float height = 116;
+    float inset = 36;  // less than the screen's width
+    float counterHeight = 96;
+    float coinsX = 0, coinsWidth = 452;
+    float crownsX = 470, crownsWidth = 210;
+    float gemsX = 698, gemsWidth = 210;
+    float counterAlpha = 0.62f;
+    float counterFont = 46;
+    Vec2 counterTextPos{4, 2}, counterTextSize{-36, 0};
+    Vec2 settingsPos{-54, 0};
+    float settingsSize = 112;
+} kTop;
 
 // The resource row is laid out in its own units (five labels across) and scaled to the screen.
-constexpr float kRowWidth = UI_Panel_HUD::kLabelsWithoutScroll * UI_Panel_HUD::kLabelSpacing + 100;
-constexpr float kRowHeight = 250;
-constexpr float kTopHeight = 116;
-constexpr float kSideButton = 132;
+constexpr struct {
+    float gap = 6;  // under the counters
+    float width = UI_Panel_HUD::kLabelsWithoutScroll * UI_Panel_HUD::kLabelSpacing + 100;
+    float height = 250;
+    float chevronSize = 60;
+    Vec2 chevronPos{34, 22};
+} kRow;
+
+constexpr struct {
+    float gap = 10;     // under the resource row
+    float margin = 22;  // from the screen's sides
+    float button = 132;
+    float columnExtra = 40;  // a column is this much wider than its buttons
+    float columnHeight = 520;
+    float secondGap = 22;  // between the first and the second button
+    // The doubled income's badge, under the x2 button.
+    float incomeDrop = 60;
+    Vec2 incomeSize{170, 96};
+    float badgeFont = 40, timerFont = 32;
+    Vec2 timerPos{0, 4};
+} kSides;
+
+// A round button: a white rim around a coloured face over a soft shade, the icon or caption on
+// the face, all in fractions of the button.
+constexpr struct {
+    float shadeDrop = 0.035f, shadeSize = 0.88f, faceSize = 0.84f, iconSize = 0.54f, captionFont = 0.4f;
+    Color shade = Color::FromHex(0x000000, 0.16f);
+} kRoundButton;
+
+// Coin bursts where board coins are collected, in world units.
+constexpr struct {
+    int burstCount = 14, maxParticles = 32;
+    float lifetime = 0.6f, speed = 26, spreadDegrees = 55;
+    eng::Vec3 gravity{0, -60, 0};
+    float startSize = 2.4f, endSize = 0.6f;
+    Color startColour = Color::FromHex(0xFFD23F), endColour = Color::FromHex(0xFFB020, 0);
+} kCoinBurst;
+
+// The full-screen panels: a card with a coloured head, a picture and a close button, over a
+// shared dark background.
+constexpr struct {
+    Color background = Color::FromHex(0x0B1622, 0.62f);
+    float backgroundIn = 0.25f, backgroundOut = 0.6f, backgroundOutDelay = 0.3f;
+    Vec2 cardPos{0, 40}, cardSize{900, 980};
+    float headHeight = 170, titleFont = 64;
+    Vec2 picturePos{0, -60}, pictureSize{360, 360};
+    float pictureAlpha = 0.14f, iconSize = 220;
+    Vec2 closePos{-20, -20};
+    float closeSize = 120, closeIcon = 0.86f;
+    float openFrom = 0.86f, openSeconds = 0.3f, closeTo = 0.9f, closeSeconds = 0.4f;
+    PanelLook quests{"Quests", "Quests", kQuest, kBlue};
+    PanelLook shop{"Shop", "Coin shop", kShop, kGreen};
+    PanelLook settings{"Settings", "Settings", kGear, kGrey};
+    PanelLook ad{"AD", "Arch points", 15, kPurple};
+    PanelLook x2{"X2", "Double income", 6, kOrange};
+    PanelLook levelUp{"LevelUp", "Level up", 10, kGold};
+    PanelLook reward{"Reward", "Reward", 5, kGold};
+    PanelLook splash{"Splash", "Orvale", 2, kBlue};
+} kPanels;
+
+// The way back to the island, above the build buttons on the right.
+constexpr struct {
+    UiBox rect{{1, 0}, {1, 0}, {-90, 700}, {124, 124}};
+    float face = 104, icon = 66;
+} kRecentre;
+
+// A bounce of a counter when its value changes.
+constexpr struct { float scale = 1.12f, seconds = 0.08f; } kBounce;
+
+// The dock's hints that more cards lie beyond its ends.
+constexpr struct {
+    float chevronSize = 72;
+    Vec2 chevronPos{54, 50};
+    float width = 150, strip = 25, stripInset = 70;
+    int strips = 6;
+    float fadeAlpha = 0.9f, fadeStep = 0.14f;
+} kEdgeHints;
+
+}  // namespace layout
 
 eng::Image* Icon(GameObject* parent, const std::string& name, Vec2 pos, float size, int sprite,
                  Color c = {1, 1, 1, 1}) {
@@ -73,22 +177,24 @@ eng::Image* Icon(GameObject* parent, const std::string& name, Vec2 pos, float si
 // A round button: white rim, coloured face, an icon (or a short caption) on it.
 eng::Button* RoundButton(GameObject* parent, const std::string& name, Vec2 aMin, Vec2 pos, float size, uint32_t face,
                          int sprite, const std::string& caption = "") {
+    const auto& L = layout::kRoundButton;
     GameObject* obj = UiChild(parent, name, aMin, aMin, pos, {size, size});
     UiImage(obj, {1, 1, 1, 1}, kCircle);
     auto* b = obj->AddComponent<eng::Button>();
-    Icon(obj, "Shade", {0, -size * 0.035f}, size * 0.88f, kCircle, Color::FromHex(0x000000, 0.16f));
-    Icon(obj, "Face", {0, 0}, size * 0.84f, kCircle, Color::FromHex(face));
-    if (sprite >= 0) Icon(obj, "Icon", {0, 0}, size * 0.54f, sprite);
-    if (!caption.empty()) UiLabel(obj, "Caption", caption, size * 0.4f, {1, 1, 1, 1});
+    Icon(obj, "Shade", {0, -size * L.shadeDrop}, size * L.shadeSize, kCircle, L.shade);
+    Icon(obj, "Face", {0, 0}, size * L.faceSize, kCircle, Color::FromHex(face));
+    if (sprite >= 0) Icon(obj, "Icon", {0, 0}, size * L.iconSize, sprite);
+    if (!caption.empty()) UiLabel(obj, "Caption", caption, size * L.captionFont, {1, 1, 1, 1});
     return b;
 }
 
 // A counter: a dark pill with the amount (its text starts with the currency's icon).
 eng::Text* Counter(GameObject* parent, const std::string& name, float x, float width) {
-    GameObject* obj = UiChild(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 96}, {0, 0.5f});
-    UiSliced(obj, Color::FromHex(kPill, 0.62f), -1, false);
-    eng::Text* t = UiLabel(obj, "Text", "", 46, {1, 1, 1, 1}, eng::TextAlignment::Left);
-    t->rectTransform()->Set({0, 0}, {1, 1}, {4, 2}, {-36, 0});
+    const auto& L = layout::kTop;
+    GameObject* obj = UiChild(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, L.counterHeight}, {0, 0.5f});
+    UiSliced(obj, Color::FromHex(kPill, L.counterAlpha), -1, false);
+    eng::Text* t = UiLabel(obj, "Text", "", L.counterFont, {1, 1, 1, 1}, eng::TextAlignment::Left);
+    t->rectTransform()->Set({0, 0}, {1, 1}, L.counterTextPos, L.counterTextSize);
     obj->AddComponent<TextFit>()->text = t;
     return t;
 }
@@ -101,7 +207,7 @@ void RegisterBounce(const std::string& name, GameObject* obj) {
                                                  if (!o) return;
                                                  eng::Tween::Kill(o);
                                                  o->transform().localScale = {1, 1, 1};
-                                                 eng::Tween::Scale(o, 1.12f, 0.08f)
+                                                 eng::Tween::Scale(o, layout::kBounce.scale, layout::kBounce.seconds)
                                                      .SetEase(eng::Ease::OutQuad)
                                                      .SetLoops(2, eng::LoopType::Yoyo)
                                                      .SetTarget(o);
@@ -155,13 +261,6 @@ eng::Template ResourceLabelTemplate() {
 
 // ---- panels ----
 
-struct PanelLook {
-    const char* object;
-    const char* title;
-    int icon;
-    uint32_t colour;
-};
-
 // An empty full-screen panel: a card with its title, its picture and a close button. The card
 // pops in when the panel opens and sinks away when it starts to close.
 // An object of the scene that already holds the panel may be given; it moves under the panels.
@@ -182,62 +281,67 @@ PanelT* MakePanel(GameObject* windows, const PanelLook& look, std::function<void
     cg->interactable = false;
     auto* panel = obj->GetComponent<PanelT>();
     if (!panel) panel = obj->AddComponent<PanelT>();
-    GameObject* card = UiAt(obj, "Card", {0, 40}, {900, 980});
+    const auto& L = layout::kPanels;
+    GameObject* card = UiAt(obj, "Card", L.cardPos, L.cardSize);
     UiSliced(card, {1, 1, 1, 1}, -1, true);
-    GameObject* head = UiChild(card, "Head", {0, 1}, {1, 1}, {0, 0}, {0, 170}, {0.5f, 1});
+    GameObject* head = UiChild(card, "Head", {0, 1}, {1, 1}, {0, 0}, {0, L.headHeight}, {0.5f, 1});
     UiSliced(head, Color::FromHex(look.colour), -1, false);
-    UiLabel(head, "Title", look.title, 64, {1, 1, 1, 1});
+    UiLabel(head, "Title", look.title, L.titleFont, {1, 1, 1, 1});
     if (look.icon >= 0) {
-        GameObject* disc = UiAt(card, "Picture", {0, -60}, {360, 360});
-        UiImage(disc, Color::FromHex(look.colour, 0.14f), kCircle, false);
-        Icon(disc, "Icon", {0, 0}, 220, look.icon, Color::FromHex(look.colour));
+        GameObject* disc = UiAt(card, "Picture", L.picturePos, L.pictureSize);
+        UiImage(disc, Color::FromHex(look.colour, L.pictureAlpha), kCircle, false);
+        Icon(disc, "Icon", {0, 0}, L.iconSize, look.icon, Color::FromHex(look.colour));
     }
-    eng::Button* closeButton = RoundButton(card, "Close", {1, 1}, {-20, -20}, 120, kRed, -1);
-    Icon(closeButton->gameObject(), "Icon", {0, 0}, 120 * 0.86f, 3);
+    eng::Button* closeButton = RoundButton(card, "Close", {1, 1}, L.closePos, L.closeSize, kRed, -1);
+    Icon(closeButton->gameObject(), "Icon", {0, 0}, L.closeSize * L.closeIcon, kCross);
     closeButton->onClick.Subscribe(std::move(close));
 
     const std::string name = look.object;
     panel->feedback_panel_open = "panel_" + name + "_open";
     panel->feedback_panel_close = "panel_" + name + "_close";
     eng::Weak<GameObject> weak = card;
-    eng::Feedback::Default().Register(panel->feedback_panel_open,
-                                      {[weak] {
-                                           GameObject* c = weak.get();
-                                           if (!c) return;
-                                           eng::Tween::Kill(c);
-                                           c->transform().localScale = {0.86f, 0.86f, 0.86f};
-                                           eng::Tween::Scale(c, 1.0f, 0.3f).SetEase(eng::Ease::OutBack).SetTarget(c);
-                                       },
-                                       {}});
-    eng::Feedback::Default().Register(panel->feedback_panel_close,
-                                      {[weak] {
-                                           GameObject* c = weak.get();
-                                           if (!c) return;
-                                           eng::Tween::Kill(c);
-                                           eng::Tween::Scale(c, 0.9f, 0.4f).SetEase(eng::Ease::InBack).SetTarget(c);
-                                       },
-                                       {}});
+    eng::Feedback::Default().Register(
+        panel->feedback_panel_open,
+        {[weak] {
+             GameObject* c = weak.get();
+             if (!c) return;
+             eng::Tween::Kill(c);
+             c->transform().localScale = {L.openFrom, L.openFrom, L.openFrom};
+             eng::Tween::Scale(c, 1.0f, L.openSeconds).SetEase(eng::Ease::OutBack).SetTarget(c);
+         },
+         {}});
+    eng::Feedback::Default().Register(
+        panel->feedback_panel_close,
+        {[weak] {
+             GameObject* c = weak.get();
+             if (!c) return;
+             eng::Tween::Kill(c);
+             eng::Tween::Scale(c, L.closeTo, L.closeSeconds).SetEase(eng::Ease::InBack).SetTarget(c);
+         },
+         {}});
     return panel;
 }
 
 // At each end of a horizontal scroll view: a chevron (and a fade over the cut edge) while its
 // content reaches beyond that end. The chevron sits at `pos` from the end's anchor (`anchorY`).
 void AddEdgeHints(GameObject* viewObj, eng::ScrollRect* scroll, bool fade, float size, Vec2 pos, Vec2 anchorY) {
+    const auto& L = layout::kEdgeHints;
     auto* hints = viewObj->AddComponent<ScrollEdgeHints>();
     hints->scroll = scroll;
     for (int side = 0; side < 2; ++side) {
         const bool right = side == 1;
         const float a = right ? 1.0f : 0.0f;
         GameObject* hint =
-            UiChild(viewObj, right ? "MoreRight" : "MoreLeft", {a, 0}, {a, 1}, {0, 0}, {150, 0}, {a, 0.5f});
+            UiChild(viewObj, right ? "MoreRight" : "MoreLeft", {a, 0}, {a, 1}, {0, 0}, {L.width, 0}, {a, 0.5f});
         if (fade)
-            for (int i = 0; i < 6; ++i) {
-                const float x = right ? -float(i) * 25.0f : float(i) * 25.0f;
-                GameObject* strip =
-                    UiChild(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0}, {25, -70}, {a, 0.5f});
-                UiImage(strip, Color::FromHex(0xFFFFFF, 0.9f - 0.14f * float(i)), -1, false);
+            for (int i = 0; i < L.strips; ++i) {
+                const float x = right ? -float(i) * L.strip : float(i) * L.strip;
+                GameObject* strip = UiChild(hint, "Fade" + std::to_string(i), {a, 0}, {a, 1}, {x, 0},
+                                            {L.strip, -L.stripInset}, {a, 0.5f});
+                UiImage(strip, Color::FromHex(0xFFFFFF, L.fadeAlpha - L.fadeStep * float(i)), -1, false);
             }
-        eng::Button* b = RoundButton(hint, "Chevron", {a, anchorY.y}, {right ? -pos.x : pos.x, pos.y}, size, kInk, 65);
+        eng::Button* b =
+            RoundButton(hint, "Chevron", {a, anchorY.y}, {right ? -pos.x : pos.x, pos.y}, size, kInk, kChevron);
         if (!right) b->gameObject()->transform().localRotation = eng::Quat::AngleAxis(180, {0, 0, 1});
         b->onClick.Subscribe([hints, right] { hints->ScrollBy(right ? 1.0f : -1.0f); });
         (right ? hints->rightHint : hints->leftHint) = hint;
@@ -250,6 +354,216 @@ std::function<void()> Op(void (UI_Windows::*_op)()) {
     return [_op] {
         if (UI_Windows* w = UI_Windows::Instance()) (w->*_op)();
     };
+}
+
+// ---------------------------------------------------------------- the HUD's parts
+
+// Portrait phones scale by the width, squarish screens by the height.
+UI_Scaler* BuildScaler(GameObject* canvasObj) {
+    auto* scaler = canvasObj->AddComponent<UI_Scaler>();
+    if (auto* cs = canvasObj->GetComponent<eng::CanvasScaler>()) scaler->canvasScalers.push_back(cs);
+    return scaler;
+}
+
+// The HUD's own layer, under the dock, the build buttons and the panels; it keeps to the safe
+// area (the notch, rounded corners).
+UI_Panel_HUD* BuildHudLayer(GameObject* canvasObj, UI_Scaler* scaler) {
+    GameObject* hudObj = UiChild(canvasObj, "HUD", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    hudObj->SetSiblingIndex(0);
+    hudObj->AddComponent<eng::CanvasGroup>();
+    auto* hud = hudObj->AddComponent<UI_Panel_HUD>();
+    hud->canvas_hud = canvasObj->GetComponent<eng::Canvas>();
+    scaler->panelsToTransform.push_back(hudObj->GetComponent<RectTransform>());
+    return hud;
+}
+
+// The counters along the top and the settings button at their end (returned).
+eng::Button* BuildCounters(UI_Panel_HUD* hud) {
+    const auto& L = layout::kTop;
+    eng::Feedback& fb = eng::Feedback::Default();
+    GameObject* top = UiChild(hud->gameObject(), "Top", {0, 1}, {1, 1}, {0, -L.top}, {-L.inset, L.height}, {0.5f, 1});
+    hud->cg_topPanel = top->AddComponent<eng::CanvasGroup>();
+    hud->text_coins = Counter(top, "Coins", L.coinsX, L.coinsWidth);
+    hud->text_crowns = Counter(top, "Crowns", L.crownsX, L.crownsWidth);
+    hud->text_gems = Counter(top, "Gems", L.gemsX, L.gemsWidth);
+    eng::Button* settings = RoundButton(top, "Settings", {1, 0.5f}, L.settingsPos, L.settingsSize, kGrey, kGear);
+    hud->button_settings = settings->gameObject();
+    RegisterBounce(hud->feedback_updateCoin_txt, top->Find("Coins"));
+    RegisterBounce(hud->feedback_updateCrown_txt, top->Find("Crowns"));
+    RegisterBounce(hud->feedback_updateGem_txt, top->Find("Gems"));
+    for (const std::string* n : {&hud->feedback_updateArchPoint_txt, &hud->feedback_cant_collect_archPoints_txt})
+        if (!fb.Has(*n)) fb.Register(*n);
+    return settings;
+}
+
+// The resource row: a scroll view of five labels' width, scaled to the screen.
+void BuildResourceRow(UI_Panel_HUD* hud) {
+    const auto& L = layout::kRow;
+    const float y = -layout::kTop.top - layout::kTop.height - L.gap;
+    GameObject* rowHolder =
+        UiChild(hud->gameObject(), "Row", {0.5f, 1}, {0.5f, 1}, {0, y}, {L.width, L.height}, {0.5f, 1});
+    rowHolder->AddComponent<RowFit>();
+    GameObject* view = UiChild(rowHolder, "View", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    UiImage(view, {1, 1, 1, 0});  // the row takes its drags
+    view->AddComponent<eng::RectMask>();
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->vertical = false;
+    scroll->movementType = eng::ScrollRect::MovementType::Elastic;
+    GameObject* content = UiChild(view, "Content", {0, 0}, {0, 1}, {0, 0}, {L.width, 0}, {0, 0.5f});
+    scroll->content = content->GetComponent<RectTransform>();
+    hud->rect_parent = view->GetComponent<RectTransform>();
+    hud->rect_scroll_content = content->GetComponent<RectTransform>();
+    hud->prefab_resource_txt = ResourceLabelTemplate();
+    AddEdgeHints(view, scroll, false, L.chevronSize, L.chevronPos, {0, 0.5f});
+    eng::Feedback& fb = eng::Feedback::Default();
+    for (const char* n : {"resource_label_add", "resource_label_tap", "resource_label_lvlDone"})
+        if (!fb.Has(n)) fb.Register(n);
+}
+
+// The doubled income running: a badge and its countdown under the x2 button, in the column at
+// `x`.
+void BuildDoubleIncomeBadge(UI_Panel_HUD* hud, GameObject* left, float x) {
+    const auto& L = layout::kSides;
+    GameObject* income = UiChild(left, "X2Income", {0, 1}, {0, 1}, {x, -L.button * 2 - L.incomeDrop}, L.incomeSize);
+    UiSliced(income, Color::FromHex(kOrange), -1, false);
+    eng::Text* x2 = UiLabel(income, "Badge", "x2", L.badgeFont, {1, 1, 1, 1});
+    x2->rectTransform()->Set({0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
+    eng::Text* timer = UiLabel(income, "Timer", "00:00", L.timerFont, {1, 1, 1, 1});
+    timer->rectTransform()->Set({0, 0}, {1, 0.5f}, L.timerPos, {0, 0});
+    hud->text_revenuex2 = income;
+    hud->timer_revenue_x2 = timer->gameObject();
+    hud->Revenue_X2_Hide();
+}
+
+// The panel buttons down both sides, under the row: quests and x2 on the left, the coin shop and
+// the arch points' advert on the right.
+void BuildSideButtons(UI_Panel_HUD* hud) {
+    const auto& L = layout::kSides;
+    const float top = -layout::kTop.top - layout::kTop.height - layout::kRow.gap - layout::kRow.height - L.gap;
+    const Vec2 column{L.button + L.columnExtra, L.columnHeight};
+    GameObject* left = UiChild(hud->gameObject(), "Left", {0, 1}, {0, 1}, {L.margin, top}, column, {0, 1});
+    GameObject* right = UiChild(hud->gameObject(), "Right", {1, 1}, {1, 1}, {-L.margin, top}, column, {1, 1});
+    const float x = (L.button + L.columnExtra) * 0.5f;
+    const float first = -L.button * 0.5f, second = -L.button * 1.5f - L.secondGap;
+    hud->button_quests = RoundButton(left, "Quests", {0, 1}, {x, first}, L.button, kBlue, kQuest)->gameObject();
+    hud->button_x2_rev_ad = RoundButton(left, "X2", {0, 1}, {x, second}, L.button, kOrange, -1, "x2")->gameObject();
+    hud->button_shop = RoundButton(right, "Shop", {0, 1}, {x, first}, L.button, kGreen, kShop)->gameObject();
+    hud->button_AD_archpoints = RoundButton(right, "AD", {0, 1}, {x, second}, L.button, kPurple, kVideo)->gameObject();
+    BuildDoubleIncomeBadge(hud, left, x);
+}
+
+eng::Template CoinBurstTemplate() {
+    return [](GameObject& root) {
+        const auto& L = layout::kCoinBurst;
+        auto* ps = root.AddComponent<eng::ParticleSystem>();
+        ps->burstCount = L.burstCount;
+        ps->maxParticles = L.maxParticles;
+        ps->lifetime = L.lifetime;
+        ps->speed = L.speed;
+        ps->spreadDegrees = L.spreadDegrees;
+        ps->gravity = L.gravity;
+        ps->startSize = L.startSize;
+        ps->endSize = L.endSize;
+        ps->startColor = L.startColour;
+        ps->endColor = L.endColour;
+    };
+}
+
+// The panel manager and the shared background behind its panels, which fades in and out with
+// them. Returns the panels' layer, over everything but the developer menu.
+GameObject* BuildPanelManager(eng::Scene& scene, GameObject* canvasObj) {
+    const auto& L = layout::kPanels;
+    eng::Feedback& fb = eng::Feedback::Default();
+    GameObject* windowsObj = UiChild(canvasObj, "Windows", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* background = UiChild(windowsObj, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    UiImage(background, L.background);
+    auto* bgGroup = background->AddComponent<eng::CanvasGroup>();
+    bgGroup->alpha = 0;
+    bgGroup->blocksRaycasts = false;
+    bgGroup->interactable = false;
+
+    auto* windows = scene.CreateObject("UI_Windows")->AddComponent<UI_Windows>();
+    windows->windowBackground = bgGroup;
+    eng::Weak<GameObject> weak = background;
+    fb.Register(windows->feedback_background_show,
+                {[weak, bgGroup] {
+                     if (!weak) return;
+                     eng::Tween::Kill(weak.get());
+                     eng::Tween::Fade(bgGroup, 1.0f, layout::kPanels.backgroundIn).SetTarget(weak.get());
+                 },
+                 {}});
+    fb.Register(windows->feedback_background_hide, {[weak, bgGroup] {
+                                                        if (!weak) return;
+                                                        eng::Tween::Kill(weak.get());
+                                                        eng::Tween::Fade(bgGroup, 0.0f, layout::kPanels.backgroundOut)
+                                                            .SetDelay(layout::kPanels.backgroundOutDelay)
+                                                            .SetTarget(weak.get());
+                                                    },
+                                                    {}});
+    for (const std::string* n : {&windows->feedback_button_addTile, &windows->feedback_button_questPanel})
+        if (!fb.Has(*n)) fb.Register(*n);
+    return windowsObj;
+}
+
+// One empty panel per panel class, each closed through the panel manager.
+void BuildPanels(GameObject* windowsObj) {
+    const auto& L = layout::kPanels;
+    MakePanel<UI_Panel_Quest>(windowsObj, L.quests, Op(&UI_Windows::Quests_Panel_Hide));
+    MakePanel<UI_Panel_Shop>(windowsObj, L.shop, Op(&UI_Windows::Shop_Panel_Hide));
+    MakePanel<UI_Panel_Settings>(windowsObj, L.settings, Op(&UI_Windows::Settings_Panel_Hide));
+    MakePanel<UI_Panel_AD>(windowsObj, L.ad, Op(&UI_Windows::AD_Panel_Hide));
+    MakePanel<UI_Panel_X2_AD>(windowsObj, L.x2, Op(&UI_Windows::X2_Ads_Panel_Hide));
+    MakePanel<UI_Panel_LevelUp>(windowsObj, L.levelUp, Op(&UI_Windows::LevelUp_Panel_Hide));
+    MakePanel<UI_Panel_Reward>(windowsObj, L.reward, Op(&UI_Windows::Reward_Panel_Hide));
+    // The splash waits for the loading of a stored island, which hides it; until loading exists
+    // it starts hidden.
+    MakePanel<UI_Panel_Splash>(windowsObj, L.splash, Op(&UI_Windows::Splash_Panel_Hide));
+}
+
+// The HUD's buttons open their panels.
+void WireHudButtons(UI_Panel_HUD* hud, eng::Button* settings) {
+    settings->onClick.Subscribe(Op(&UI_Windows::Settings_Panel_Show));
+    hud->button_quests->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::Quests_Panel_Show));
+    hud->button_shop->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::Shop_Panel_Show));
+    hud->button_AD_archpoints->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::AD_Panel_Show));
+    hud->button_x2_rev_ad->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::X2_Ads_Panel_Show));
+}
+
+// The way back to the island: a blue round button with the locate sign.
+eng::Button* BuildRecentreButton(GameObject* canvasObj) {
+    const auto& L = layout::kRecentre;
+    GameObject* recentreObj = UiChild(canvasObj, "Recentre", L.rect);
+    UiImage(recentreObj, {1, 1, 1, 1}, kCircle);
+    if (auto* safe = canvasObj->GetComponent<SafeAreaAnchors>()) safe->Add(recentreObj->GetComponent<RectTransform>());
+    auto* recentre = recentreObj->AddComponent<eng::Button>();
+    Icon(recentreObj, "Face", {0, 0}, L.face, kCircle, Color::FromHex(kBlue));
+    Icon(recentreObj, "Icon", {0, 0}, L.icon, kLocate);
+    return recentre;
+}
+
+// The camera in the free area between the HUD, the build buttons and the dock.
+void BuildCameraFraming(eng::Scene& scene, GameObject* canvasObj, UI_Panel_HUD* hud, eng::Button* recentre) {
+    GameObject* camObj = scene.Find("Main Camera");
+    if (!camObj) return;
+    auto* framing = camObj->AddComponent<CameraFraming>();
+    framing->camera = camObj->GetComponent<eng::Camera>();
+    framing->hudArea = hud->rect_parent;
+    if (GameObject* bb = canvasObj->Find("BuildButtons")) framing->buttonsArea = bb->GetComponent<RectTransform>();
+    if (GameObject* dock = canvasObj->Find("Dock")) framing->dockArea = dock->GetComponent<RectTransform>();
+    framing->recentreButton = recentre->gameObject();
+    recentre->onClick.Subscribe([framing] { framing->Recentre(); });
+    // The placement controller glides the framing's focus; the camera follows it offset so the
+    // tile lands in the free area.
+    if (GameObject* builderObj = scene.Find("HexTilesBuilder"))
+        if (auto* builder = builderObj->GetComponent<HexTilesBuilder>())
+            builder->mainCamera = &framing->Focus()->transform();
+}
+
+// The dock shows at either end that more cards lie beyond it.
+void AddDockEdgeHints(GameObject* canvasObj) {
+    if (GameObject* dock = canvasObj->Find("Dock"))
+        if (auto* dockScroll = dock->GetComponent<eng::ScrollRect>())
+            AddEdgeHints(dock, dockScroll, true, layout::kEdgeHints.chevronSize, layout::kEdgeHints.chevronPos, {0, 0});
 }
 
 }  // namespace
@@ -289,173 +603,19 @@ void RowFit::LateUpdate() {
 void BuildHudScene(eng::Scene& scene) {
     GameObject* canvasObj = scene.Find("Canvas");
     if (!canvasObj) return;
-    auto* canvas = canvasObj->GetComponent<eng::Canvas>();
-    eng::Feedback& fb = eng::Feedback::Default();
+    UI_Scaler* scaler = BuildScaler(canvasObj);
+    UI_Panel_HUD* hud = BuildHudLayer(canvasObj, scaler);
+    eng::Button* settings = BuildCounters(hud);
+    BuildResourceRow(hud);
+    BuildSideButtons(hud);
+    hud->prefab_particle_coinCollect = CoinBurstTemplate();
 
-    // Portrait phones scale by the width, squarish screens by the height; the HUD keeps to the
-    // safe area (the notch, rounded corners).
-    auto* scaler = canvasObj->AddComponent<UI_Scaler>();
-    if (auto* cs = canvasObj->GetComponent<eng::CanvasScaler>()) scaler->canvasScalers.push_back(cs);
+    GameObject* windowsObj = BuildPanelManager(scene, canvasObj);
+    BuildPanels(windowsObj);
+    WireHudButtons(hud, settings);
 
-    // ---- HUD ----
-    GameObject* hudObj = UiChild(canvasObj, "HUD", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    hudObj->SetSiblingIndex(0);  // under the dock, the build buttons and the panels
-    hudObj->AddComponent<eng::CanvasGroup>();
-    auto* hud = hudObj->AddComponent<UI_Panel_HUD>();
-    hud->canvas_hud = canvas;
-    scaler->panelsToTransform.push_back(hudObj->GetComponent<RectTransform>());
-
-    GameObject* top = UiChild(hudObj, "Top", {0, 1}, {1, 1}, {0, -14}, {-36, kTopHeight}, {0.5f, 1});
-    hud->cg_topPanel = top->AddComponent<eng::CanvasGroup>();
-    hud->text_coins = Counter(top, "Coins", 0, 452);
-    hud->text_crowns = Counter(top, "Crowns", 470, 210);
-    hud->text_gems = Counter(top, "Gems", 698, 210);
-    eng::Button* settings = RoundButton(top, "Settings", {1, 0.5f}, {-54, 0}, 112, kGrey, kGear);
-    hud->button_settings = settings->gameObject();
-    RegisterBounce(hud->feedback_updateCoin_txt, top->Find("Coins"));
-    RegisterBounce(hud->feedback_updateCrown_txt, top->Find("Crowns"));
-    RegisterBounce(hud->feedback_updateGem_txt, top->Find("Gems"));
-    for (const std::string* n : {&hud->feedback_updateArchPoint_txt, &hud->feedback_cant_collect_archPoints_txt})
-        if (!fb.Has(*n)) fb.Register(*n);
-
-    // The resource row: a scroll view of five labels' width, scaled to the screen.
-    GameObject* rowHolder =
-        UiChild(hudObj, "Row", {0.5f, 1}, {0.5f, 1}, {0, -14 - kTopHeight - 6}, {kRowWidth, kRowHeight}, {0.5f, 1});
-    rowHolder->AddComponent<RowFit>();
-    GameObject* view = UiChild(rowHolder, "View", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    UiImage(view, {1, 1, 1, 0});  // the row takes its drags
-    view->AddComponent<eng::RectMask>();
-    auto* scroll = view->AddComponent<eng::ScrollRect>();
-    scroll->vertical = false;
-    scroll->movementType = eng::ScrollRect::MovementType::Elastic;
-    GameObject* content = UiChild(view, "Content", {0, 0}, {0, 1}, {0, 0}, {kRowWidth, 0}, {0, 0.5f});
-    scroll->content = content->GetComponent<RectTransform>();
-    hud->rect_parent = view->GetComponent<RectTransform>();
-    hud->rect_scroll_content = content->GetComponent<RectTransform>();
-    hud->prefab_resource_txt = ResourceLabelTemplate();
-    AddEdgeHints(view, scroll, false, 60, {34, 22}, {0, 0.5f});
-    for (const char* n : {"resource_label_add", "resource_label_tap", "resource_label_lvlDone"})
-        if (!fb.Has(n)) fb.Register(n);
-
-    // Panel buttons down both sides, under the row.
-    const float sideTop = -14 - kTopHeight - 6 - kRowHeight - 10;
-    GameObject* left = UiChild(hudObj, "Left", {0, 1}, {0, 1}, {22, sideTop}, {kSideButton + 40, 520}, {0, 1});
-    GameObject* right = UiChild(hudObj, "Right", {1, 1}, {1, 1}, {-22, sideTop}, {kSideButton + 40, 520}, {1, 1});
-    const float col = (kSideButton + 40) * 0.5f;
-    hud->button_quests =
-        RoundButton(left, "Quests", {0, 1}, {col, -kSideButton * 0.5f}, kSideButton, kBlue, kQuest)->gameObject();
-    hud->button_x2_rev_ad =
-        RoundButton(left, "X2", {0, 1}, {col, -kSideButton * 1.5f - 22}, kSideButton, kOrange, -1, "x2")->gameObject();
-    hud->button_shop =
-        RoundButton(right, "Shop", {0, 1}, {col, -kSideButton * 0.5f}, kSideButton, kGreen, kShop)->gameObject();
-    hud->button_AD_archpoints =
-        RoundButton(right, "AD", {0, 1}, {col, -kSideButton * 1.5f - 22}, kSideButton, kPurple, kVideo)->gameObject();
-    // The doubled income running: a badge and its countdown under the x2 button.
-    GameObject* income = UiChild(left, "X2Income", {0, 1}, {0, 1}, {col, -kSideButton * 2 - 60}, {170, 96});
-    UiSliced(income, Color::FromHex(kOrange), -1, false);
-    eng::Text* x2 = UiLabel(income, "Badge", "x2", 40, {1, 1, 1, 1});
-    x2->rectTransform()->Set({0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
-    eng::Text* timer = UiLabel(income, "Timer", "00:00", 32, {1, 1, 1, 1});
-    timer->rectTransform()->Set({0, 0}, {1, 0.5f}, {0, 4}, {0, 0});
-    hud->text_revenuex2 = income;
-    hud->timer_revenue_x2 = timer->gameObject();
-    hud->Revenue_X2_Hide();
-
-    // Coin bursts where board coins are collected.
-    hud->prefab_particle_coinCollect = [](GameObject& root) {
-        auto* ps = root.AddComponent<eng::ParticleSystem>();
-        ps->burstCount = 14;
-        ps->maxParticles = 32;
-        ps->lifetime = 0.6f;
-        ps->speed = 26;
-        ps->spreadDegrees = 55;
-        ps->gravity = {0, -60, 0};
-        ps->startSize = 2.4f;
-        ps->endSize = 0.6f;
-        ps->startColor = Color::FromHex(0xFFD23F);
-        ps->endColor = Color::FromHex(0xFFB020, 0);
-    };
-
-    // ---- panels, over everything but the developer menu ----
-    GameObject* windowsObj = UiChild(canvasObj, "Windows", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    GameObject* background = UiChild(windowsObj, "Background", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    UiImage(background, Color::FromHex(0x0B1622, 0.62f));
-    auto* bgGroup = background->AddComponent<eng::CanvasGroup>();
-    bgGroup->alpha = 0;
-    bgGroup->blocksRaycasts = false;
-    bgGroup->interactable = false;
-
-    auto* windows = scene.CreateObject("UI_Windows")->AddComponent<UI_Windows>();
-    windows->windowBackground = bgGroup;
-    {
-        eng::Weak<GameObject> weak = background;
-        fb.Register(windows->feedback_background_show,
-                    {[weak, bgGroup] {
-                         if (!weak) return;
-                         eng::Tween::Kill(weak.get());
-                         eng::Tween::Fade(bgGroup, 1.0f, 0.25f).SetTarget(weak.get());
-                     },
-                     {}});
-        fb.Register(windows->feedback_background_hide,
-                    {[weak, bgGroup] {
-                         if (!weak) return;
-                         eng::Tween::Kill(weak.get());
-                         eng::Tween::Fade(bgGroup, 0.0f, 0.6f).SetDelay(0.3f).SetTarget(weak.get());
-                     },
-                     {}});
-    }
-    for (const std::string* n : {&windows->feedback_button_addTile, &windows->feedback_button_questPanel})
-        if (!fb.Has(*n)) fb.Register(*n);
-
-    MakePanel<UI_Panel_Quest>(windowsObj, {"Quests", "Quests", kQuest, kBlue}, Op(&UI_Windows::Quests_Panel_Hide));
-    MakePanel<UI_Panel_Shop>(windowsObj, {"Shop", "Coin shop", kShop, kGreen}, Op(&UI_Windows::Shop_Panel_Hide));
-    MakePanel<UI_Panel_Settings>(windowsObj, {"Settings", "Settings", kGear, kGrey},
-                                 Op(&UI_Windows::Settings_Panel_Hide));
-    MakePanel<UI_Panel_AD>(windowsObj, {"AD", "Arch points", 15, kPurple}, Op(&UI_Windows::AD_Panel_Hide));
-    MakePanel<UI_Panel_X2_AD>(windowsObj, {"X2", "Double income", 6, kOrange}, Op(&UI_Windows::X2_Ads_Panel_Hide));
-    MakePanel<UI_Panel_LevelUp>(windowsObj, {"LevelUp", "Level up", 10, kGold}, Op(&UI_Windows::LevelUp_Panel_Hide));
-    MakePanel<UI_Panel_Reward>(windowsObj, {"Reward", "Reward", 5, kGold}, Op(&UI_Windows::Reward_Panel_Hide));
-    // The splash waits for the loading of a stored island, which hides it; until loading exists
-    // it starts hidden.
-    MakePanel<UI_Panel_Splash>(windowsObj, {"Splash", "Orvale", 2, kBlue}, Op(&UI_Windows::Splash_Panel_Hide));
-
-    // The HUD's buttons open their panels.
-    settings->onClick.Subscribe(Op(&UI_Windows::Settings_Panel_Show));
-    hud->button_quests->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::Quests_Panel_Show));
-    hud->button_shop->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::Shop_Panel_Show));
-    hud->button_AD_archpoints->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::AD_Panel_Show));
-    hud->button_x2_rev_ad->GetComponent<eng::Button>()->onClick.Subscribe(Op(&UI_Windows::X2_Ads_Panel_Show));
-
-    // ---- the camera in the free area, the way back to the island ----
-    GameObject* recentreObj = UiChild(canvasObj, "Recentre", {1, 0}, {1, 0}, {-90, 700}, {124, 124});
-    UiImage(recentreObj, {1, 1, 1, 1}, kCircle);
-    if (auto* safe = canvasObj->GetComponent<SafeAreaAnchors>()) safe->Add(recentreObj->GetComponent<RectTransform>());
-    auto* recentre = recentreObj->AddComponent<eng::Button>();
-    Icon(recentreObj, "Face", {0, 0}, 104, kCircle, Color::FromHex(kBlue));
-    Icon(recentreObj, "Icon", {0, 0}, 66, kLocate);
-
-    GameObject* camObj = scene.Find("Main Camera");
-    GameObject* builderObj = scene.Find("HexTilesBuilder");
-    if (camObj) {
-        auto* framing = camObj->AddComponent<CameraFraming>();
-        framing->camera = camObj->GetComponent<eng::Camera>();
-        framing->hudArea = hud->rect_parent;
-        if (GameObject* bb = canvasObj->Find("BuildButtons")) framing->buttonsArea = bb->GetComponent<RectTransform>();
-        if (GameObject* dock = canvasObj->Find("Dock")) framing->dockArea = dock->GetComponent<RectTransform>();
-        framing->recentreButton = recentreObj;
-        recentre->onClick.Subscribe([framing] { framing->Recentre(); });
-        // The placement controller glides the framing's focus; the camera follows it offset so the
-        // tile lands in the free area.
-        if (builderObj)
-            if (auto* builder = builderObj->GetComponent<HexTilesBuilder>())
-                builder->mainCamera = &framing->Focus()->transform();
-    }
-
-    // The dock shows at either end that more cards lie beyond it.
-    if (GameObject* dock = canvasObj->Find("Dock"))
-        if (auto* dockScroll = dock->GetComponent<eng::ScrollRect>())
-            AddEdgeHints(dock, dockScroll, true, 72, {54, 50}, {0, 0});
-
+    BuildCameraFraming(scene, canvasObj, hud, BuildRecentreButton(canvasObj));
+    AddDockEdgeHints(canvasObj);
     // Keep the developer menu on top of the panels.
     if (GameObject* dev = canvasObj->Find("DevMenu")) dev->SetAsLastSibling();
     scene.CreateObject("BoardViewAids")->AddComponent<BoardViewAids>();

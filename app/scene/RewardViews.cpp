@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/scene/BalanceView.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/LabelsBehindPopups.h"
 #include "app/scene/SceneUi.h"
 #include "game/economy/DataContainer.h"
-#include "game/economy/IntegerSystem.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/World_CoinPopup.h"
 #include "game/hud/ResourcePopupController.h"
@@ -117,40 +117,7 @@ eng::Template ResourcePieceTemplate() {
     };
 }
 
-// ---------------------------------------------------------------- counters (placeholders)
-
-// Writes the placeholder counters from the economy state whenever a value changes.
-class RewardCounterPlaceholders : public eng::Component {
-  public:
-    eng::Text* coins = nullptr;
-    eng::Text* crowns = nullptr;
-    eng::Text* gems = nullptr;
-
-    void LateUpdate() override {
-        DataContainer* d = DataContainer::Instance();
-        if (!d) return;
-        if (d->coins != coins_ || d->coins_max != max_ || !written_) {
-            coins_ = d->coins;
-            max_ = d->coins_max;
-            coins->text = IntegerSystem::Double_LargeFormat(d->coins, "coin", false) + "/" +
-                          IntegerSystem::Double_LargeFormat(d->coins_max, "none", false);
-            coins->color = d->coins >= d->coins_max ? eng::Color::FromHex(kRed) : eng::Color::FromHex(kInk);
-        }
-        if (d->crowns != crowns_ || !written_) {
-            crowns_ = d->crowns;
-            crowns->text = IntegerSystem::Double_ShortFormat(d->crowns, "crown", false, false);
-        }
-        if (d->gems != gems_ || !written_) {
-            gems_ = d->gems;
-            gems->text = IntegerSystem::Double_ShortFormat(d->gems, "gem", false, false);
-        }
-        written_ = true;
-    }
-
-  private:
-    double coins_ = 0, max_ = 0, crowns_ = 0, gems_ = 0;
-    bool written_ = false;
-};
+// ---------------------------------------------------------------- counters
 
 UI_ParticleBurst* Sparkles(GameObject* parent, Vec2 at, eng::Color c) {
     GameObject* g = UiChild(parent, "Sparkles", {0, 0.5f}, {0, 0.5f}, at, {10, 10});
@@ -173,7 +140,8 @@ void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* 
     if (!coins || !crowns || !gems) {
         GameObject* row = UiChild(overlayCanvas, "RewardCounters", {0, 1}, {1, 1}, {0, 0}, {0, 220}, {0.5f, 1});
         if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(row->GetComponent<RectTransform>());
-        auto* placeholders = row->AddComponent<RewardCounterPlaceholders>();
+        auto* placeholders = row->AddComponent<BalanceView>();
+        placeholders->format = BalanceView::Format::CoinsOfCap;
         auto pill = [&](const std::string& name, float anchorX, float x, float w) {
             GameObject* p = UiChild(row, name, {anchorX, 1}, {anchorX, 1}, {x, -78}, {w, 96});
             UiSliced(p, {1, 1, 1, 0.94f}, -1, false);

@@ -24,6 +24,13 @@ constexpr uint32_t kBlue = 0x3E9BE0;
 constexpr uint32_t kOrange = 0xF4A52C;
 constexpr uint32_t kGold = 0xFFC53D;
 
+// A rectangle of the interface as a layout table writes it: anchors, position from the anchors,
+// size and pivot, in the canvas's reference units.
+struct UiBox {
+    eng::Vec2 aMin, aMax, pos, size;
+    eng::Vec2 pivot{0.5f, 0.5f};
+};
+
 inline eng::RectTransform* UiRect(eng::GameObject* obj, eng::Vec2 aMin, eng::Vec2 aMax, eng::Vec2 pos, eng::Vec2 size,
                                   eng::Vec2 pivot = {0.5f, 0.5f}) {
     auto* r = obj->GetComponent<eng::RectTransform>();
@@ -37,6 +44,14 @@ inline eng::GameObject* UiChild(eng::GameObject* parent, const std::string& name
     eng::GameObject* obj = parent->CreateChild(name);
     UiRect(obj, aMin, aMax, pos, size, pivot);
     return obj;
+}
+
+inline eng::RectTransform* UiRect(eng::GameObject* obj, const UiBox& box) {
+    return UiRect(obj, box.aMin, box.aMax, box.pos, box.size, box.pivot);
+}
+
+inline eng::GameObject* UiChild(eng::GameObject* parent, const std::string& name, const UiBox& box) {
+    return UiChild(parent, name, box.aMin, box.aMax, box.pos, box.size, box.pivot);
 }
 
 // A child of `size` centred `pos` away from its parent's centre.

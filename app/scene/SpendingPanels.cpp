@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include "app/scene/BalanceView.h"
 #include "app/scene/SceneUi.h"
-
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
@@ -57,7 +57,89 @@ constexpr int kSpriteCross = 3;
 constexpr int kSpriteLock = 4;
 constexpr int kSpriteStar = 5;
 
-Color Hex(uint32_t c, float a = 1) { return Color::FromHex(c, a); }
+constexpr Color Hex(uint32_t c, float a = 1) { return Color::FromHex(c, a); }
+
+// ---------------------------------------------------------------- layout
+
+// Every number the shop and the replacement panel are laid out with, in the units of the
+// 1080x1920 reference screen.
+namespace layout {
+
+// A bottom sheet glides in and out.
+constexpr struct { float openSeconds = 0.35f, closeSeconds = 0.3f; } kSheetMotion;
+
+constexpr struct { Vec2 size{116, 116}, crossSize{60, 60}; } kClose;
+
+constexpr struct {
+    Vec2 size{860, 76};
+    Color colour = Hex(0xFFFFFF, 0.85f);
+    float font = 40, spacing = 280;
+    Vec2 labelBox{270, 70};
+} kBalance;
+
+// The tile shop's sheet: from below the heads-up display down to the bottom of the screen; it
+// waits far below the screen while closed.
+constexpr struct {
+    UiBox sheet{{0, 0}, {1, 1}, {0, -110}, {-40, -260}};
+    Vec2 hidden{0, -2400};
+    float titleFont = 64;
+    UiBox title{{0.5f, 1}, {0.5f, 1}, {0, -70}, {700, 90}};
+    Vec2 closePos{-76, -70};
+    UiBox balance{{0.5f, 1}, {0.5f, 1}, {0, -170}, {860, 76}};
+    // The pack list and the upgrade view share the sheet under the balance.
+    UiBox body{{0, 0}, {1, 1}, {0, -110}, {0, -220}};
+} kShop;
+
+// The pack list's two tabs over their pages.
+constexpr struct {
+    float height = 120, gap = 20;  // the pages start under them
+    Vec2 size{420, 100};
+    float basicX = -220, specialX = 220, y = -60;
+    float font = 46;
+    Vec2 indicatorPos{0, -62}, indicatorSize{300, 12};
+    float otherAlpha = 0.5f;  // the tab to tap, paler than the chosen one
+} kTabs;
+
+constexpr struct {
+    Vec2 contentSize{1419.5f, 1500};
+    float hitAlpha = 0.001f;  // the page takes its drags
+} kPage;
+
+constexpr struct {
+    Vec2 backSize{260, 100};
+    UiBox back{{0.5f, 1}, {0.5f, 1}, {-300, -60}, {260, 100}};
+    float backFont = 42;
+    Vec2 subtitleSize{560, 90};
+    UiBox subtitle{{0.5f, 1}, {0.5f, 1}, {150, -60}, {560, 90}};
+    float subtitleFont = 54;
+    UiBox cards{{0.5f, 1}, {0.5f, 1}, {0, -520}, {880, 800}};
+    float card0Y = 270, card1Y = 0, card2Y = -270;
+} kUpgrades;
+
+// The exclamation mark on the dock's shop button.
+constexpr struct {
+    UiBox rect{{1, 1}, {1, 1}, {-14, -14}, {78, 78}};
+    Vec2 dotSize{66, 66}, textPos{0, 2};
+    float font = 52;
+} kShopMark;
+
+// The replacement panel: below the heads-up display, so the camera brings the lifted tile to the
+// lower half of the screen; it waits above the screen while closed.
+constexpr struct {
+    UiBox sheet{{0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 470}, {0.5f, 1}};
+    Vec2 hidden{0, 800};
+    float titleFont = 54;
+    Vec2 titlePos{-40, 160}, titleBox{700, 80};
+    float infoFont = 34;
+    Vec2 infoPos{-40, 60}, infoBox{760, 100};
+    Vec2 confirmPos{0, -115}, confirmSize{700, 150};
+    float confirmFont = 50;
+    Vec2 confirmTextPos{-100, 0}, confirmTextBox{300, 100};
+    Vec2 pricePos{150, 0}, priceBox{220, 100};
+    Vec2 closePos{-70, -70};
+} kReplace;
+
+}  // namespace layout
 
 void Sound(eng::Feedback& fb, const std::string& effect, const char* sound) {
     fb.Register(effect, {[s = std::string(sound)] { PlayInterfaceSound(s); }, {}});
@@ -67,25 +149,25 @@ void Sound(eng::Feedback& fb, const std::string& effect, const char* sound) {
 void SheetMotion(eng::Feedback& fb, const std::string& open, const std::string& close, RectTransform* sheet, Vec2 shown,
                  Vec2 hidden, const char* openSound, const char* closeSound) {
     eng::Weak<GameObject> weak = sheet->gameObject();
-    fb.Register(
-        open,
-        {[sheet, weak, shown, hidden, s = std::string(openSound)] {
-             if (!weak) return;
-             eng::Tween::Kill(sheet->gameObject());
-             sheet->anchoredPosition = hidden;
-             eng::Tween::AnchorPos(sheet, shown, 0.35f).SetEase(eng::Ease::OutQuint).SetTarget(sheet->gameObject());
-             PlayInterfaceSound(s);
-         },
-         {}});
-    fb.Register(
-        close,
-        {[sheet, weak, hidden, s = std::string(closeSound)] {
-             if (!weak) return;
-             eng::Tween::Kill(sheet->gameObject());
-             eng::Tween::AnchorPos(sheet, hidden, 0.3f).SetEase(eng::Ease::InOutQuad).SetTarget(sheet->gameObject());
-             if (!s.empty()) PlayInterfaceSound(s);
-         },
-         {}});
+    fb.Register(open, {[sheet, weak, shown, hidden, s = std::string(openSound)] {
+                           if (!weak) return;
+                           eng::Tween::Kill(sheet->gameObject());
+                           sheet->anchoredPosition = hidden;
+                           eng::Tween::AnchorPos(sheet, shown, layout::kSheetMotion.openSeconds)
+                               .SetEase(eng::Ease::OutQuint)
+                               .SetTarget(sheet->gameObject());
+                           PlayInterfaceSound(s);
+                       },
+                       {}});
+    fb.Register(close, {[sheet, weak, hidden, s = std::string(closeSound)] {
+                            if (!weak) return;
+                            eng::Tween::Kill(sheet->gameObject());
+                            eng::Tween::AnchorPos(sheet, hidden, layout::kSheetMotion.closeSeconds)
+                                .SetEase(eng::Ease::InOutQuad)
+                                .SetTarget(sheet->gameObject());
+                            if (!s.empty()) PlayInterfaceSound(s);
+                        },
+                        {}});
 }
 
 // An upgrade card's buy button looks inactive while the coins do not cover its price.
@@ -101,35 +183,23 @@ class UpgradeBuyLook : public eng::Component {
     }
 };
 
-// Shows the player's coins, crowns and gems while a panel is open.
-class BalanceView : public eng::Component {
-  public:
-    eng::Text* coins = nullptr;
-    eng::Text* crowns = nullptr;
-    eng::Text* gems = nullptr;
-    void LateUpdate() override {
-        DataContainer* d = DataContainer::Instance();
-        if (!d) return;
-        if (coins) coins->text = IntegerSystem::Double_ShortFormat(d->coins, "coin", true, true);
-        if (crowns) crowns->text = IntegerSystem::Double_ShortFormat(d->crowns, "crown", true, true);
-        if (gems) gems->text = IntegerSystem::Double_ShortFormat(d->gems, "gem", true, true);
-    }
-};
-
+// The player's coins, crowns and gems on a light pill.
 void BalanceRow(GameObject* parent, Vec2 pos) {
-    GameObject* row = UiAt(parent, "Balance", pos, {860, 76});
-    UiSliced(row, Hex(0xFFFFFF, 0.85f), 0, false);
+    const auto& L = layout::kBalance;
+    GameObject* row = UiAt(parent, "Balance", pos, L.size);
+    UiSliced(row, L.colour, 0, false);
     auto* view = row->AddComponent<BalanceView>();
-    view->coins = UiLabelAt(row, "Coins", "", 40, Hex(kInk), {-280, 0}, {270, 70});
-    view->crowns = UiLabelAt(row, "Crowns", "", 40, Hex(kInk), {0, 0}, {270, 70});
-    view->gems = UiLabelAt(row, "Gems", "", 40, Hex(kInk), {280, 0}, {270, 70});
+    view->coins = UiLabelAt(row, "Coins", "", L.font, Hex(kInk), {-L.spacing, 0}, L.labelBox);
+    view->crowns = UiLabelAt(row, "Crowns", "", L.font, Hex(kInk), {0, 0}, L.labelBox);
+    view->gems = UiLabelAt(row, "Gems", "", L.font, Hex(kInk), {L.spacing, 0}, L.labelBox);
 }
 
 // A round close button with a cross.
 eng::Button* CloseButton(GameObject* parent, Vec2 pos) {
-    GameObject* obj = UiChild(parent, "Close", {1, 1}, {1, 1}, pos, {116, 116});
+    const auto& L = layout::kClose;
+    GameObject* obj = UiChild(parent, "Close", {1, 1}, {1, 1}, pos, L.size);
     UiImage(obj, Hex(kRed), kSpriteCircle, true);
-    UiImage(UiAt(obj, "Cross", {0, 0}, {60, 60}), Color{1, 1, 1, 1}, kSpriteCross, false);
+    UiImage(UiAt(obj, "Cross", {0, 0}, L.crossSize), Color{1, 1, 1, 1}, kSpriteCross, false);
     return obj->AddComponent<eng::Button>();
 }
 
@@ -238,12 +308,12 @@ eng::Template SpecialButtonTemplate() {
 // A vertical scroll view filling `parent` below `top`, with its content anchored at the top.
 RectTransform* Page(GameObject* parent, const std::string& name, float top, eng::CanvasGroup*& group) {
     GameObject* page = UiChild(parent, name, {0, 0}, {1, 1}, {0, -top * 0.5f}, {0, -top});
-    UiImage(page, Color{1, 1, 1, 0.001f}, -1, true);
+    UiImage(page, Color{1, 1, 1, layout::kPage.hitAlpha}, -1, true);
     page->AddComponent<eng::RectMask>();
     auto* scroll = page->AddComponent<eng::ScrollRect>();
     scroll->horizontal = false;
     group = UiGroup(page, true);
-    GameObject* content = UiChild(page, "Content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1419.5f, 1500});
+    GameObject* content = UiChild(page, "Content", {0.5f, 1}, {0.5f, 1}, {0, 0}, layout::kPage.contentSize);
     auto* rect = content->GetComponent<RectTransform>();
     scroll->content = rect;
     return rect;
@@ -281,77 +351,78 @@ UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
     return c;
 }
 
-}  // namespace
+// ---------------------------------------------------------------- the panels' parts
 
-void SetInterfaceSoundPlayer(std::function<void(std::string_view)> _play) { SoundPlayer() = std::move(_play); }
-
-void PlayInterfaceSound(std::string_view _name) {
-    if (_name.empty()) return;
-    if (SoundPlayer()) SoundPlayer()(_name);
-    else eng::SoundMixer::Default().Play(_name);
-}
-
-void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* shopButton) {
-    eng::Feedback& fb = eng::Feedback::Default();
-    // The interface's sounds: a soft tick for buttons, a bright rising chime for a purchase, a low
-    // falling note for a refusal.
+// The interface's sounds: a soft tick for buttons, a bright rising chime for a purchase, a low
+// falling note for a refusal.
+void DefineInterfaceSounds() {
     eng::SoundMixer& mixer = eng::SoundMixer::Default();
     mixer.Define("button", {660, 760, 0.06f, 0.5f, 0.0f});
     mixer.Define("purchase", {990, 1980, 0.22f, 0.8f, 0.0f});
     mixer.Define("refused", {330, 220, 0.16f, 0.8f, 0.0f});
+}
 
-    // The shop's panels are panels of the manager, built after it so that they draw over its
-    // shared background.
-    Sound(fb, "windows_button_addTile", "button");
+struct ShopPanel {
+    UI_Panel_AddCards* panel;
+    GameObject* sheet;
+};
 
-    // ---- the tile-pack shop ----
+// The tile-pack shop: its panel and the sheet with the title, the close button and the balance.
+ShopPanel BuildShopSheet(GameObject* canvas) {
+    const auto& L = layout::kShop;
+    eng::Feedback& fb = eng::Feedback::Default();
     GameObject* shopObj = UiChild(canvas, "AddCardsPanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     eng::CanvasGroup* shopGroup = UiGroup(shopObj, false);
     auto* shop = shopObj->AddComponent<UI_Panel_AddCards>();
     shop->cg = shopGroup;
-    // The sheet: from below the heads-up display down to the bottom of the screen.
-    GameObject* sheet = UiChild(shopObj, "Sheet", {0, 0}, {1, 1}, {0, -110}, {-40, -260});
+    GameObject* sheet = UiChild(shopObj, "Sheet", L.sheet);
     UiSliced(sheet, Hex(kSheet), 0, true);
-    auto* sheetRect = sheet->GetComponent<RectTransform>();
     // The shop button's own effect sounds the opening; closing sounds once.
-    SheetMotion(fb, shop->feedback_openWindow, shop->feedback_closeWindow, sheetRect, {0, -110}, {0, -2400}, "",
-                "button");
+    SheetMotion(fb, shop->feedback_openWindow, shop->feedback_closeWindow, sheet->GetComponent<RectTransform>(),
+                L.sheet.pos, L.hidden, "", "button");
     fb.Register(shop->feedback_exitButton);
-    UiLabelAt(sheet, "Title", "Tile Shop", 64, Hex(kInk), {0, 0}, {700, 90})
-        ->rectTransform()
-        ->Set({0.5f, 1}, {0.5f, 1}, {0, -70}, {700, 90});
-    CloseButton(sheet, {-76, -70})->onClick.Subscribe([] {
+    eng::Text* title = UiLabelAt(sheet, "Title", "Tile Shop", L.titleFont, Hex(kInk), {0, 0}, L.title.size);
+    UiRect(title->gameObject(), L.title);
+    CloseButton(sheet, L.closePos)->onClick.Subscribe([] {
         if (auto* w = UI_Windows::Instance()) w->AddCards_Panel_Hide();
     });
-    {
-        GameObject* balanceHolder = UiChild(sheet, "BalanceHolder", {0.5f, 1}, {0.5f, 1}, {0, -170}, {860, 76});
-        BalanceRow(balanceHolder, {0, 0});
-    }
+    BalanceRow(UiChild(sheet, "BalanceHolder", L.balance), {0, 0});
+    return {shop, sheet};
+}
 
-    // The pack list: the tabs and their pages.
-    GameObject* list = UiChild(sheet, "List", {0, 0}, {1, 1}, {0, -110}, {0, -220});
-    shop->cg_addTiles = UiGroup(list, true);
-    const float tabsH = 120;
-    eng::Button* tabBasic = UiPillButton(list, "TabBasic", {0, 0}, {420, 100}, Hex(kBlue), 0);
-    tabBasic->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {-220, -60}, {420, 100});
-    UiLabel(tabBasic->gameObject(), "Text", "Tiles", 46, Color{1, 1, 1, 1});
-    eng::Button* tabSpecial = UiPillButton(list, "TabSpecial", {0, 0}, {420, 100}, Hex(kPurple), 0);
-    tabSpecial->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {220, -60}, {420, 100});
-    UiLabel(tabSpecial->gameObject(), "Text", "Special", 46, Color{1, 1, 1, 1});
-    // The chosen tab is marked by a bar under it; the other switch is the one to tap.
-    GameObject* indBasic = UiAt(tabBasic->gameObject(), "Indicator", {0, -62}, {300, 12});
-    UiSliced(indBasic, Hex(kInk), 0, false);
-    GameObject* indSpecial = UiAt(tabSpecial->gameObject(), "Indicator", {0, -62}, {300, 12});
-    UiSliced(indSpecial, Hex(kInk), 0, false);
+// A tab switch of the pack list with its caption.
+eng::Button* PackTab(GameObject* list, const char* name, float x, uint32_t colour, const char* caption) {
+    const auto& L = layout::kTabs;
+    eng::Button* tab = UiPillButton(list, name, {0, 0}, L.size, Hex(colour), 0);
+    UiRect(tab->gameObject(), {0.5f, 1}, {0.5f, 1}, {x, L.y}, L.size);
+    UiLabel(tab->gameObject(), "Text", caption, L.font, Color{1, 1, 1, 1});
+    return tab;
+}
+
+// The bar under a tab that marks it chosen.
+GameObject* TabIndicator(eng::Button* tab) {
+    const auto& L = layout::kTabs;
+    GameObject* indicator = UiAt(tab->gameObject(), "Indicator", L.indicatorPos, L.indicatorSize);
+    UiSliced(indicator, Hex(kInk), 0, false);
+    return indicator;
+}
+
+// The two tabs: the chosen one (not tappable) in full colour and marked by a bar under it, the
+// other one paler.
+void BuildPackTabs(UI_Panel_AddCards* shop, GameObject* list) {
+    const auto& L = layout::kTabs;
+    eng::Button* tabBasic = PackTab(list, "TabBasic", L.basicX, kBlue, "Tiles");
+    eng::Button* tabSpecial = PackTab(list, "TabSpecial", L.specialX, kPurple, "Special");
+    GameObject* indBasic = TabIndicator(tabBasic);
+    GameObject* indSpecial = TabIndicator(tabSpecial);
     indSpecial->SetActive(false);
     shop->switch_basic = tabBasic;
     shop->switch_special = tabSpecial;
     shop->indicator_basic = indBasic;
     shop->indicator_special = indSpecial;
-    // The chosen tab (not tappable) in full colour, the other one paler.
     for (eng::Button* t : {tabBasic, tabSpecial}) {
         t->disabledColor = Color{1, 1, 1, 1};
-        t->normalColor = Color{1, 1, 1, 0.5f};
+        t->normalColor = Color{1, 1, 1, L.otherAlpha};
     }
     tabBasic->interactable = false;
     tabBasic->onClick.Subscribe([shop] {
@@ -362,13 +433,12 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
         if (shop->panelBasicOpened) shop->SwitchPanel();
         PlayInterfaceSound("button");
     });
-    shop->scrollRect_content_basic = Page(list, "PageBasic", tabsH + 20, shop->cg_rect_basic);
-    shop->scrollRect_content_special = Page(list, "PageSpecial", tabsH + 20, shop->cg_rect_special);
-    shop->cg_rect_special->alpha = 0;
-    shop->cg_rect_special->interactable = false;
-    shop->cg_rect_special->blocksRaycasts = false;
-    shop->prefab_button_normal = NormalButtonTemplate();
-    shop->prefab_button_special = SpecialButtonTemplate();
+}
+
+// The effects of the pack list and its buttons: a tick for the views' switches, a chime for a
+// purchase and a low note for a refusal.
+void RegisterPackSounds(UI_Panel_AddCards* shop) {
+    eng::Feedback& fb = eng::Feedback::Default();
     for (const std::string* n : {&shop->feedback_openPanel_addTiles, &shop->feedback_closePanel_addTiles,
                                  &shop->feedback_closePanel_upgradeTiles})
         if (!fb.Has(*n)) fb.Register(*n);
@@ -380,66 +450,114 @@ void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* 
     Sound(fb, "shop_button_u_inactive", "refused");
     Sound(fb, "shop_button_active", "purchase");
     Sound(fb, "shop_button_inactive", "refused");
+}
 
-    // The upgrade view.
-    GameObject* upgrades = UiChild(sheet, "Upgrades", {0, 0}, {1, 1}, {0, -110}, {0, -220});
-    shop->cg_upgradeTiles = UiGroup(upgrades, false);
+// The pack list: the tabs and their pages, the special page hidden.
+void BuildPackList(const ShopPanel& shop) {
+    const float pagesTop = layout::kTabs.height + layout::kTabs.gap;
+    GameObject* list = UiChild(shop.sheet, "List", layout::kShop.body);
+    shop.panel->cg_addTiles = UiGroup(list, true);
+    BuildPackTabs(shop.panel, list);
+    shop.panel->scrollRect_content_basic = Page(list, "PageBasic", pagesTop, shop.panel->cg_rect_basic);
+    shop.panel->scrollRect_content_special = Page(list, "PageSpecial", pagesTop, shop.panel->cg_rect_special);
+    shop.panel->cg_rect_special->alpha = 0;
+    shop.panel->cg_rect_special->interactable = false;
+    shop.panel->cg_rect_special->blocksRaycasts = false;
+    shop.panel->prefab_button_normal = NormalButtonTemplate();
+    shop.panel->prefab_button_special = SpecialButtonTemplate();
+    RegisterPackSounds(shop.panel);
+}
+
+// The upgrade view: a way back to the packs, the kind's name and its three upgrade cards.
+void BuildUpgradeView(const ShopPanel& shop) {
+    const auto& L = layout::kUpgrades;
+    GameObject* upgrades = UiChild(shop.sheet, "Upgrades", layout::kShop.body);
+    shop.panel->cg_upgradeTiles = UiGroup(upgrades, false);
     auto* view = upgrades->AddComponent<UI_Panel_UpgradeTiles>();
-    shop->ui_panel_Upgrades = view;
-    eng::Button* backButton = UiPillButton(upgrades, "Back", {0, 0}, {260, 100}, Hex(kBlue), 0);
-    backButton->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {-300, -60}, {260, 100});
-    UiLabel(backButton->gameObject(), "Text", "< Back", 42, Color{1, 1, 1, 1});
+    shop.panel->ui_panel_Upgrades = view;
+    eng::Button* backButton = UiPillButton(upgrades, "Back", {0, 0}, L.backSize, Hex(kBlue), 0);
+    UiRect(backButton->gameObject(), L.back);
+    UiLabel(backButton->gameObject(), "Text", "< Back", L.backFont, Color{1, 1, 1, 1});
     backButton->onClick.Subscribe([] {
         if (auto* w = UI_Windows::Instance()) w->UpgradeTiles_Panel_Hide();
     });
-    view->text_subtitle =
-        UiLabelAt(upgrades, "Subtitle", "", 54, Hex(kInk), {0, 0}, {560, 90}, eng::TextAlignment::Right);
-    view->text_subtitle->rectTransform()->Set({0.5f, 1}, {0.5f, 1}, {150, -60}, {560, 90});
-    GameObject* cards = UiChild(upgrades, "Cards", {0.5f, 1}, {0.5f, 1}, {0, -520}, {880, 800});
-    view->card_0 = UpgradeCard(cards, 0, 270);
-    view->card_1 = UpgradeCard(cards, 1, 0);
-    view->card_2 = UpgradeCard(cards, 2, -270);
+    view->text_subtitle = UiLabelAt(upgrades, "Subtitle", "", L.subtitleFont, Hex(kInk), {0, 0}, L.subtitleSize,
+                                    eng::TextAlignment::Right);
+    UiRect(view->text_subtitle->gameObject(), L.subtitle);
+    GameObject* cards = UiChild(upgrades, "Cards", L.cards);
+    view->card_0 = UpgradeCard(cards, 0, L.card0Y);
+    view->card_1 = UpgradeCard(cards, 1, L.card1Y);
+    view->card_2 = UpgradeCard(cards, 2, L.card2Y);
+    eng::Feedback& fb = eng::Feedback::Default();
     Sound(fb, "upgrade_tap_active", "purchase");
     Sound(fb, "upgrade_tap_inactive", "refused");
+}
 
-    // The exclamation mark on the dock's shop button, and the button itself.
-    if (shopButton) {
-        GameObject* mark = UiChild(shopButton, "ExMark", {1, 1}, {1, 1}, {-14, -14}, {78, 78});
-        UiImage(mark, Color{1, 1, 1, 1}, kSpriteCircle, false);
-        UiImage(UiAt(mark, "Dot", {0, 0}, {66, 66}), Hex(kRed), kSpriteCircle, false);
-        UiLabelAt(mark, "Text", "!", 52, Color{1, 1, 1, 1}, {0, 2}, {66, 66});
-        mark->SetActive(false);
-        shop->label_exMark_addButton = mark;
-        if (auto* b = shopButton->GetComponent<eng::Button>()) b->onClick.Subscribe([shop] { shop->ShopButton(); });
-    }
+// The exclamation mark on the dock's shop button, and the button itself.
+void BuildShopButtonMark(UI_Panel_AddCards* shop, GameObject* shopButton) {
+    if (!shopButton) return;
+    const auto& L = layout::kShopMark;
+    GameObject* mark = UiChild(shopButton, "ExMark", L.rect);
+    UiImage(mark, Color{1, 1, 1, 1}, kSpriteCircle, false);
+    UiImage(UiAt(mark, "Dot", {0, 0}, L.dotSize), Hex(kRed), kSpriteCircle, false);
+    UiLabelAt(mark, "Text", "!", L.font, Color{1, 1, 1, 1}, L.textPos, L.dotSize);
+    mark->SetActive(false);
+    shop->label_exMark_addButton = mark;
+    if (auto* b = shopButton->GetComponent<eng::Button>()) b->onClick.Subscribe([shop] { shop->ShopButton(); });
+}
 
-    // ---- the replacement panel; the lifted tile stays in view ----
+// The replacement panel; the lifted tile stays in view.
+void BuildReplacePanel(GameObject* canvas) {
+    const auto& L = layout::kReplace;
+    eng::Feedback& fb = eng::Feedback::Default();
     GameObject* replaceObj = UiChild(canvas, "ReplaceTilePanel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     UiGroup(replaceObj, false);
     auto* replace = replaceObj->AddComponent<UI_Panel_ReplaceTile>();
-    // Below the heads-up display: the camera brings the lifted tile to the lower half of the screen.
-    GameObject* rsheet = UiChild(replaceObj, "Sheet", {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 470}, {0.5f, 1});
-    UiSliced(rsheet, Hex(kSheet), 0, true);
-    SheetMotion(fb, replace->feedback_openWindow, replace->feedback_closeWindow, rsheet->GetComponent<RectTransform>(),
-                {0, -250}, {0, 800}, "button", "button");
+    GameObject* sheet = UiChild(replaceObj, "Sheet", L.sheet);
+    UiSliced(sheet, Hex(kSheet), 0, true);
+    SheetMotion(fb, replace->feedback_openWindow, replace->feedback_closeWindow, sheet->GetComponent<RectTransform>(),
+                L.sheet.pos, L.hidden, "button", "button");
     fb.Register(replace->feedback_exitButton);
-    UiLabelAt(rsheet, "Title", "Replace this tile?", 54, Hex(kInk), {-40, 160}, {700, 80}, eng::TextAlignment::Left);
-    eng::Text* info = UiLabelAt(rsheet, "Info", "It goes back to your stack, to be placed again anywhere.", 34,
-                                Hex(kInkSoft), {-40, 60}, {760, 100}, eng::TextAlignment::Left);
+    UiLabelAt(sheet, "Title", "Replace this tile?", L.titleFont, Hex(kInk), L.titlePos, L.titleBox,
+              eng::TextAlignment::Left);
+    eng::Text* info = UiLabelAt(sheet, "Info", "It goes back to your stack, to be placed again anywhere.", L.infoFont,
+                                Hex(kInkSoft), L.infoPos, L.infoBox, eng::TextAlignment::Left);
     info->wordWrap = true;
     info->alignment = eng::TextAlignment::TopLeft;
-    GameObject* confirm = UiAt(rsheet, "Confirm", {0, -115}, {700, 150});
+    GameObject* confirm = UiAt(sheet, "Confirm", L.confirmPos, L.confirmSize);
     replace->img_button_reset = UiSliced(confirm, Color{1, 1, 1, 1}, 0, true);
     replace->color_button_active = Hex(kGreen);
     replace->color_button_inactive = Hex(kGrey);
     auto* confirmButton = confirm->AddComponent<eng::Button>();
-    replace->text_reset = UiLabelAt(confirm, "Text", "Replace", 50, Color{1, 1, 1, 1}, {-100, 0}, {300, 100});
-    replace->text_price = UiLabelAt(confirm, "Price", "", 50, Color{1, 1, 1, 1}, {150, 0}, {220, 100});
+    replace->text_reset =
+        UiLabelAt(confirm, "Text", "Replace", L.confirmFont, Color{1, 1, 1, 1}, L.confirmTextPos, L.confirmTextBox);
+    replace->text_price = UiLabelAt(confirm, "Price", "", L.confirmFont, Color{1, 1, 1, 1}, L.pricePos, L.priceBox);
     confirmButton->onClick.Subscribe([replace] { replace->Button_ResetTile(); });
-    eng::Button* rclose = CloseButton(rsheet, {-70, -70});
-    rclose->onClick.Subscribe([replace] { replace->Button_Close(); });
+    CloseButton(sheet, L.closePos)->onClick.Subscribe([replace] { replace->Button_Close(); });
     Sound(fb, replace->feedback_button_active, "purchase");
     Sound(fb, replace->feedback_button_inactive, "refused");
+}
+
+}  // namespace
+
+void SetInterfaceSoundPlayer(std::function<void(std::string_view)> _play) { SoundPlayer() = std::move(_play); }
+
+void PlayInterfaceSound(std::string_view _name) {
+    if (_name.empty()) return;
+    if (SoundPlayer()) SoundPlayer()(_name);
+    else eng::SoundMixer::Default().Play(_name);
+}
+
+void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* shopButton) {
+    DefineInterfaceSounds();
+    // The shop's panels are panels of the manager, built after it so that they draw over its
+    // shared background.
+    Sound(eng::Feedback::Default(), "windows_button_addTile", "button");
+    ShopPanel shop = BuildShopSheet(canvas);
+    BuildPackList(shop);
+    BuildUpgradeView(shop);
+    BuildShopButtonMark(shop.panel, shopButton);
+    BuildReplacePanel(canvas);
 }
 
 extern "C" int orvale_stack_tile_count() {
