@@ -434,7 +434,6 @@ void GameRunner::AddOfferState(json& st) {
                        {"text_reward", Plain(r->text_reward)},
                        {"text_description", Plain(r->text_description)},
                        {"canClick", r->canClick},
-                       {"claims", r->claims},
                        {"lastClaimKind", r->lastClaimKind},
                        {"lastClaimValue", r->lastClaimValue}};
     if (UI_Panel_AD* p = UI_Panel_AD::Instance())
@@ -568,8 +567,7 @@ void GameRunner::AddGuidanceState(json& st) {
               {"top", shown(t->img_hand_top)},
               {"world", t->img_hand_world && shown(t->img_hand_world->gameObject())}}},
             {"lvlUpHandShown", t->lvlUpHandShown},
-            {"gates", std::move(gates)},
-            {"calls", t->calls}};
+            {"gates", std::move(gates)}};
         if (t->rect_textArea) {
             // Where the text box stands, and how often it was moved off what it would have covered.
             const eng::UIRect r = t->rect_textArea->screenRect();
