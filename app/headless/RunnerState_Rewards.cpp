@@ -116,7 +116,6 @@ void AddOffers(json& st) {
                        {"text_reward", Plain(r->text_reward)},
                        {"text_description", Plain(r->text_description)},
                        {"canClick", r->canClick},
-                       {"claims", r->claims},
                        {"lastClaimKind", r->lastClaimKind},
                        {"lastClaimValue", r->lastClaimValue}};
     if (UI_Panel_AD* p = UI_Panel_AD::Instance())

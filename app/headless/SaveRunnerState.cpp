@@ -71,7 +71,7 @@ void AddSaveState(json& st) {
                             {"splashShown", w && w->SplashCovering()},
                             {"splashHides", splash ? splash->closeCount : 0},
                             {"welcomeShows", welcome ? welcome->openCount : 0},
-                            {"flyingLandings", pieces ? pieces->landAllCount : 0}};
+                            {"piecesFlying", pieces ? pieces->FlyingCount() : 0}};
     }
     if (UI_Panel_Welcome* w = UI_Panel_Welcome::Instance()) {
         st["welcome"] = {{"open", w->Shown()},

@@ -1,8 +1,8 @@
 #pragma once
 // Scene 1, the game: the island on its sea with the castle, the tile stack along the bottom of a
 // portrait screen with its shop button, the build buttons, the long-press circle, the heads-up
-// display and the panels (HudScene.h), and (until the tile-pack shop exists) a developer menu that
-// adds tiles. Objects are created in the game's start-up order; later parts add theirs here.
+// display and the panels (HudScene.h), and a hidden developer menu that adds tiles. Objects are
+// created in the game's start-up order.
 //
 // Object paths the drivers and tests use:
 //   Canvas/Dock/Content/Card*          stack cards (UI_Card_Tile), in dock order

@@ -193,8 +193,6 @@ void HexCell::SetTileCanBuildInactive() {
     if (tile_canBuild) tile_canBuild->SetActive(false);
 }
 
-void HexCell::SetUpdatedAround() { updatedAround = false; }
-
 void HexCell::FinishBuildingEvent() {
     if (hexGrid) hexGrid->RequestFinishBuilding();
 }

@@ -82,7 +82,6 @@ class HexCell : public eng::Component {
     void EaseMeshOnCancel();
     void SetTileCanBuildActive();
     void SetTileCanBuildInactive();
-    void SetUpdatedAround();
     void FinishBuildingEvent();
 
     // Turning.

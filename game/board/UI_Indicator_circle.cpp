@@ -40,10 +40,4 @@ void UI_Indicator_circle::StopCircleFill() {
     if (img_circle_back) img_circle_back->SetEnabled(false);
 }
 
-void UI_Indicator_circle::SetCircleFill(float _p) {
-    if (img_circle_top) img_circle_top->fillAmount = _p;
-}
-
 bool UI_Indicator_circle::IsShowing() const { return img_circle_top && img_circle_top->enabled(); }
-
-float UI_Indicator_circle::FillAmount() const { return img_circle_top ? img_circle_top->fillAmount : 0.0f; }

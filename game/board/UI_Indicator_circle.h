@@ -21,10 +21,8 @@ class UI_Indicator_circle : public eng::Component {
 
     void StartCircleFill(eng::Vec2 _pos);
     void StopCircleFill();
-    void SetCircleFill(float _p);
 
     bool IsShowing() const;
-    float FillAmount() const;
 
   private:
     eng::Routine StartCount();

@@ -476,11 +476,6 @@ const EconomyContent::Edges* EconomyContent::TileEdges(int32_t _groupNr, int32_t
     return &shapes[size_t(_tileNr)];
 }
 
-int32_t EconomyContent::ShapeCount(int32_t _groupNr) const {
-    if (_groupNr < 0 || size_t(_groupNr) >= buildingsList.size()) return 0;
-    return int32_t(buildingsList[size_t(_groupNr)].tiles_edges.size());
-}
-
 int32_t EconomyContent::ArchitectsTowerIndex() const {
     for (size_t i = 0; i < buildingsList.size(); ++i)
         if (buildingsList[i].name == kArchitectsTowerName) return int32_t(i);

@@ -61,7 +61,6 @@ class EconomyContent {
     // Edge values (by edge index, as the template lies) of shape `_tileNr` of catalogue entry
     // `_groupNr`; null when there is no such shape.
     const Edges* TileEdges(int32_t _groupNr, int32_t _tileNr) const;
-    int32_t ShapeCount(int32_t _groupNr) const;
     // Catalogue index of the architect's tower (found by its name), -1 when missing.
     int32_t ArchitectsTowerIndex() const;
     // The special tile a first edge value marks: -2 tax collector (12), -3 bank (13), -4 the

@@ -136,18 +136,6 @@ void HexMeshNodeList::SpecialFunctionOnReplace() {
     }
 }
 
-void HexMeshNodeList::ChangeNodeGroupNrInWholeTile(int32_t _nodeId, int32_t _nodeGroupNr) {
-    if (_nodeId < 0 || _nodeId > 5 || !hexCell) return;
-    LookUp();
-    HexNodeGroupsLabelsManager::Batch batch(HexNodeGroupsLabelsManager::Instance());
-    const int32_t old = local_nodeGroup[size_t(_nodeId)];
-    for (int32_t k = 0; k < 6; ++k) {
-        if (local_nodeGroup[size_t(k)] != old) continue;
-        local_nodeGroup[size_t(k)] = _nodeGroupNr;
-        if (hexNodeGroupsManager) hexNodeGroupsManager->UpdateNrOfGlobalNode(hexCell->index, k, _nodeGroupNr);
-    }
-}
-
 int32_t HexMeshNodeList::RunEdges(int32_t _edge, int32_t _out[6]) const {
     if (_edge < 0 || _edge > 5 || local_nodeGroup[size_t(_edge)] == -1 || nodesNumbers[size_t(_edge)] < 0) return 0;
     const int32_t v = nodesNumbers[size_t(_edge)];

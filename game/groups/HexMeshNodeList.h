@@ -31,7 +31,6 @@ class HexMeshNodeList : public eng::Component {
     void SetNodesGroupsToDefault();
     void SpecialFunctionOnStart();
     void SpecialFunctionOnReplace();
-    void ChangeNodeGroupNrInWholeTile(int32_t _nodeId, int32_t _nodeGroupNr);
     // The run of equal edges around edge _nodeId (neighbouring edges of one value, across edge 5
     // to 0) takes the number; the tile's other runs keep theirs, even where they carry the same.
     void ChangeNodeGroupNrInRun(int32_t _nodeId, int32_t _nodeGroupNr);

@@ -60,11 +60,6 @@ eng::Vec2 HexNodeGroupsManager::Anchor(int32_t _hexIndex, int32_t _posInHex) con
     return c ? c->AnchorXZ(_posInHex) : eng::Vec2{};
 }
 
-bool HexNodeGroupsManager::CellHasTile(int32_t _hexIndex) const {
-    HexCell* c = hexGrid ? hexGrid->GetCell(_hexIndex) : nullptr;
-    return c && c->hexMeshController;
-}
-
 void HexNodeGroupsManager::WriteRecord(int32_t _slot, const Node& _n) {
     MarkGroupDirty(nodes.AtSlot(_slot).groupNr);
     nodes.Replace(_slot, _n, Anchor(_n.hexIndex, _n.posInHex));
@@ -218,7 +213,9 @@ void HexNodeGroupsManager::CheckIfNodesGroupsWrong() {
         const NodeList::Group* g = nodes.FindGroup(nr);
         if (!g) continue;
         const bool wrong = g->mismatched > 0;
-        for (int32_t place : g->members) nodes.SetWrongFlag(nodes.SlotAt(place / 6, place % 6), wrong);
+        if (wrong) SetGroupWrong(nr);
+        else
+            for (int32_t place : g->members) nodes.SetWrongFlag(nodes.SlotAt(place / 6, place % 6), false);
         if (hexNodeGroupsLabelsManager && g->notClosed > 0) hexNodeGroupsLabelsManager->SetLabelNotWrong(nr);
         if (wrong) {
             if (hexNodeGroupsLabelsManager) hexNodeGroupsLabelsManager->SetLabelWrong(nr);
@@ -305,15 +302,6 @@ eng::Routine HexNodeGroupsManager::ShowNodeGreyscaleCoroutine(int32_t _groupNr) 
 void HexNodeGroupsManager::ShowNodeGreyscale(int32_t _groupNr) {
     if (!isActiveAndEnabled()) return;
     eng::StartRoutine(this, ShowNodeGreyscaleCoroutine(_groupNr));
-}
-
-void HexNodeGroupsManager::HideNodeGreyscale(int32_t _groupNr) {
-    const NodeList::Group* g = nodes.FindGroup(_groupNr);
-    if (!g) return;
-    for (int32_t place : g->members) {
-        int32_t slot = nodes.SlotAt(place / 6, place % 6);
-        if (slot >= 0 && !nodes.AtSlot(slot).wrongGroup) Tint(place / 6, place % 6, 0);
-    }
 }
 
 int32_t HexNodeGroupsManager::CardEdgeValues(int32_t _nr, int32_t _out[6]) {

@@ -74,7 +74,6 @@ class HexNodeGroupsManager : public eng::Component {
     void HideAllNodesGroupToConnect();
     eng::Routine ShowNodeGreyscaleCoroutine(int32_t _groupNr);
     void ShowNodeGreyscale(int32_t _groupNr);
-    void HideNodeGreyscale(int32_t _groupNr);
     // The open edges of the board that match a card (catalogue index _nr1, attached node _nr2 or
     // -1), as places (cell * 6 + edge), one per marker, in the order markers are shown.
     void PossibleConnections(int32_t _nr1, int32_t _nr2, std::vector<int32_t>& _places);
@@ -107,7 +106,6 @@ class HexNodeGroupsManager : public eng::Component {
     // does not say); how many, at most six.
     int32_t CardEdgeValues(int32_t _nr, int32_t _out[6]);
     eng::Routine ShowNodeToConnectRoutine(int32_t _groupNr);
-    bool CellHasTile(int32_t _hexIndex) const;
     void Tint(int32_t _hexIndex, int32_t _posInHex, int _look);  // 0 normal, 1 highlight, 2 grey
     void WriteRecord(int32_t _slot, const Node& _n);
     void Move(int32_t _hexIndex, int32_t _step);

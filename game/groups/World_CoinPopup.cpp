@@ -210,7 +210,8 @@ void World_CoinPopup::Pay() {
     else dataC->AddCoins(amount);  // nothing to fly with: paid at once
     const int32_t gems = eng::Random::Default().Range(0, 3);
     if (gems > 0 && firstTime) {
-        if (ui_popupController) ui_popupController->PopupsEffect(0, double(gems), screen, "    ");
+        if (ui_popupController)
+            ui_popupController->PopupsEffect(0, double(gems), screen, UI_ResourcesPopupController::kGemsKind);
         else dataC->AddGems(double(gems));
     }
 }

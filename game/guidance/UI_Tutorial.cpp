@@ -53,11 +53,6 @@ void UI_Tutorial::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void UI_Tutorial::Record(std::string _call) {
-    if (calls.size() >= kCallsKept) calls.erase(calls.begin());
-    calls.push_back(std::move(_call));
-}
-
 void UI_Tutorial::Send(const std::string& _event) { eng::Analytics::Default().DesignEvent(_event, 1); }
 
 void UI_Tutorial::ShowLayer(bool _on) {
@@ -193,7 +188,6 @@ void UI_Tutorial::OpenTutorialStep(int32_t _nr) {
 }
 
 void UI_Tutorial::TutorialStep_Next() {
-    Record("TutorialStep_Next(" + std::to_string(tutNr) + ")");
     if (tutNr > 11) {
         CloseTutorial();
         return;
@@ -207,7 +201,6 @@ void UI_Tutorial::TutorialStep(int32_t _nr) {
 }
 
 void UI_Tutorial::CloseTutorial() {
-    Record("CloseTutorial");
     ShowLayer(false);
     HandsHome();
     Show(img_hand_world, false);
@@ -218,7 +211,6 @@ void UI_Tutorial::CloseTutorial() {
 
 void UI_Tutorial::SkipMainTutorial() {
     if (initTutorialDone != 0) return;
-    Record("SkipMainTutorial");
     tutNr = kMainSteps - 1;
     if (!panel_hud) panel_hud = UI_Panel_HUD::Instance();
     if (panel_hud) {
@@ -229,7 +221,6 @@ void UI_Tutorial::SkipMainTutorial() {
 }
 
 void UI_Tutorial::OpenTutorialStepBanks(int32_t _nr) {
-    Record("OpenTutorialStepBanks(" + std::to_string(_nr) + ")");
     if (_nr < 0 || _nr >= kBankSteps) return;
     HandAt(img_hand_down, hand_pos_bank, _nr, true);
     Show(img_hand_down, true);
@@ -258,7 +249,6 @@ void UI_Tutorial::OpenTutorialStepBanks(int32_t _nr) {
 }
 
 void UI_Tutorial::BankTutorialStep_Next() {
-    Record("BankTutorialStep_Next(" + std::to_string(bankTutNr) + ")");
     if (bankTutNr > 1) {
         CloseBankTutorial();
         return;
@@ -268,14 +258,12 @@ void UI_Tutorial::BankTutorialStep_Next() {
 }
 
 void UI_Tutorial::CloseBankTutorial() {
-    Record("CloseBankTutorial");
     ShowLayer(false);
     HandsHome();
     bankTutorialDone = 1;
 }
 
 void UI_Tutorial::ShowLvlUpHand() {
-    Record("ShowLvlUpHand");
     Show(rect_textArea ? rect_textArea->gameObject() : nullptr, false);
     if (img_hand_top && hand_pos_lvlUp) {
         img_hand_top->SetParent(hand_pos_lvlUp->gameObject(), false);
@@ -292,7 +280,6 @@ void UI_Tutorial::ShowLvlUpHand() {
 }
 
 void UI_Tutorial::HideLvlUpHand() {
-    Record("HideLvlUpHand");
     Show(img_hand_top, false);
     ShowLayer(false);
     lvlUpHandShown = false;

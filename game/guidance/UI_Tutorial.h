@@ -69,10 +69,6 @@ class UI_Tutorial : public eng::Component {
     // the scene brings the control of the first bank step into view.
     eng::Event<> bankTutorialOpened;
 
-    // The last requests received, oldest first, e.g. "OpenTutorialStep(3)"; at most kCallsKept.
-    static constexpr size_t kCallsKept = 64;
-    std::vector<std::string> calls;
-
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -101,7 +97,6 @@ class UI_Tutorial : public eng::Component {
     void SkipMainTutorial();
 
   private:
-    void Record(std::string _call);
     void ShowLayer(bool _on);
     void HandAt(eng::GameObject* _hand, const std::vector<eng::Transform*>& _list, int32_t _nr, bool _reparent);
     void WorldHandAt(int32_t _nr);

@@ -92,8 +92,6 @@ void UI_Label_Resource::Button_LevelUp() {
     }
 }
 
-void UI_Label_Resource::StartFeedback_Add() {}
-
 void UI_Label_Resource::TopCircleCanMove() {
     if (t > 0) --t;
     top_cirlce_move = true;

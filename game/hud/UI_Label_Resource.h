@@ -52,7 +52,6 @@ class UI_Label_Resource : public eng::Component {
 
     void UpdateLabel(double _res_v, double _res_n, int32_t _icon_nr, int32_t _id, bool _all);
     void Button_LevelUp();
-    void StartFeedback_Add();
 
     // The crowns a level-up at `_lvl` pays.
     static int32_t LevelUpReward(int32_t _lvl) { return _lvl * 2 + 4; }

@@ -64,11 +64,6 @@ void UI_Panel_HUD::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void UI_Panel_HUD::Record(std::string _call) {
-    if (calls.size() >= kCallsKept) calls.erase(calls.begin());
-    calls.push_back(std::move(_call));
-}
-
 DataContainer* UI_Panel_HUD::Data() {
     if (!dataC) dataC = DataContainer::Instance();
     return dataC;
@@ -94,7 +89,6 @@ bool UI_Panel_HUD::CoinsAtCap() const {
 }
 
 void UI_Panel_HUD::UpdateCoinsTxt() {
-    Record("UpdateCoinsTxt");
     DataContainer* d = Data();
     if (!d) return;
     if (text_coins) {
@@ -106,7 +100,6 @@ void UI_Panel_HUD::UpdateCoinsTxt() {
 }
 
 void UI_Panel_HUD::UpdateCrownsTxt() {
-    Record("UpdateCrownsTxt");
     DataContainer* d = Data();
     if (!d) return;
     if (text_crowns) text_crowns->text = IntegerSystem::Double_ShortFormat(d->crowns, "crown", false, false);
@@ -114,7 +107,6 @@ void UI_Panel_HUD::UpdateCrownsTxt() {
 }
 
 void UI_Panel_HUD::UpdateGemsTxt() {
-    Record("UpdateGemsTxt");
     DataContainer* d = Data();
     if (!d) return;
     if (text_gems) text_gems->text = IntegerSystem::Double_ShortFormat(d->gems, "gem", false, false);
@@ -135,8 +127,8 @@ void UI_Panel_HUD::UpdateEveryTxt() {
 }
 
 // Arch points have no counter on the HUD; the economy still asks.
-void UI_Panel_HUD::UpdateArchPointsTxt() { Record("UpdateArchPointsTxt"); }
-void UI_Panel_HUD::CantCollectArchPointsTxt() { Record("CantCollectArchPointsTxt"); }
+void UI_Panel_HUD::UpdateArchPointsTxt() {}
+void UI_Panel_HUD::CantCollectArchPointsTxt() {}
 
 // ---- resource labels ----
 
@@ -175,7 +167,6 @@ void UI_Panel_HUD::SpawnNewResourceText(int32_t _idx) {
 }
 
 void UI_Panel_HUD::AddOrUpdateResourceTxt(int32_t _id) {
-    Record("AddOrUpdateResourceTxt(" + std::to_string(_id) + ")");
     if (!FindIfResourceShowed(_id)) SpawnNewResourceText(_id);
 }
 
@@ -189,7 +180,6 @@ void UI_Panel_HUD::UpdateLabelAt(size_t _p, bool _all) {
 }
 
 void UI_Panel_HUD::UpdateResourceTxt(int32_t _idx) {
-    Record("UpdateResourceTxt(" + std::to_string(_idx) + ")");
     for (size_t p = 0; p < texts_resource.size(); ++p)
         if (texts_resource[p]->id == _idx) UpdateLabelAt(p, false);
 }
@@ -265,9 +255,6 @@ void UI_Panel_HUD::ShowAllButtons2() {
     for (eng::GameObject* b : {button_shop, button_settings, button_x2_rev_ad}) SetShown(b, true);
 }
 
-void UI_Panel_HUD::HideArchPointsButton() { SetShown(button_AD_archpoints, false); }
-void UI_Panel_HUD::ShowArchPointsButton() {}
-
 void UI_Panel_HUD::Revenue_X2_Show() {
     SetShown(text_revenuex2, true);
     SetShown(timer_revenue_x2, true);
@@ -292,7 +279,6 @@ void UI_Panel_HUD::SpawnParticlesCoinCollect() {
 }
 
 void UI_Panel_HUD::ShowParticelCoinCollect(eng::Vec3 _pos) {
-    Record("ShowParticelCoinCollect");
     for (eng::ParticleSystem* ps : particles_coinCollect) {
         eng::GameObject* obj = ps->gameObject();
         if (obj->activeSelf()) continue;

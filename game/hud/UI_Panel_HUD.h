@@ -74,11 +74,6 @@ class UI_Panel_HUD : public eng::Component {
     eng::GameObject* text_revenuex2 = nullptr;
     eng::GameObject* timer_revenue_x2 = nullptr;
 
-    // The last requests received, oldest first, e.g. "UpdateCoinsTxt", "UpdateResourceTxt(3)";
-    // at most kCallsKept.
-    static constexpr size_t kCallsKept = 256;
-    std::vector<std::string> calls;
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -115,8 +110,6 @@ class UI_Panel_HUD : public eng::Component {
     void ShowAllButtonsOnTutorialOver();
     void HideSomeButtonsOnEarlyGame();
     void ShowAllButtons2();
-    void HideArchPointsButton();
-    void ShowArchPointsButton();
     void Revenue_X2_Show();
     void Revenue_X2_Hide();
 
@@ -128,7 +121,6 @@ class UI_Panel_HUD : public eng::Component {
 
   private:
     eng::Subscription balanceSub_, labelsSub_;
-    void Record(std::string _call);
     DataContainer* Data();
     void UpdateLabelAt(size_t _p, bool _all);
 };

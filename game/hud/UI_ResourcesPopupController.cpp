@@ -69,7 +69,7 @@ const char* UI_ResourcesPopupController::KindName(Kind _kind) {
         case Kind::coins_h: return "coins_h";
         case Kind::coins_w: return "coins_w";
         case Kind::crowns: return "crowns";
-        case Kind::gems: return "    ";
+        case Kind::gems: return kGemsKind;
         case Kind::archPoints: return "archPoints";
     }
     return "";
@@ -320,7 +320,6 @@ void UI_ResourcesPopupController::PayAtOnce(Kind _kind, int32_t _restype, double
 }
 
 void UI_ResourcesPopupController::LandAllPieces() {
-    ++landAllCount;
     for (int k = 0; k < kKindCount; ++k)
         for (eng::GameObject* g : Pool(Kind(k)))
             if (g && g->activeSelf())

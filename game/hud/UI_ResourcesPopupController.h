@@ -33,6 +33,8 @@ class UI_ResourcesPopupController : public eng::Component {
     static UI_ResourcesPopupController* Instance() { return instance; }
 
     enum class Kind : int32_t { resources, coins_h, coins_w, crowns, gems, archPoints };
+    // The kind string of gems: four blanks, as rewards and records have always named it.
+    static constexpr const char kGemsKind[] = "    ";
     static constexpr int kKindCount = 6;
     // The kind of a kind string; -1 for one outside the table.
     static int KindOf(std::string_view _type);
@@ -81,8 +83,6 @@ class UI_ResourcesPopupController : public eng::Component {
     // Lands every piece in the air at once and pays the shares not launched yet, so that nothing
     // earned is lost (called before the game is saved).
     void LandAllPieces();
-    // How often LandAllPieces was asked for.
-    int32_t landAllCount = 0;
 
     std::vector<eng::GameObject*>& Pool(Kind _kind);
     // Pieces shown and not landed, of every kind; the shares of rewards still being launched.

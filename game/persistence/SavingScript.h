@@ -75,7 +75,7 @@ class SavingScript : public eng::Component {
     // Saves that reached the store since the program started, over every load of the game scene
     // (a long absence restarts the scene, and with it saveCount).
     static int savesThisRun;
-    // The one line shown to the player about the save (until notifications show it), "" for none.
+    // The last line told to the player about the save (through the notifications), "" for none.
     std::string playerNotice;
     // Set when a stored game could not be read or kept aside: nothing is saved over it this run.
     bool storeBlocked = false;
@@ -129,9 +129,8 @@ class SavingScript : public eng::Component {
 
     eng::EventToken sceneLoadedToken_ = 0;
     eng::RoutineHandle autosave_;
-    std::string lastGoodText_;  // the newest record known sound: the next save's previous generation
-    bool failureTold_ = false;
+    std::string lastGoodText_;     // the newest record known sound: the next save's previous generation
+    bool failureTold_ = false;     // a failed write is told to the player once until a save succeeds
     std::string storeNoticeTold_;  // the store's line last told to the player
-    std::string pendingAside_;     // a damaged record still to be kept aside before its key is saved over  // a failed
-                                   // write is told to the player once until a save succeeds
+    std::string pendingAside_;     // a damaged record still to be kept aside before its key is saved over
 };

@@ -382,12 +382,6 @@ void HexTilesBuilder::PlayPlaceParticle() {
 
 // ---- labels ----
 
-void HexTilesBuilder::ManageLabelInNeighbourCell(int _index, int _posInHex, bool _loaded) {
-    HexCell* n = hexGrid ? hexGrid->GetCell(_index) : nullptr;
-    if (!n || !n->hexNodeList || _posInHex < 0 || _posInHex > 5) return;
-    hexNodeGroupsLabelsManager->JudgeGroupLabel(n->hexNodeList->local_nodeGroup[size_t(_posInHex)], _loaded);
-}
-
 void HexTilesBuilder::ManageLabelsInCell(HexCell* _cell, bool _loaded) {
     hexNodeGroupsLabelsManager->JudgeGroupLabelsInCell(_cell, _loaded);
 }

@@ -106,7 +106,6 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
 
     // Labels.
     void ManageLabelsInCell(HexCell* _cell, bool _loaded);
-    void ManageLabelInNeighbourCell(int _index, int _posInHex, bool _loaded);
 
     // Stored tiles.
     void PlaceBuildingFromLoad(int _i);

@@ -250,12 +250,6 @@ void UI_HexTiles_Stack_New::HideFrame(int /*_tileID*/) {
         this, "SetInActiveFrame", [this] { SetInActiveFrame(); }, 0.3f);
 }
 
-void UI_HexTiles_Stack_New::ScaleFrameAfterMove() {
-    if (!frame) return;
-    frame->sizeDelta = {0, 0};
-    eng::Tween::Size(frame, {390, 390}, 0.4f).SetEase(eng::Ease::OutExpo).SetTarget(frame->gameObject());
-}
-
 void UI_HexTiles_Stack_New::SetInActiveFrame() {
     if (frame) frame->gameObject()->SetActive(false);
 }

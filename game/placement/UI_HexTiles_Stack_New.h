@@ -81,7 +81,6 @@ class UI_HexTiles_Stack_New : public eng::Component {
     void RandomAttachedNode(int _groupNr, int _tileNr);
     int PickAttachedNodeID(int _groupNr);
     int FindCardNr(int _groupNr, int _tileNr, int _activeAttachedNodeNr, int _activeAttachedNodePos) const;
-    void ScaleFrameAfterMove();
     void SetInActiveFrame();
     void MoveAddTilesButton();
 

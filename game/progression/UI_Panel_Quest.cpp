@@ -125,7 +125,6 @@ void UI_Panel_Quest::SetPanel() {
 
 void UI_Panel_Quest::SetHUDTexts() {
     Bind();
-    ++setHUDTextsCalls;
     if (!hasQuest) return;
     if (text_hud_description) text_hud_description->text = Description();
     if (text_hud_value) text_hud_value->text = ValueText();
@@ -170,7 +169,8 @@ void UI_Panel_Quest::Collect() {
             const eng::Vec3 p = rt->position();
             from = {p.x, p.y};
         }
-    if (ui_popupController) ui_popupController->PopupsEffectCoroutine(0, paid, from, "    ");
+    if (ui_popupController)
+        ui_popupController->PopupsEffectCoroutine(0, paid, from, UI_ResourcesPopupController::kGemsKind);
     else if (dataC) dataC->AddGems(double(paid));
     SetPanel();
     if (!done) {

@@ -61,8 +61,7 @@ class UI_Panel_Quest : public UI_PanelShell {
     std::string feedback_button_collect_inactive = "quest_collect_inactive";
     std::string feedback_questDone = "quest_done";
 
-    int32_t setHUDTextsCalls = 0;  // SetHUDTexts requests received
-    int32_t lastPaid = 0;          // gems of the last collected quest
+    int32_t lastPaid = 0;  // gems of the last collected quest
 
     void Awake() override;
     void OnDestroy() override;

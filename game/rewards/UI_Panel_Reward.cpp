@@ -76,7 +76,7 @@ void UI_Panel_Reward::OpenPanel() {
     } else if (k == "rev_x2_1" || k == "rev_x2_3") {
         description = "Gems";
         SetIcon(sprite_gem);
-        popupType = "    ";
+        popupType = UI_ResourcesPopupController::kGemsKind;
         reward_value = k == "rev_x2_1" ? 15 : 30;
     } else {
         eng::Log::Warning("reward panel opened with an unknown kind \"" + k + "\": it pays nothing");
@@ -112,7 +112,6 @@ void UI_Panel_Reward::Claim() {
 
     lastClaimKind = reward_type;
     lastClaimValue = reward_value;
-    ++claims;
     if (popupType != "none" && reward_value > 0) {
         eng::Vec2 from{0, 0};
         if (img_icon) {

@@ -46,7 +46,6 @@ class UI_Panel_Reward : public UI_PanelShell {
     // What the last claim paid (kind and amount), for the game runner.
     std::string lastClaimKind;
     double lastClaimValue = 0;
-    int32_t claims = 0;
 
     void PanelShown() override { OpenPanel(); }
     void PanelHiding(bool) override { ClosePanel(); }

@@ -308,9 +308,3 @@ void UI_Button_AddCards::UnlockButton() {
     if (unlocked || UnlockedValue(id) != 0 || double(UnlockCost()) > dataC->crowns) return;
     Unlock();
 }
-
-void UI_Button_AddCards::UpgradeButton() {
-    LookUpReferences();
-    if (!ui_panel_addCards || !ui_panel_addCards->panelOpened) return;
-    if (ui_windows) ui_windows->UpgradeTiles_Panel_Show(id);
-}

@@ -112,7 +112,6 @@ class UI_Button_AddCards : public UI_Button_AddCards_Base {
   public:
     eng::Button* button = nullptr;
     eng::Button* button_lock = nullptr;
-    eng::Button* button_upgrade = nullptr;
     eng::Image* img_background = nullptr;
     int sprite_background_active = 0;
     int sprite_background_inactive = 0;
@@ -126,7 +125,6 @@ class UI_Button_AddCards : public UI_Button_AddCards_Base {
 
     void SetButton(int32_t _id) override;
     void UnlockButton();
-    void UpgradeButton();
 
   protected:
     void PlayBuyFeedback(bool _active) override;

@@ -342,7 +342,6 @@ bool UI_Panel_AddCards::CheckIfCanUnlock() {
 }
 
 void UI_Panel_AddCards::ShowOrHideExMarkLabel() {
-    exMarkUpdates += 1;
     LookUpReferences();
     const bool show = CheckIfCanBuy() || CheckIfCanUnlock();
     if (label_exMark_addButton) label_exMark_addButton->SetActive(show);

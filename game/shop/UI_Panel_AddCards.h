@@ -77,9 +77,6 @@ class UI_Panel_AddCards : public UI_PanelShell {
     std::string feedback_closePanel_upgradeTiles = "shop_close_upgradeTiles";
     std::string feedback_exitButton_upgrades = "shop_exit_upgrades";
 
-    // Updates of the exclamation mark asked for so far (every currency change sends one).
-    int32_t exMarkUpdates = 0;
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

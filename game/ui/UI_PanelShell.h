@@ -1,7 +1,8 @@
 #pragma once
 // What every full-screen panel has in common: it is told when the panel manager shows it and
 // when it starts to hide it, and keeps whether it is open and how often it was opened and closed.
-// Panels whose own content comes later are just this: a titled, empty panel with a close control.
+// A panel with no content of its own (the splash's cover) is just this: a titled, empty panel
+// with a close control.
 //
 // Every panel registers itself under its id while it exists, so the panel manager finds it
 // without knowing its type.

@@ -1,5 +1,6 @@
 #pragma once
-// The splash panel shown while the island loads. For now an empty panel.
+// The splash panel: the cover shown from the start while the island loads, hidden once when
+// loading ends (after the stored tiles are placed, or 0.1 s after a start without a save).
 #include "game/ui/UI_PanelShell.h"
 
 class UI_Panel_Splash : public UI_PanelShell {

@@ -98,8 +98,8 @@ TEST_F(Offers, ArchPointsOfferReadyAfterASecondPaysWhatItShows) {
     app.Advance(0.3);
     ASSERT_TRUE(drv.TapWidget(kWin + "Reward/Card/Claim"));  // a second tap within 5 s
     app.Advance(2.7);
-    EXPECT_EQ(data().archPoints, before + 25);
-    EXPECT_EQ(reward().claims, 1);
+    EXPECT_EQ(data().archPoints, before + 25);  // claimed once
+    EXPECT_EQ(eng::SoundMixer::Default().PlayCount("reward_claim"), chimes + 1);
     EXPECT_FALSE(IsOpen("reward"));
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/feedback/Feedback.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -35,7 +36,15 @@ class ShopTest : public GameSceneTest {
     void SetUp() override {
         eng::Feedback::Default().Clear();
         GameSceneTest::SetUp();
+        eventsBefore = eng::Analytics::Default().Events().size();
     }
+    // Design events of that name sent during the test.
+    int Sent(const std::string& name) const {
+        const auto& events = eng::Analytics::Default().Events();
+        return int(std::count_if(events.begin() + long(eventsBefore), events.end(),
+                                 [&](const eng::AnalyticsEvent& e) { return e.name == name; }));
+    }
+    size_t eventsBefore = 0;
     UI_Panel_AddCards& shop() { return *UI_Panel_AddCards::Instance(); }
     UI_Panel_Notifications& notes() { return *UI_Panel_Notifications::Instance(); }
     UI_Tutorial& tutorial() { return *UI_Tutorial::Instance(); }
@@ -214,7 +223,7 @@ TEST_F(ShopTest, CrownsUnlockATypeThatThenSellsAndWidensAttachedNodes) {
     EXPECT_EQ(Plays("shop_button_u_inactive"), 1);
 
     data().AddCrowns(1.0);
-    const size_t hudCalls = UI_Panel_HUD::Instance()->calls.size();
+    ASSERT_FALSE(UI_Panel_HUD::Instance()->FindIfResourceShowed(1));
     ASSERT_TRUE(TapPart(kBasic, 1, "Side"));
     EXPECT_EQ(data().buildingsUnlocked[1], 1);
     EXPECT_EQ(data().crowns, 0);
@@ -222,8 +231,8 @@ TEST_F(ShopTest, CrownsUnlockATypeThatThenSellsAndWidensAttachedNodes) {
     EXPECT_TRUE(forest->unlocked);
     EXPECT_TRUE(forest->label_upgrade->activeSelf());
     EXPECT_FALSE(forest->img_lock->activeSelf());
-    const auto& hud = UI_Panel_HUD::Instance()->calls;
-    EXPECT_NE(std::find(hud.begin() + long(hudCalls), hud.end(), "AddOrUpdateResourceTxt(1)"), hud.end());
+    // The HUD's row of resources gained the type's label.
+    EXPECT_TRUE(UI_Panel_HUD::Instance()->FindIfResourceShowed(1));
 
     // Its bonus entry on the special tab is for sale now.
     ASSERT_TRUE(drv.TapWidget(kSheet + "/List/TabSpecial"));
@@ -264,8 +273,11 @@ TEST_F(ShopTest, TheTutorialsPackIsFreeHousesAndOnlyHouses) {
     EXPECT_EQ(data().coins, 29);                       // free
     EXPECT_EQ(data().buildingsList[0].buyedPacks, 1);  // but counted: the first paid pack costs 26
     EXPECT_EQ(data().firstTimeBuild, 1);
-    EXPECT_EQ(tutorial().calls, (std::vector<std::string>{"TutorialStep_Next(1)", "TutorialStep_Next(2)"}));
     EXPECT_EQ(tutorial().tutNr, 3);
+    // Each step opened once: the player's taps reported steps 2 and 3, one event each.
+    EXPECT_EQ(Sent("tutorial_start_2"), 1);
+    EXPECT_EQ(Sent("tutorial_start_3"), 1);
+    EXPECT_EQ(Sent("tutorial_start_4"), 0);
 }
 
 TEST_F(ShopTest, OpeningAgainWhileTheLastClosingRunsNeverLeavesADeadPanel) {

@@ -173,7 +173,8 @@ TEST_F(CoinPopups, ARefusedTapShowsTheMessageKeepsTheAmountAndMayOpenTheBankTuto
         b.dataC->buildingsList[0].buyedPacks = c.housesPacks;
         tutorial->bankTutorialDone = c.bankTutorialDone;
         tutorial->initTutorialDone = c.initTutorialDone;
-        tutorial->calls.clear();
+        int opened = 0;
+        const eng::EventToken t = tutorial->bankTutorialOpened.Subscribe([&] { ++opened; });
         b.Advance(2.5);  // the last message has gone
         const int refusals = eng::Feedback::Default().PlayCount("coin_refuse");
         World_CoinPopup* p = Spawn(groupA, 7);
@@ -186,10 +187,9 @@ TEST_F(CoinPopups, ARefusedTapShowsTheMessageKeepsTheAmountAndMayOpenTheBankTuto
         EXPECT_EQ(eng::Feedback::Default().PlayCount("coin_refuse"), refusals + 1) << c.name;
         EXPECT_TRUE(notes->opened) << c.name;
         EXPECT_EQ(notes->text(), "金币太多,建立银行来收集更多           ") << c.name;
-        EXPECT_EQ(tutorial->calls.size(), c.opens ? 1u : 0u) << c.name;
-        if (c.opens) {
-            EXPECT_EQ(tutorial->calls[0], "OpenTutorialStepBanks(0)");
-        }
+        EXPECT_EQ(opened, c.opens ? 1 : 0) << c.name;
+        EXPECT_EQ(tutorial->bankTutorialDone, c.opens ? 0 : c.bankTutorialDone) << c.name;  // 0: running
+        tutorial->bankTutorialOpened.Unsubscribe(t);
         eng::Destroy(p->gameObject());
     }
 }

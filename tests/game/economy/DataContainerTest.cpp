@@ -5,16 +5,21 @@
 #include <vector>
 
 #include "game/economy/DataContainer.h"
+#include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Social.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIBuilder.h"
 
 namespace {
 
-// A game scene with the economy, the HUD and the shop, as the start-up builds it.
+// A game scene with the economy, the HUD (its three counters and resource labels) and the shop
+// (its exclamation mark), as the start-up builds it.
 class EconomyScene : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,16 +40,39 @@ class EconomyScene : public ::testing::Test {
             dc->buildings_priceMultiplier[13] = 10.0f;
             dc->buildingsList[0].lvl = 2;
             if (withPanels) {
-                hud = s.CreateObject("HUD")->AddComponent<UI_Panel_HUD>();
+                eng::GameObject* h = s.CreateObject("HUD");
+                hud = h->AddComponent<UI_Panel_HUD>();
+                hud->text_coins = eng::UIBuilder::NewText(h, "Coins", {0, 900}, {500, 80}, "");
+                hud->text_crowns = eng::UIBuilder::NewText(h, "Crowns", {0, 800}, {300, 80}, "");
+                hud->text_gems = eng::UIBuilder::NewText(h, "Gems", {0, 700}, {300, 80}, "");
+                hud->prefab_resource_txt = [](eng::GameObject& root) {
+                    auto* l = root.AddComponent<UI_Label_Resource>();
+                    l->text_value = eng::UIBuilder::NewText(&root, "Value", {0, -80}, {250, 60}, "");
+                };
                 shop = s.CreateObject("Shop")->AddComponent<UI_Panel_AddCards>();
+                shop->label_exMark_addButton = s.CreateObject("ExMark");
             }
         });
         engine.LoadScene(1);
     }
 
-    void ClearRecords() {
-        hud->calls.clear();
-        shop->exMarkUpdates = 0;
+    // The counters as the player reads them, after their currency's icon.
+    static std::string Reads(const eng::Text* _t) {
+        std::string s = _t->plainText();
+        const std::string icon = "\xEF\xBF\xBC ";  // where the sprite stands
+        if (s.rfind(icon, 0) == 0) s.erase(0, icon.size());
+        return s;
+    }
+    std::string Coins() const { return Reads(hud->text_coins); }
+    std::string Crowns() const { return Reads(hud->text_crowns); }
+    std::string Gems() const { return Reads(hud->text_gems); }
+    // Whether the shop button's exclamation mark shows.
+    bool ExMark() const { return shop->label_exMark_addButton->activeSelf(); }
+    // The value line of the HUD's label of resource `_idx` ("" when none shows it).
+    std::string ResourceLine(int32_t _idx) const {
+        for (const UI_Label_Resource* l : hud->texts_resource)
+            if (l->id == _idx) return l->text_value->text;
+        return "";
     }
 
     eng::Engine engine;
@@ -78,9 +106,10 @@ TEST_F(EconomyScene, FirstFrameComputesCapAndProductionAndRedrawsCoins) {
     EXPECT_EQ(dc->coins_max, 100);
     EXPECT_EQ(dc->buildingsList[0].actualProd, 7);  // 2 x level 2 + 3
     EXPECT_EQ(dc->buildingsList[26].actualProd, 3);
-    // The economy redraws the coins, then the HUD draws its three counters.
-    EXPECT_EQ(hud->calls,
-              (std::vector<std::string>{"UpdateCoinsTxt", "UpdateCoinsTxt", "UpdateCrownsTxt", "UpdateGemsTxt"}));
+    // The counters show the new game, the coins against the cap just computed.
+    EXPECT_EQ(Coins(), "29/100");
+    EXPECT_EQ(Crowns(), "0");
+    EXPECT_EQ(Gems(), "10");
 }
 
 TEST_F(EconomyScene, StartsTheServices) {
@@ -102,63 +131,74 @@ TEST_F(EconomyScene, InstanceIsClearedWhenTheSceneGoes) {
     EXPECT_EQ(UI_Panel_AddCards::Instance(), nullptr);
 }
 
-// Every currency operation changes its field, asks the HUD to redraw that currency and then the
-// shop to update its exclamation mark; only RemoveCoins raises removeCoins.
+// Every currency operation changes its field, redraws that currency's counter and brings the
+// shop's exclamation mark up to date; only RemoveCoins raises removeCoins. The operations run one
+// after the other, so each counter text shows the balance after all the cases before it.
 TEST_F(EconomyScene, CurrencyOperationsChangeTheFieldAndNotify) {
     struct Case {
         const char* name;
         std::function<void(DataContainer&)> op;
         std::function<double(const DataContainer&)> field;
         double delta;
-        const char* hudCall;
+        std::string coins, crowns, gems;  // the counters afterwards
         bool raisesRemoveCoins;
     };
     auto coins = [](const DataContainer& d) { return d.coins; };
     auto crowns = [](const DataContainer& d) { return d.crowns; };
     auto gems = [](const DataContainer& d) { return d.gems; };
     auto arch = [](const DataContainer& d) { return d.archPoints; };
+    const std::string c29 = "29/100", r0 = "0", g10 = "10";
     const Case cases[] = {
-        {"AddCoins(int)", [](DataContainer& d) { d.AddCoins(int32_t(5)); }, coins, 5, "UpdateCoinsTxt", false},
-        {"AddCoins(double)", [](DataContainer& d) { d.AddCoins(2.5); }, coins, 2.5, "UpdateCoinsTxt", false},
-        {"RemoveCoins(int)", [](DataContainer& d) { d.RemoveCoins(int32_t(4)); }, coins, -4, "UpdateCoinsTxt", true},
-        {"RemoveCoins(double)", [](DataContainer& d) { d.RemoveCoins(1.25); }, coins, -1.25, "UpdateCoinsTxt", true},
-        {"AddCrowns", [](DataContainer& d) { d.AddCrowns(6); }, crowns, 6, "UpdateCrownsTxt", false},
-        {"RemoveCrowns", [](DataContainer& d) { d.RemoveCrowns(2); }, crowns, -2, "UpdateCrownsTxt", false},
-        {"AddGems", [](DataContainer& d) { d.AddGems(1.5); }, gems, 1.5, "UpdateGemsTxt", false},
-        {"RemoveGems(int)", [](DataContainer& d) { d.RemoveGems(int32_t(3)); }, gems, -3, "UpdateGemsTxt", false},
-        {"RemoveGems(double)", [](DataContainer& d) { d.RemoveGems(0.5); }, gems, -0.5, "UpdateGemsTxt", false},
-        {"AddArchPoints", [](DataContainer& d) { d.AddArchPoints(25); }, arch, 25, "UpdateArchPointsTxt", false},
-        {"RemoveArchPoints", [](DataContainer& d) { d.RemoveArchPoints(1); }, arch, -1, "UpdateArchPointsTxt", false},
+        {"AddCoins(int)", [](DataContainer& d) { d.AddCoins(int32_t(5)); }, coins, 5, "34/100", r0, g10, false},
+        {"AddCoins(double)", [](DataContainer& d) { d.AddCoins(2.5); }, coins, 2.5, "37/100", r0, g10, false},
+        {"RemoveCoins(int)", [](DataContainer& d) { d.RemoveCoins(int32_t(4)); }, coins, -4, "33/100", r0, g10, true},
+        {"RemoveCoins(double)", [](DataContainer& d) { d.RemoveCoins(1.25); }, coins, -1.25, "31/100", r0, g10, true},
+        {"AddCrowns", [](DataContainer& d) { d.AddCrowns(6); }, crowns, 6, "31/100", "6", g10, false},
+        {"RemoveCrowns", [](DataContainer& d) { d.RemoveCrowns(2); }, crowns, -2, "31/100", "4", g10, false},
+        {"AddGems", [](DataContainer& d) { d.AddGems(1.5); }, gems, 1.5, "31/100", "4", "12", false},
+        {"RemoveGems(int)", [](DataContainer& d) { d.RemoveGems(int32_t(3)); }, gems, -3, "31/100", "4", "9", false},
+        {"RemoveGems(double)", [](DataContainer& d) { d.RemoveGems(0.5); }, gems, -0.5, "31/100", "4", "8", false},
+        // Arch points have no counter: the three stay as they were.
+        {"AddArchPoints", [](DataContainer& d) { d.AddArchPoints(25); }, arch, 25, "31/100", "4", "8", false},
+        {"RemoveArchPoints", [](DataContainer& d) { d.RemoveArchPoints(1); }, arch, -1, "31/100", "4", "8", false},
     };
     int raised = 0;
     const eng::EventToken t = DataContainer::removeCoins.Subscribe([&] { ++raised; });
     engine.Step(0.016);
+    // Coins cover the price of a pack (20) all along, so an up-to-date mark shows.
+    for (Data_Building& e : dc->buildingsList) e.actualPrice = 20;
+    ASSERT_EQ(Coins(), c29);
     for (const Case& c : cases) {
-        ClearRecords();
         raised = 0;
+        shop->label_exMark_addButton->SetActive(false);  // stale: only an update brings it back
         const double before = c.field(*dc);
         c.op(*dc);
         EXPECT_EQ(c.field(*dc), before + c.delta) << c.name;
-        EXPECT_EQ(hud->calls, std::vector<std::string>{c.hudCall}) << c.name;
-        EXPECT_EQ(shop->exMarkUpdates, 1) << c.name;
+        EXPECT_EQ(Coins(), c.coins) << c.name;
+        EXPECT_EQ(Crowns(), c.crowns) << c.name;
+        EXPECT_EQ(Gems(), c.gems) << c.name;
+        EXPECT_TRUE(ExMark()) << c.name;
         EXPECT_EQ(raised, c.raisesRemoveCoins ? 1 : 0) << c.name;
     }
     DataContainer::removeCoins.Unsubscribe(t);
 }
 
+// A subscriber of removeCoins finds the counter and the mark already showing the new balance.
 TEST_F(EconomyScene, RemoveCoinsRaisesItsEventAfterTheRedraws) {
     engine.Step(0.016);
-    ClearRecords();
-    size_t hudCallsSeen = 0;
-    int shopCallsSeen = 0;
+    for (Data_Building& e : dc->buildingsList) e.actualPrice = 20;
+    dc->AddCoins(0.0);
+    ASSERT_TRUE(ExMark());  // 29 coins buy a pack of 20
+    std::string counterSeen;
+    bool markSeen = true;
     const eng::EventToken t = DataContainer::removeCoins.Subscribe([&] {
-        hudCallsSeen = hud->calls.size();
-        shopCallsSeen = shop->exMarkUpdates;
+        counterSeen = Coins();
+        markSeen = ExMark();
     });
-    dc->RemoveCoins(1.0);
+    dc->RemoveCoins(10.0);  // 19 coins: nothing is affordable any more
     DataContainer::removeCoins.Unsubscribe(t);
-    EXPECT_EQ(hudCallsSeen, 1u);
-    EXPECT_EQ(shopCallsSeen, 1);
+    EXPECT_EQ(counterSeen, "19/100");
+    EXPECT_FALSE(markSeen);
 }
 
 TEST_F(EconomyScene, NothingChecksTheCapOrTheBalance) {
@@ -174,15 +214,19 @@ TEST_F(EconomyScene, NothingChecksTheCapOrTheBalance) {
 
 TEST_F(EconomyScene, ResourcesGrowAndTellTheHud) {
     engine.Step(0.016);
-    ClearRecords();
+    hud->SpawnNewResourceText(3);
+    hud->SpawnNewResourceText(13);
+    ASSERT_EQ(ResourceLine(3), "0<size=60%>/12");
+    shop->label_exMark_addButton->SetActive(false);
     dc->AddResource(3, 4);
+    EXPECT_EQ(ResourceLine(3), "4<size=60%>/12");
     dc->AddResource(3, 2.5);
     dc->AddResource(13, 1);
     EXPECT_EQ(dc->resources[3], 6.5);
     EXPECT_EQ(dc->resources[13], 1);
-    EXPECT_EQ(hud->calls,
-              (std::vector<std::string>{"UpdateResourceTxt(3)", "UpdateResourceTxt(3)", "UpdateResourceTxt(13)"}));
-    EXPECT_EQ(shop->exMarkUpdates, 0);
+    EXPECT_EQ(ResourceLine(3), "6.5<size=60%>/12");
+    EXPECT_EQ(ResourceLine(13), "1<size=60%>/12");
+    EXPECT_FALSE(ExMark());  // resources are no currency: the shop's mark is left alone
 
     dc->resources_targets_lvls[3] = 2;
     dc->ResetResources();
@@ -204,12 +248,11 @@ TEST_F(EconomyScene, BanksRaiseTheCapAndWakeWaitingPopups) {
     dc->buildingsList[13].buyedPacks = 2;
     int bankEvents = 0;
     const eng::EventToken t = DataContainer::buildBank.Subscribe([&] { ++bankEvents; });
-    ClearRecords();
     dc->AddBank();
     EXPECT_EQ(dc->builded_banks, 1);
     EXPECT_EQ(dc->coins_max, 1000);
     EXPECT_EQ(bankEvents, 1);
-    EXPECT_EQ(hud->calls, std::vector<std::string>{"UpdateCoinsTxt"});
+    EXPECT_EQ(Coins(), "29/1 000");  // the counter shows the new cap
     dc->AddBank();
     EXPECT_EQ(dc->coins_max, 10000);
     dc->RecalculateTilesCost(13);

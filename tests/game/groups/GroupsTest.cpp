@@ -1,5 +1,7 @@
 #include <set>
 
+#include "platform/ui/Text.h"
+#include "platform/ui/UIBuilder.h"
 #include "tests/game/groups/BoardFixture.h"
 
 namespace {
@@ -209,6 +211,12 @@ TEST(Closing, AFullyMatchedGroupClosesOnTheAcceptThatCompletesIt) {
     Data_Building houses;
     houses.icon_ID = 7;
     b.dataC->buildingsList.assign(3, houses);
+    // The HUD's quest line: close groups of catalogue entry 1.
+    b.quest->text_hud_value = eng::UIBuilder::NewText(b.quest->gameObject(), "HudValue", {}, {200, 50}, "");
+    b.quest->SetQuest(2, 1);
+    b.quest->SetHUDTexts();
+    const std::string target = std::to_string(b.quest->actualValueTarget);
+    ASSERT_EQ(b.quest->text_hud_value->text, "0/" + target);
     int32_t mid = b.IndexAt(4, 4);
     int32_t west = b.Across(mid, 2);
     b.Build(west, {-1, -1, -1, -1, -1, 2});
@@ -231,8 +239,8 @@ TEST(Closing, AFullyMatchedGroupClosesOnTheAcceptThatCompletesIt) {
     EXPECT_EQ(b.dataC->nrOfGroupsOfTypeCreated[1], 1);
     EXPECT_EQ(b.dataC->maxGroupsSizeCreated[1], 2);
     EXPECT_EQ(b.achievements->checkBuildgroupsCalls, 1);
-    EXPECT_EQ(b.quest->setHUDTextsCalls, 1);
-    EXPECT_EQ(b.dataC->resources[1], 2);  // the group's size flew to its resource
+    EXPECT_EQ(b.quest->text_hud_value->text, "1/" + target);  // the quest line counts the new group
+    EXPECT_EQ(b.dataC->resources[1], 2);                      // the group's size flew to its resource
     EXPECT_TRUE(b.Rec(west, 5).closedGroup);
     EXPECT_TRUE(b.Rec(mid, 2).closedGroup);
     EXPECT_EQ(b.ShownLabel(g), nullptr);

@@ -33,7 +33,7 @@ class SaveTest : public PlacementTest {
     SavingScript& saver() { return *SavingScript::Instance(); }
     UI_Windows& windows() { return *UI_Windows::Instance(); }
     int splashHides() { return UI_Panel_Splash::Instance()->closeCount; }
-    int pieceLandings() { return UI_ResourcesPopupController::Instance()->landAllCount; }
+    UI_ResourcesPopupController& pieces() { return *UI_ResourcesPopupController::Instance(); }
     // Every line asked to show to the player.
     const std::vector<std::string>& notices() { return UI_Panel_Notifications::Instance()->messages; }
     UI_Panel_Welcome& welcome() { return *UI_Panel_Welcome::Instance(); }

@@ -68,9 +68,16 @@ TEST_F(SaveTest, SavesAreAtMostOnePerSecondAndEveryThirtySecondsOnTheirOwn) {
 
 TEST_F(SaveTest, PauseAndQuitAlwaysSaveAndLandFlyingPiecesEvenRightAfterASave) {
     eng::Log::Capture log;
+    // Coins on their way to the counter when the phone sends the game away are kept.
+    const double coins = data().coins;
+    pieces().PopupsEffect(0, 40, {300, 400}, "coins_h");
+    app.Step(1);
+    ASSERT_GT(pieces().FlyingCount(), 0);
     app.engine().Pause(true);
     EXPECT_EQ(store.CommitCount(), 1u);
-    EXPECT_EQ(pieceLandings(), 1);
+    EXPECT_EQ(pieces().FlyingCount(), 0);
+    EXPECT_EQ(data().coins, coins + 40);
+    EXPECT_EQ(ReadDtText(Stored(SavingScript::kKeyData), saver().Limits())->coins, coins + 40);
     app.engine().Pause(false);
     // A change half a second after that save, then the phone sends the game away again: the pause
     // is the last chance to keep it.
@@ -90,11 +97,14 @@ TEST_F(SaveTest, PauseAndQuitAlwaysSaveAndLandFlyingPiecesEvenRightAfterASave) {
     saver().Save();
     app.Advance(0.2);
     data().coins = 77;
+    pieces().PopupsEffect(0, 23, {300, 400}, "coins_h");
+    app.Step(1);
+    ASSERT_GT(pieces().FlyingCount(), 0);
     app.engine().Quit();
-    EXPECT_EQ(pieceLandings(), 3);
+    EXPECT_EQ(pieces().FlyingCount(), 0);
     auto d = ReadDtText(Stored(SavingScript::kKeyData), saver().Limits());
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->coins, 77);
+    EXPECT_EQ(d->coins, 100);  // 77 and the 23 in the air
 }
 
 TEST_F(SaveTest, LoadingSetsTheDisplayPolicy) {

@@ -35,8 +35,12 @@ class LabelTest : public ::testing::Test {
             eng::Feedback::Default().Register(n);
         engine.RegisterScene(1, [this](eng::Scene& s) {
             dc = s.CreateObject("Economy")->AddComponent<DataContainer>();
-            tutorial = s.CreateObject("Tutorial")->AddComponent<UI_Tutorial>();
+            eng::GameObject* t = s.CreateObject("Tutorial");
+            t->AddComponent<eng::CanvasGroup>()->alpha = 0;
+            tutorial = t->AddComponent<UI_Tutorial>();
             tutorial->initTutorialDone = 1;  // a game past its first-run tutorial
+            tutorial->img_hand_top = t->CreateChild("HandTop");
+            tutorial->img_hand_top->SetActive(false);
             eng::GameObject* p = s.CreateObject("LevelUp");
             p->AddComponent<eng::CanvasGroup>()->alpha = 0;
             lvlUp = p->AddComponent<UI_Panel_LevelUp>();
@@ -59,6 +63,8 @@ class LabelTest : public ::testing::Test {
         for (double t = 0; t < s - 1e-9; t += 0.01) engine.Step(0.01);
     }
     int Plays(const char* n) { return eng::Feedback::Default().PlayCount(n); }
+    // The tutorial's layer is up with its hand pointing at the level-up.
+    bool LevelUpHandShows() const { return tutorial->LayerShown() && tutorial->img_hand_top->activeSelf(); }
 
     eng::Engine engine;
     DataContainer* dc = nullptr;
@@ -84,7 +90,7 @@ TEST_F(LabelTest, ReachingTheTargetOffersTheLevelUpOnce) {
     EXPECT_EQ(Plays("resource_label_lvlDone"), 1);
     label->UpdateLabel(12, 12, 23, 3, true);
     EXPECT_EQ(Plays("resource_label_lvlDone"), 1);  // not restarted
-    EXPECT_TRUE(tutorial->calls.empty());           // not the first type's first level
+    EXPECT_FALSE(LevelUpHandShows());               // not the first type's first level
 
     label->UpdateLabel(2, 24, 23, 3, false);  // after the level-up
     EXPECT_FALSE(label->active);
@@ -119,10 +125,11 @@ TEST_F(LabelTest, TappingOpensTheLevelUpPanelOnlyWhenFull) {
 TEST_F(LabelTest, TheFirstLevelOfTheFirstTypeShowsTheTutorialHandUntilTapped) {
     label->UpdateLabel(12, 12, 20, 0, false);
     EXPECT_TRUE(label->handShowed);
-    EXPECT_EQ(tutorial->calls, std::vector<std::string>{"ShowLvlUpHand"});
+    EXPECT_TRUE(LevelUpHandShows());
     label->Button_LevelUp();
     EXPECT_FALSE(label->handShowed);
-    EXPECT_EQ(tutorial->calls, (std::vector<std::string>{"ShowLvlUpHand", "HideLvlUpHand"}));
+    EXPECT_FALSE(LevelUpHandShows());
+    EXPECT_FALSE(tutorial->img_hand_top->activeSelf());
 }
 
 TEST_F(LabelTest, ThePreviewRingRunsAheadAndTheMainRingFollowsHalfASecondLater) {
