@@ -88,11 +88,19 @@ test('a second tab says the game is open elsewhere; a hidden page pauses the gam
   await first.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
   assert.equal(await paused(first.page), true);
 
-  // The first tab closes: a tab opened after it writes again.
+  // The first tab closes: a tab opened after it writes again, once the browser has let the
+  // closed tabs' lock go (that happens a moment after the close, later on a busy machine).
   await first.page.close();
   await second.page.close();
   const third = await open(context);
-  assert.equal(await third.page.evaluate(() => Module.orvaleOpenElsewhere), false);
+  // If it still found the lock held, it takes the game over (and starts again) as soon as the
+  // lock goes: ask until it answers as the tab that writes.
+  let elsewhere = true;
+  for (let i = 0; i < 100 && elsewhere; ++i) {
+    elsewhere = await third.page.evaluate(() => Module.calledRun ? Module.orvaleOpenElsewhere : true).catch(() => true);
+    if (elsewhere) await third.page.waitForTimeout(100);
+  }
+  assert.equal(elsewhere, false);
   assert.deepEqual([...first.errors, ...second.errors, ...third.errors], []);
   await context.close();
 });
