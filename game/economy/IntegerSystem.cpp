@@ -191,10 +191,11 @@ std::string ShortForm(double _number, std::string_view _icon, int _wholeDecimals
     return iconText + IS::FormatGrouped(m, decimals, _rounding) + suffix;
 }
 
-// Single precision carries about seven significant digits: what lies within two of its steps
-// below a whole number is that whole number.
+// Single precision carries about seven significant digits: what lies within two of its steps of a
+// whole number is that whole number; never more than a hundredth of a coin is forgiven.
 constexpr double kFloatNoise = 2.5e-7;
-constexpr double kAbsoluteNoise = 1e-6;
+constexpr double kLeastNoise = 1e-6;
+constexpr double kMostNoise = 0.01;
 
 }  // namespace
 
@@ -210,7 +211,9 @@ std::string IntegerSystem::Double_ShortFormat(double _number, std::string_view _
 
 double IntegerSystem::Whole(double _amount) {
     if (!std::isfinite(_amount)) return _amount;
-    return std::floor(_amount + std::max(kAbsoluteNoise, std::fabs(_amount) * kFloatNoise));
+    const double nearest = std::round(_amount);
+    const double noise = std::clamp(std::fabs(_amount) * kFloatNoise, kLeastNoise, kMostNoise);
+    return std::fabs(_amount - nearest) <= noise ? nearest : std::floor(_amount);
 }
 
 bool IntegerSystem::CanPay(double _balance, double _price) {
