@@ -25,7 +25,10 @@ json ShopButtonState(UI_Button_AddCards_Base* b, const std::string& buyPath, con
               {"unlocked", b->unlocked},
               {"locked", b->img_lock && b->img_lock->activeSelf()},
               {"description", ShownText(b->text_description)}};
-    if (ShownText(b->text_unlock_price)) j["unlockPrice"] = TextOf(b->text_unlock_price);
+    if (ShownText(b->text_unlock_price)) {
+        j["unlockPrice"] = TextOf(b->text_unlock_price);
+        j["unlockRefused"] = b->UnlockPriceFlashing();  // the price flashes red after a refused unlock
+    }
     j["unlockShown"] = b->label_unlock && b->label_unlock->activeSelf();
     j["upgradeShown"] = b->label_upgrade && b->label_upgrade->activeSelf();
     if (!sidePath.empty()) j["sidePath"] = sidePath;
@@ -66,7 +69,8 @@ json ShopState() {
                              {"lvl", TextOf(c->text_lvl)},
                              {"value", TextOf(c->text_value)},
                              {"change", TextOf(c->text_value_change)},
-                             {"price", TextOf(c->text_price)}});
+                             {"price", TextOf(c->text_price)},
+                             {"atHighestLevel", c->AtHighestLevel()}});
         }
         j["upgrades"] = {{"id", u->id}, {"subtitle", TextOf(u->text_subtitle)}, {"cards", std::move(cards)}};
     }

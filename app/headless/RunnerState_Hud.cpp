@@ -38,6 +38,8 @@ void AddHud(json& st) {
         st["hud"] = {{"coins", std::move(coins)},
                      {"crowns", TextJson(h->text_crowns)},
                      {"gems", TextJson(h->text_gems)},
+                     {"archPoints", TextJson(h->text_archPoints)},
+                     {"taxIncome", {{"shown", Shown(h->taxIncome)}, {"text", TextJson(h->text_taxIncome)}}},
                      {"shown", !h->cg || h->cg->alpha > 0},
                      {"resources", std::move(labels)},
                      {"buttons",

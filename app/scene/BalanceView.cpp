@@ -11,17 +11,16 @@ void BalanceView::LateUpdate() {
     const bool amounts = format == Format::Amounts;
     if (coins && (!written_ || d->coins != coins_ || d->coins_max != cap_)) {
         if (amounts) {
-            coins->text = IntegerSystem::Double_ShortFormat(d->coins, "coin", true, true);
+            coins->text = IntegerSystem::Balance_ShortFormat(d->coins, "coin");
         } else {
-            coins->text = IntegerSystem::Double_LargeFormat(d->coins, "coin", false) + "/" +
-                          IntegerSystem::Double_LargeFormat(d->coins_max, "none", false);
+            coins->text = IntegerSystem::Balance_LargeFormat(d->coins, "coin") + "/" +
+                          IntegerSystem::Balance_LargeFormat(d->coins_max, "none");
             coins->color = d->coins >= d->coins_max ? eng::Color::FromHex(kRed) : eng::Color::FromHex(kInk);
         }
     }
     if (crowns && (!written_ || d->crowns != crowns_))
-        crowns->text = IntegerSystem::Double_ShortFormat(d->crowns, "crown", amounts, amounts);
-    if (gems && (!written_ || d->gems != gems_))
-        gems->text = IntegerSystem::Double_ShortFormat(d->gems, "gem", amounts, amounts);
+        crowns->text = IntegerSystem::Balance_ShortFormat(d->crowns, "crown");
+    if (gems && (!written_ || d->gems != gems_)) gems->text = IntegerSystem::Balance_ShortFormat(d->gems, "gem");
     coins_ = d->coins;
     cap_ = d->coins_max;
     crowns_ = d->crowns;

@@ -10,11 +10,11 @@ class Text;
 class BalanceView : public eng::Component {
   public:
     enum class Format {
-        // Each amount in its short form after its currency's icon, unrounded ("1.23 M"): a
-        // panel's balance row.
+        // Each amount in its short form after its currency's icon, in whole units ("43",
+        // "1.23 M"): a panel's balance row.
         Amounts,
-        // The coins out of the coin cap, red once the cap is reached, and the crowns and gems
-        // rounded: the counters of a scene without a heads-up display.
+        // The coins out of the coin cap, red once the cap is reached, and the crowns and gems:
+        // the counters of a scene without a heads-up display.
         CoinsOfCap,
     };
     Format format = Format::Amounts;

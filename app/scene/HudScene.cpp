@@ -9,6 +9,7 @@
 #include "app/scene/CameraFraming.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/SceneUi.h"
+#include "app/scene/TaxIncomeView.h"
 #include "game/economy/DataContainer.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
@@ -83,6 +84,10 @@ constexpr struct {
     Vec2 counterTextPos{4, 2}, counterTextSize{-36, 0};
     Vec2 settingsPos{-54, 0};
     float settingsSize = 112;
+    // The tax badge hangs under the right end of the coin counter.
+    Vec2 taxPos{-8, -46}, taxSize{300, 50};
+    float taxFont = 32;
+    Color taxColour = Color::FromHex(0x2E9A4A, 0.92f);
 } kTop;
 
 // The resource row is laid out in its own units (five labels across) and scaled to the screen.
@@ -106,6 +111,10 @@ constexpr struct {
     Vec2 incomeSize{170, 96};
     float badgeFont = 40, timerFont = 32;
     Vec2 timerPos{0, 4};
+    // The construction points' balance, under the button that offers more.
+    float balanceDrop = 34;
+    Vec2 balanceSize{170, 64};
+    float balanceFont = 38;
 } kSides;
 
 // A round button: a white rim around a coloured face over a soft shade, the icon or caption on
@@ -139,7 +148,7 @@ constexpr struct {
     PanelLook quests{"Quests", "Quests", kQuest, kBlue};
     PanelLook shop{"Shop", "Coin shop", kShop, kGreen};
     PanelLook settings{"Settings", "Settings", kGear, kGrey};
-    PanelLook ad{"AD", "Arch points", 15, kPurple};
+    PanelLook ad{"AD", "Construction points", 15, kPurple};
     PanelLook x2{"X2", "Double income", 6, kOrange};
     PanelLook levelUp{"LevelUp", "Level up", 10, kGold};
     PanelLook reward{"Reward", "Reward", 5, kGold};
@@ -386,6 +395,13 @@ eng::Button* BuildCounters(UI_Panel_HUD* hud) {
     hud->text_coins = Counter(top, "Coins", L.coinsX, L.coinsWidth);
     hud->text_crowns = Counter(top, "Crowns", L.crownsX, L.crownsWidth);
     hud->text_gems = Counter(top, "Gems", L.gemsX, L.gemsWidth);
+    // What the tax collectors pay by themselves, hanging under the coins.
+    GameObject* coins = top->Find("Coins");
+    GameObject* tax = UiChild(coins, "Tax", {1, 0.5f}, {1, 0.5f}, L.taxPos, L.taxSize, {1, 0.5f});
+    UiSliced(tax, L.taxColour, -1, false);
+    hud->text_taxIncome = UiLabel(tax, "Text", "", L.taxFont, {1, 1, 1, 1});
+    hud->taxIncome = tax;
+    tax->SetActive(false);
     eng::Button* settings = RoundButton(top, "Settings", {1, 0.5f}, L.settingsPos, L.settingsSize, kGrey, kGear);
     hud->button_settings = settings->gameObject();
     RegisterBounce(hud->feedback_updateCoin_txt, top->Find("Coins"));
@@ -449,6 +465,11 @@ void BuildSideButtons(UI_Panel_HUD* hud) {
     hud->button_x2_rev_ad = RoundButton(left, "X2", {0, 1}, {x, second}, L.button, kOrange, -1, "x2")->gameObject();
     hud->button_shop = RoundButton(right, "Shop", {0, 1}, {x, first}, L.button, kGreen, kShop)->gameObject();
     hud->button_AD_archpoints = RoundButton(right, "AD", {0, 1}, {x, second}, L.button, kPurple, kVideo)->gameObject();
+    // The construction points' balance hangs under their button and hides with it.
+    GameObject* balance =
+        UiAt(hud->button_AD_archpoints, "Balance", {0, -L.button * 0.5f - L.balanceDrop + 10}, L.balanceSize);
+    UiSliced(balance, Color::FromHex(kPurple), -1, false);
+    hud->text_archPoints = UiLabel(balance, "Text", "", L.balanceFont, {1, 1, 1, 1});
     BuildDoubleIncomeBadge(hud, left, x);
 }
 
@@ -608,6 +629,7 @@ void BuildHudScene(eng::Scene& scene) {
     eng::Button* settings = BuildCounters(hud);
     BuildResourceRow(hud);
     BuildSideButtons(hud);
+    hud->gameObject()->AddComponent<TaxIncomeView>()->hud = hud;
     hud->prefab_particle_coinCollect = CoinBurstTemplate();
 
     GameObject* windowsObj = BuildPanelManager(scene, canvasObj);

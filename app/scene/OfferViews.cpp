@@ -84,7 +84,7 @@ void BuildAdPanel(UI_Panel_AD* p, Ads_Controller* ads) {
     GameObject* card = Card(p->gameObject(), {900, 1000});
     if (!card) return;
     if (GameObject* pic = card->Find("Picture")) pic->GetComponent<RectTransform>()->anchoredPosition = {0, 100};
-    UiLabelAt(card, "Subtitle", "Building points for new tiles", 40, Color::FromHex(kInkSoft), {0, 300}, {820, 60});
+    UiLabelAt(card, "Subtitle", "Every tile you place uses one", 40, Color::FromHex(kInkSoft), {0, 300}, {820, 60});
     p->text_reward = UiLabelAt(card, "Amount", "", 96, Color::FromHex(kInk), {0, -150}, {820, 120});
     eng::Button* b = UiPillButton(card, "Collect", {0, -345}, {620, 170}, Color::FromHex(kPurple));
     UiLabelAt(b->gameObject(), "Caption", "Collect", 56, {1, 1, 1, 1}, {0, 24}, {560, 70});

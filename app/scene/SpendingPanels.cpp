@@ -170,16 +170,23 @@ void SheetMotion(eng::Feedback& fb, const std::string& open, const std::string& 
                         {}});
 }
 
-// An upgrade card's buy button looks inactive while the coins do not cover its price.
+// An upgrade card's buy button looks inactive while the coins do not cover its price; at the
+// kind's highest level it only says so, in the middle of the button.
 class UpgradeBuyLook : public eng::Component {
   public:
     UI_Card_Upgrade* card = nullptr;
     eng::Image* background = nullptr;
+    GameObject* caption = nullptr;
+    RectTransform* price = nullptr;
+    float priceY = 0;
     void LateUpdate() override {
         DataContainer* d = DataContainer::Instance();
         if (!d || !card || !background) return;
-        const bool can = std::isfinite(card->actualPrice) && d->coins >= card->actualPrice;
+        const bool max = card->AtHighestLevel();
+        const bool can = !max && IntegerSystem::CanPay(d->coins, card->actualPrice);
         background->color = Color::FromHex(can ? 0x3FBF5F : 0xA9B1BA);
+        if (caption && caption->activeSelf() == max) caption->SetActive(!max);
+        if (price) price->anchoredPosition.y = max ? 0 : priceY;
     }
 };
 
@@ -288,8 +295,8 @@ eng::Template SpecialButtonTemplate() {
         // What the architect's tower pays.
         b->text_profit = UiLabelAt(main, "Profit", "+25 <sprite=15>", 40, Hex(kPurple), {300, 98}, {200, 60},
                                    eng::TextAlignment::Right);
-        b->text_profit_desc = UiLabelAt(main, "ProfitDesc", "arch points", 26, Hex(kInkSoft), {300, 50}, {200, 40},
-                                        eng::TextAlignment::Right);
+        b->text_profit_desc = UiLabelAt(main, "ProfitDesc", "construction points", 26, Hex(kInkSoft), {300, 50},
+                                        {200, 40}, eng::TextAlignment::Right);
         // The lock control of a locked entry.
         GameObject* lock = UiAt(&root, "Lock", {300, 60}, {220, 110});
         UiSliced(lock, Hex(kGreen), 0, true);
@@ -345,8 +352,10 @@ UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
     look->card = c;
     look->background = UiSliced(buy, Hex(kGreen), 0, true);
     auto* button = buy->AddComponent<eng::Button>();
-    UiLabelAt(buy, "Text", "Upgrade", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56});
+    look->caption = UiLabelAt(buy, "Text", "Upgrade", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56})->gameObject();
     c->text_price = UiLabelAt(buy, "Price", "", 40, Color{1, 1, 1, 1}, {0, -36}, {230, 70});
+    look->price = c->text_price->rectTransform();
+    look->priceY = -36;
     button->onClick.Subscribe([c] { c->ButtonUpgrade(); });
     return c;
 }

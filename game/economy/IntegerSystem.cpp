@@ -1,5 +1,6 @@
 #include "game/economy/IntegerSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,7 @@ std::vector<int32_t> IntegerSystem::Digits(int32_t number) {
     return digits;
 }
 
-std::string IntegerSystem::FormatGrouped(double value, int maxDecimals) {
+std::string IntegerSystem::FormatGrouped(double value, int maxDecimals, Rounding rounding) {
     if (std::isnan(value)) {
         eng::Log::Warning("IntegerSystem: an amount is not a number; shown as 0");
         return "0";
@@ -95,7 +96,15 @@ std::string IntegerSystem::FormatGrouped(double value, int maxDecimals) {
     // places hi..lo, most significant first; one spare slot in front for a carry
     std::vector<int> places(size_t(hi - lo + 2), 0);
     for (int q = hi; q >= lo; --q) places[size_t(hi - q + 1)] = digitAt(q);
-    if (digitAt(lo - 1) >= 5) {  // half or more of the last shown place: away from zero
+    bool carry = false;
+    switch (rounding) {
+        case Rounding::nearest: carry = digitAt(lo - 1) >= 5; break;  // half or more: away from zero
+        case Rounding::down: carry = false; break;
+        case Rounding::up:  // anything beyond the last shown place
+            carry = d.exp10 - (lo - 1) < int(d.digits.size());
+            break;
+    }
+    if (carry) {
         for (size_t k = places.size() - 1;; --k) {
             if (++places[k] < 10) break;
             places[k] = 0;
@@ -122,7 +131,11 @@ std::string IntegerSystem::FormatGrouped(double value, int maxDecimals) {
     return out;
 }
 
-std::string IntegerSystem::Double_LargeFormat(double _number, std::string_view _icon, bool _round) {
+namespace {
+
+std::string LargeForm(double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
+                      IntegerSystem::Rounding _rounding) {
+    using IS = IntegerSystem;
     std::string iconText;
     if (_icon == "coin") iconText = "<sprite=6> ";
     else if (_icon == "crown") iconText = "<sprite=10> ";
@@ -132,23 +145,25 @@ std::string IntegerSystem::Double_LargeFormat(double _number, std::string_view _
     int32_t n = 0;
     double m = 0;
     PowerIndex(_number, n, m);
-    const std::vector<int32_t> d = Digits(n);
+    const std::vector<int32_t> d = IS::Digits(n);
     std::string suffix;
     if (n >= 1 && n <= 9) {
-        suffix = " " + std::string(prefixesSingleArray[size_t(n)]) + "llions";
+        suffix = " " + std::string(IS::prefixesSingleArray[size_t(n)]) + "llions";
     } else if (n >= 10 && n <= 99) {
-        suffix = " " + std::string(prefixesUnitsArray[size_t(d[0])]) + std::string(prefixesTensArray[size_t(d[1])]) +
-                 "llions";
+        suffix = " " + std::string(IS::prefixesUnitsArray[size_t(d[0])]) +
+                 std::string(IS::prefixesTensArray[size_t(d[1])]) + "llions";
     } else if (n >= 100 && n <= 999) {
-        suffix = " " + std::string(prefixesUnitsArray[size_t(d[0])]) + std::string(prefixesTensArray[size_t(d[1])]) +
-                 std::string(prefixeshundredsArray[size_t(d[2])]) + "llions";
+        suffix = " " + std::string(IS::prefixesUnitsArray[size_t(d[0])]) +
+                 std::string(IS::prefixesTensArray[size_t(d[1])]) +
+                 std::string(IS::prefixeshundredsArray[size_t(d[2])]) + "llions";
     }
-    const int decimals = n >= 1 ? 3 : (_round ? 2 : 0);
-    return iconText + FormatGrouped(m, decimals) + "<color=#2AC566>" + suffix + "</color>";
+    const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
+    return iconText + IS::FormatGrouped(m, decimals, _rounding) + "<color=#2AC566>" + suffix + "</color>";
 }
 
-std::string IntegerSystem::Double_ShortFormat(double _number, std::string_view _icon, bool _noRound_first,
-                                              bool _noRound_all) {
+std::string ShortForm(double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
+                      IntegerSystem::Rounding _rounding) {
+    using IS = IntegerSystem;
     std::string iconText;
     if (_icon == "coin") iconText = "<sprite=6>";
     else if (_icon == "crown") iconText = "<sprite=10> ";
@@ -160,18 +175,69 @@ std::string IntegerSystem::Double_ShortFormat(double _number, std::string_view _
     int32_t n = 0;
     double m = 0;
     PowerIndex(_number, n, m);
-    const std::vector<int32_t> d = Digits(n);
+    const std::vector<int32_t> d = IS::Digits(n);
     std::string suffix;
     if (n >= 1 && n <= 9) {
-        suffix = " " + std::string(prefixesSingleArray_short[size_t(n)]);
+        suffix = " " + std::string(IS::prefixesSingleArray_short[size_t(n)]);
     } else if (n >= 10 && n <= 99) {
-        suffix = " " + std::string(prefixesUnitsArray_short[size_t(d[0])]) +
-                 std::string(prefixesTensArray_short[size_t(d[1])]);
+        suffix = " " + std::string(IS::prefixesUnitsArray_short[size_t(d[0])]) +
+                 std::string(IS::prefixesTensArray_short[size_t(d[1])]);
     } else if (n >= 100 && n <= 999) {
-        suffix = " " + std::string(prefixesUnitsArray_short[size_t(d[0])]) +
-                 std::string(prefixesTensArray_short[size_t(d[1])]) +
-                 std::string(prefixeshundredsArray_short[size_t(d[2])]);
+        suffix = " " + std::string(IS::prefixesUnitsArray_short[size_t(d[0])]) +
+                 std::string(IS::prefixesTensArray_short[size_t(d[1])]) +
+                 std::string(IS::prefixeshundredsArray_short[size_t(d[2])]);
     }
-    const int decimals = (_noRound_first || (n >= 1 && _noRound_all)) ? 2 : 0;
-    return iconText + FormatGrouped(m, decimals) + suffix;
+    const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
+    return iconText + IS::FormatGrouped(m, decimals, _rounding) + suffix;
+}
+
+// Single precision carries about seven significant digits: what lies within two of its steps of a
+// whole number is that whole number; never more than a hundredth of a coin is forgiven.
+constexpr double kFloatNoise = 2.5e-7;
+constexpr double kLeastNoise = 1e-6;
+constexpr double kMostNoise = 0.01;
+
+}  // namespace
+
+std::string IntegerSystem::Double_LargeFormat(double _number, std::string_view _icon, bool _round) {
+    return LargeForm(_number, _icon, _round ? 2 : 0, 3, Rounding::nearest);
+}
+
+std::string IntegerSystem::Double_ShortFormat(double _number, std::string_view _icon, bool _noRound_first,
+                                              bool _noRound_all) {
+    return ShortForm(_number, _icon, _noRound_first ? 2 : 0, (_noRound_first || _noRound_all) ? 2 : 0,
+                     Rounding::nearest);
+}
+
+double IntegerSystem::Whole(double _amount) {
+    if (!std::isfinite(_amount)) return _amount;
+    const double nearest = std::round(_amount);
+    const double noise = std::clamp(std::fabs(_amount) * kFloatNoise, kLeastNoise, kMostNoise);
+    return std::fabs(_amount - nearest) <= noise ? nearest : std::floor(_amount);
+}
+
+bool IntegerSystem::CanPay(double _balance, double _price) {
+    const double price = Whole(_price);
+    // An overflowing ("TOO MUCH") or broken price is never affordable, nor a negative one.
+    if (!std::isfinite(price) || price < 0 || std::isnan(_balance)) return false;
+    return Whole(_balance) >= price;
+}
+
+double IntegerSystem::Charge(double _balance, double _price) {
+    const double price = Whole(_price);
+    if (!std::isfinite(price) || price <= 0) return 0;
+    // A balance a hair under the price (forgiven by Whole) is taken to exactly zero.
+    return std::min(price, std::max(_balance, 0.0));
+}
+
+std::string IntegerSystem::Balance_ShortFormat(double _amount, std::string_view _icon) {
+    return ShortForm(Whole(_amount), _icon, 0, 2, Rounding::down);
+}
+
+std::string IntegerSystem::Balance_LargeFormat(double _amount, std::string_view _icon) {
+    return LargeForm(Whole(_amount), _icon, 0, 3, Rounding::down);
+}
+
+std::string IntegerSystem::Price_ShortFormat(double _price, std::string_view _icon) {
+    return ShortForm(Whole(_price), _icon, 0, 2, Rounding::up);
 }

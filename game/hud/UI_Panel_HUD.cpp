@@ -74,6 +74,7 @@ void UI_Panel_HUD::Start() {
     UpdateCoinsTxt();
     UpdateCrownsTxt();
     UpdateGemsTxt();
+    UpdateArchPointsTxt();
     if (!FindIfResourceShowed(0)) SpawnNewResourceText(0);
     eng::Invoke(
         this, "UpdateResourcesTxts_All", [this] { UpdateResourcesTxts_All(); }, 1.0f);
@@ -92,8 +93,9 @@ void UI_Panel_HUD::UpdateCoinsTxt() {
     DataContainer* d = Data();
     if (!d) return;
     if (text_coins) {
-        text_coins->text = IntegerSystem::Double_LargeFormat(d->coins, "coin", false) + "/" +
-                           IntegerSystem::Double_LargeFormat(d->coins_max, "none", false);
+        // Whole coins, rounded down as the shop charges (IntegerSystem::Whole).
+        text_coins->text = IntegerSystem::Balance_LargeFormat(d->coins, "coin") + "/" +
+                           IntegerSystem::Balance_LargeFormat(d->coins_max, "none");
         text_coins->color = CoinsAtCap() ? color_coins_full : color_coins_normal;
     }
     Play(feedback_updateCoin_txt);
@@ -102,14 +104,14 @@ void UI_Panel_HUD::UpdateCoinsTxt() {
 void UI_Panel_HUD::UpdateCrownsTxt() {
     DataContainer* d = Data();
     if (!d) return;
-    if (text_crowns) text_crowns->text = IntegerSystem::Double_ShortFormat(d->crowns, "crown", false, false);
+    if (text_crowns) text_crowns->text = IntegerSystem::Balance_ShortFormat(d->crowns, "crown");
     Play(feedback_updateCrown_txt);
 }
 
 void UI_Panel_HUD::UpdateGemsTxt() {
     DataContainer* d = Data();
     if (!d) return;
-    if (text_gems) text_gems->text = IntegerSystem::Double_ShortFormat(d->gems, "gem", false, false);
+    if (text_gems) text_gems->text = IntegerSystem::Balance_ShortFormat(d->gems, "gem");
     Play(feedback_updateGem_txt);
 }
 
@@ -126,9 +128,26 @@ void UI_Panel_HUD::UpdateEveryTxt() {
         for (size_t i = 0; i < d->resources.size(); ++i) UpdateResourceTxt(int32_t(i));
 }
 
-// Arch points have no counter on the HUD; the economy still asks.
-void UI_Panel_HUD::UpdateArchPointsTxt() {}
+// Every tile placed takes one construction point: the balance stays in sight over the board.
+void UI_Panel_HUD::UpdateArchPointsTxt() {
+    DataContainer* d = Data();
+    if (!d) return;
+    if (text_archPoints) text_archPoints->text = IntegerSystem::Balance_ShortFormat(d->archPoints, "archPoint");
+    Play(feedback_updateArchPoint_txt);
+}
+
 void UI_Panel_HUD::CantCollectArchPointsTxt() {}
+
+std::string UI_Panel_HUD::TaxIncomeText(double _coinsPerMin, bool _banksFull) {
+    if (_banksFull) return "Tax waits: banks full";
+    return "Tax +" + IntegerSystem::Balance_ShortFormat(_coinsPerMin, "none") + "<sprite=6>/min";
+}
+
+void UI_Panel_HUD::UpdateTaxIncomeTxt(int32_t _taxCollectors, double _coinsPerMin, bool _banksFull) {
+    const bool shown = _taxCollectors > 0;
+    if (taxIncome && taxIncome->activeSelf() != shown) taxIncome->SetActive(shown);
+    if (shown && text_taxIncome) text_taxIncome->text = TaxIncomeText(_coinsPerMin, _banksFull);
+}
 
 // ---- resource labels ----
 

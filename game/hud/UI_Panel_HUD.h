@@ -45,7 +45,11 @@ class UI_Panel_HUD : public eng::Component {
     eng::Text* text_coins = nullptr;
     eng::Text* text_crowns = nullptr;
     eng::Text* text_gems = nullptr;
-    eng::Text* text_archPoints = nullptr;  // arch points have no counter; never written
+    eng::Text* text_archPoints = nullptr;  // the construction points, by the button that offers more
+    // What the tax collectors bring in by themselves: a badge under the coin counter, shown once a
+    // tax collector stands.
+    eng::GameObject* taxIncome = nullptr;
+    eng::Text* text_taxIncome = nullptr;
     eng::Color color_coins_normal{1, 1, 1, 1};
     eng::Color color_coins_full = eng::Color::FromHex(0xFF4B3E);
 
@@ -88,6 +92,10 @@ class UI_Panel_HUD : public eng::Component {
     void UpdateEveryTxt();
     void UpdateArchPointsTxt();
     void CantCollectArchPointsTxt();
+    // The tax badge: hidden while no tax collector stands; else the coins per minute the covered
+    // groups pay by themselves, or that they wait while the banks are full.
+    void UpdateTaxIncomeTxt(int32_t _taxCollectors, double _coinsPerMin, bool _banksFull);
+    static std::string TaxIncomeText(double _coinsPerMin, bool _banksFull);
     // Whether the coin counter shows the banks as full (coins at or above the cap).
     bool CoinsAtCap() const;
 

@@ -85,8 +85,9 @@ void UI_Panel_Reward::OpenPanel() {
         reward_value = 0;
     }
     if (text_description) text_description->text = description;
-    // The kind goes in as the icon name and matches none, so the amount carries no icon.
-    std::string amount = "+" + IntegerSystem::Double_ShortFormat(reward_value, k, false, false);
+    // The kind goes in as the icon name and matches none, so the amount carries no icon. Whole
+    // units, as every balance shows (IntegerSystem::Whole).
+    std::string amount = "+" + IntegerSystem::Balance_ShortFormat(reward_value, k);
     if (IsTimeStep(k)) amount += "h";
     if (text_reward) text_reward->text = amount;
     eng::Invoke(

@@ -27,7 +27,8 @@ void HideThroughManager() {
     if (UI_Windows* w = UI_Windows::Instance()) w->Welcome_Panel_Hide();
 }
 
-std::string F(double amount) { return IntegerSystem::Double_LargeFormat(amount, "coin", false); }
+// Whole coins, as the coin counter shows them (IntegerSystem::Whole).
+std::string F(double amount) { return IntegerSystem::Balance_LargeFormat(amount, "coin"); }
 
 void Show(eng::Text* t, bool on) {
     if (t) t->gameObject()->SetActive(on);

@@ -14,13 +14,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/services/Log.h"
+#include "platform/time/Scheduler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
 
+// Prices show as they are charged: whole units (IntegerSystem::Whole).
 std::string Price(double _amount, Data_Building::Currency _currency) {
-    return IntegerSystem::Double_ShortFormat(_amount, Data_Building::CurrencyName(_currency), true, true);
+    return IntegerSystem::Price_ShortFormat(_amount, Data_Building::CurrencyName(_currency));
 }
 
 }  // namespace
@@ -49,6 +51,34 @@ int32_t UI_Button_AddCards_Base::UnlockCost() {
     LookUpReferences();
     if (!dataC || id < 0 || size_t(id) >= dataC->buildings_unlockCost.size()) return 0;
     return dataC->buildings_unlockCost[size_t(id)];
+}
+
+bool UI_Button_AddCards_Base::CanUnlock() {
+    LookUpReferences();
+    return dataC && IntegerSystem::CanPay(dataC->crowns, double(UnlockCost()));
+}
+
+void UI_Button_AddCards_Base::ShowMissing(int32_t _currency) {
+    if (panel_notifications)
+        panel_notifications->ShowNotificationSmall(
+            " 不够的 " + std::string(Data_Building::CurrencyName(Data_Building::Currency(_currency))) + "s");
+}
+
+void UI_Button_AddCards_Base::RefuseUnlock() {
+    ShowMissing(int32_t(Data_Building::Currency::crown));
+    if (!text_unlock_price) return;
+    flash_.Stop();
+    flash_ = eng::StartRoutine(this, FlashUnlockPrice());
+}
+
+eng::Routine UI_Button_AddCards_Base::FlashUnlockPrice() {
+    text_unlock_price->color = color_unlock_price_refused;
+    co_await eng::Seconds{kRefusedFlashSeconds};
+    text_unlock_price->color = color_unlock_price;
+}
+
+std::string UI_Button_AddCards_Base::PackSize(int32_t _id) const {
+    return ui_panel_addCards ? std::to_string(ui_panel_addCards->TilesInPack(_id)) : "";
 }
 
 int32_t UI_Button_AddCards_Base::UnlockedValue(int32_t _id) {
@@ -89,13 +119,12 @@ bool UI_Button_AddCards_Base::SetButtonCommon(int32_t _id) {
 bool UI_Button_AddCards_Base::CheckIfCanBuy() {
     LookUpReferences();
     if (!dataC || id < 0 || size_t(id) >= dataC->buildingsList.size()) return false;
-    if (!unlocked) return double(UnlockCost()) <= dataC->crowns;
+    if (!unlocked) return CanUnlock();
     const Data_Building& e = dataC->buildingsList[size_t(id)];
     // An overflowing price ("TOO MUCH") is never affordable.
-    if (!std::isfinite(e.actualPrice)) return false;
     switch (e.currency) {
-        case Data_Building::Currency::coin: return e.actualPrice <= dataC->coins;
-        case Data_Building::Currency::gem: return e.actualPrice <= dataC->gems;
+        case Data_Building::Currency::coin: return IntegerSystem::CanPay(dataC->coins, e.actualPrice);
+        case Data_Building::Currency::gem: return IntegerSystem::CanPay(dataC->gems, e.actualPrice);
         default: return false;
     }
 }
@@ -107,10 +136,7 @@ void UI_Button_AddCards_Base::ChooseGroup() {
     const Data_Building::Currency currency = dataC->buildingsList[size_t(id)].currency;
     if (!CheckIfCanBuy()) {
         // A locked type waits for crowns, whatever its packs cost.
-        const Data_Building::Currency missing = unlocked ? currency : Data_Building::Currency::crown;
-        if (panel_notifications)
-            panel_notifications->ShowNotificationSmall(" 不够的 " + std::string(Data_Building::CurrencyName(missing)) +
-                                                       "s");
+        ShowMissing(int32_t(unlocked ? currency : Data_Building::Currency::crown));
         PlayBuyFeedback(false);
         return;
     }
@@ -133,9 +159,9 @@ void UI_Button_AddCards_Base::ChooseGroup() {
         ui_panel_addCards->ChooseGroup(id);
     }
     if (currency == Data_Building::Currency::coin) {
-        if (tutorialDone) dataC->RemoveCoins(price);
+        if (tutorialDone) dataC->RemoveCoins(IntegerSystem::Charge(dataC->coins, price));
     } else if (currency == Data_Building::Currency::gem) {
-        dataC->RemoveGems(price);
+        dataC->RemoveGems(IntegerSystem::Charge(dataC->gems, price));
     }
     Data_Building& e = dataC->buildingsList[size_t(id)];
     e.buyedPacks += 1;
@@ -179,14 +205,13 @@ void UI_Button_AddCards_normal::SetUnlockBackground(bool _active) {
 
 void UI_Button_AddCards_normal::SetButton(int32_t _id) {
     if (!SetButtonCommon(_id)) return;
-    const Data_Building& e = dataC->buildingsList[size_t(_id)];
     const int32_t v = UnlockedValue(_id);
     auto colours = [this](bool _active) {
         const eng::Color c = _active ? color_txt_active : color_txt_inactive;
         if (text_price) text_price->color = c;
         if (text_nrOfTiles) text_nrOfTiles->color = c;
     };
-    const std::string packSize = std::to_string(e.tilesPackLvl + 5);
+    const std::string packSize = PackSize(_id);
     if (v == 0) {
         unlocked = false;
         Show(img_lock, true);
@@ -199,7 +224,7 @@ void UI_Button_AddCards_normal::SetButton(int32_t _id) {
             Show(text_unlock_price, true);
         }
         SetMainBackground(false);
-        SetUnlockBackground(double(UnlockCost()) <= dataC->crowns);
+        SetUnlockBackground(CanUnlock());
         Show(text_description, false);
         colours(false);
     } else if (v == 1) {
@@ -220,7 +245,7 @@ void UI_Button_AddCards_normal::SetButton(int32_t _id) {
         Show(img_icon ? img_icon->gameObject() : nullptr, available);
         Show(label_unlock, false);
         Show(label_upgrade, false);
-        if (text_nrOfTiles) text_nrOfTiles->text = "1";
+        if (text_nrOfTiles) text_nrOfTiles->text = PackSize(_id);
         Show(text_unlock_price, false);
         SetMainBackground(available);
         Show(text_description, true);
@@ -241,8 +266,9 @@ void UI_Button_AddCards_normal::UnlockUpgradeButton() {
         return;
     }
     // Only a locked type is bought open; a bonus entry waits for its type.
-    if (UnlockedValue(id) != 0 || double(UnlockCost()) > dataC->crowns) {
+    if (UnlockedValue(id) != 0 || !CanUnlock()) {
         eng::Feedback::Default().Play(feedback_button_u_inactive);
+        if (UnlockedValue(id) == 0) RefuseUnlock();
         return;
     }
     Unlock();
@@ -259,7 +285,6 @@ void UI_Button_AddCards::SetBackground(bool _active) {
 
 void UI_Button_AddCards::SetButton(int32_t _id) {
     if (!SetButtonCommon(_id)) return;
-    const Data_Building& e = dataC->buildingsList[size_t(_id)];
     Show(text_profit, _id == 14);
     Show(text_profit_desc, _id == 14);
     Show(label_upgrade, false);
@@ -274,7 +299,7 @@ void UI_Button_AddCards::SetButton(int32_t _id) {
         Show(img_lock, true);
         Show(img_icon ? img_icon->gameObject() : nullptr, false);
         Show(label_unlock, true);
-        if (text_nrOfTiles) text_nrOfTiles->text = std::to_string(e.tilesPackLvl + 5);
+        if (text_nrOfTiles) text_nrOfTiles->text = PackSize(_id);
         if (text_unlock_price) {
             text_unlock_price->text = Price(UnlockCost(), Data_Building::Currency::crown);
             Show(text_unlock_price, true);
@@ -288,7 +313,7 @@ void UI_Button_AddCards::SetButton(int32_t _id) {
         Show(img_lock, !available);
         Show(img_icon ? img_icon->gameObject() : nullptr, available);
         Show(label_unlock, false);
-        if (text_nrOfTiles) text_nrOfTiles->text = "1";
+        if (text_nrOfTiles) text_nrOfTiles->text = PackSize(_id);
         if (v == 2) Show(text_unlock_price, false);
         SetBackground(available);
         Show(text_description, true);
@@ -305,6 +330,10 @@ void UI_Button_AddCards::UnlockButton() {
     if (!ui_panel_addCards || !ui_panel_addCards->panelOpened || !dataC) return;
     if (id < 0 || size_t(id) >= dataC->buildingsList.size()) return;
     // Only a locked entry is bought open; a bonus entry waits for its type.
-    if (unlocked || UnlockedValue(id) != 0 || double(UnlockCost()) > dataC->crowns) return;
+    if (unlocked || UnlockedValue(id) != 0) return;
+    if (!CanUnlock()) {
+        RefuseUnlock();
+        return;
+    }
     Unlock();
 }

@@ -7,6 +7,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/time/Routine.h"
+#include "platform/time/RoutineHandle.h"
 
 namespace eng {
 class Button;
@@ -42,6 +44,10 @@ class UI_Button_AddCards_Base : public eng::Component {
     eng::Text* text_nrOfTiles = nullptr;
     eng::Color color_txt_active{1, 1, 1, 1};
     eng::Color color_txt_inactive{0.6f, 0.6f, 0.6f, 1};
+    // The unlock price, and the red it flashes when the crowns do not cover it.
+    eng::Color color_unlock_price{1, 1, 1, 1};
+    eng::Color color_unlock_price_refused{1.0f, 0.29f, 0.24f, 1};
+    static constexpr float kRefusedFlashSeconds = 0.8f;
 
     DataContainer* dataC = nullptr;
     UI_Panel_AddCards* ui_panel_addCards = nullptr;
@@ -61,6 +67,10 @@ class UI_Button_AddCards_Base : public eng::Component {
 
     // The unlock cost of the entry in crowns (0 when the table has no slot for it).
     int32_t UnlockCost();
+    // Whether the crowns cover the unlock cost.
+    bool CanUnlock();
+    // The unlock price shows red for a moment after a refused unlock.
+    bool UnlockPriceFlashing() const { return flash_.IsRunning(); }
 
   protected:
     void LookUpReferences();
@@ -70,9 +80,20 @@ class UI_Button_AddCards_Base : public eng::Component {
     int32_t UnlockedValue(int32_t _id);
     int32_t BonusUnlockedValue(int32_t _id);
     void Unlock();
+    // A tap on the unlock control of a locked type whose unlock the crowns do not cover: the
+    // crowns are missing, said as for a pack, and the unlock price flashes red.
+    void RefuseUnlock();
+    // Tells the player which currency is short.
+    void ShowMissing(int32_t _currency);
     virtual void PlayBuyFeedback(bool _active) = 0;
     void Show(eng::GameObject* _obj, bool _on);
     void Show(eng::Text* _text, bool _on);
+    // What the pack count shows: the tiles a purchase of the entry puts into the stack now.
+    std::string PackSize(int32_t _id) const;
+
+  private:
+    eng::Routine FlashUnlockPrice();
+    eng::RoutineHandle flash_;
 };
 
 class UI_Button_AddCards_normal : public UI_Button_AddCards_Base {

@@ -37,6 +37,11 @@ int32_t UI_Card_Upgrade::Level() const {
     }
 }
 
+bool UI_Card_Upgrade::AtHighestLevel() const {
+    return type == buildCost && dataC && id >= 0 && size_t(id) < dataC->buildingsList.size() &&
+           !dataC->CanUpgradeBuildCost(id);
+}
+
 void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
     LookUpReferences();
     id = _id;
@@ -64,7 +69,8 @@ void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
             dataC->RecalculateBuildCostUpgradeCost(_id);
             title = "成本    ";
             lvl = "Lvl " + std::to_string(e.buildCostLvl);
-            value = IntegerSystem::Double_ShortFormat(e.actualPrice, "none", true, false);
+            // The pack price as the shop charges it.
+            value = IntegerSystem::Price_ShortFormat(e.actualPrice, "none");
             change = "-10%";
             actualPrice = e.buildCost_actualUpgradePrice;
             icon = sprite_icon_reduce;
@@ -79,11 +85,17 @@ void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
             icon2 = sprite_icon_tiles;
             break;
     }
+    if (AtHighestLevel()) {
+        lvl += " (max)";
+        change = "";
+    }
     if (text_title) text_title->text = title;
     if (text_lvl) text_lvl->text = lvl;
     if (text_value) text_value->text = value;
     if (text_value_change) text_value_change->text = change;
-    if (text_price) text_price->text = IntegerSystem::Double_ShortFormat(actualPrice, "coin", true, false);
+    if (text_price)
+        text_price->text =
+            AtHighestLevel() ? std::string(kMaxLevelPrice) : IntegerSystem::Price_ShortFormat(actualPrice, "coin");
     if (img_icon) img_icon->sprite = icon;
     if (img_icon_2) img_icon_2->sprite = icon2;
 }
@@ -93,9 +105,14 @@ void UI_Card_Upgrade::ButtonUpgrade() {
     if (!dataC || id < 0 || size_t(id) >= dataC->buildingsList.size()) return;
     // The price is worked out again first: the card may show an older fill.
     SetCard(id, type);
-    const bool open = type != buildCost || dataC->CanUpgradeBuildCost(id);
-    if (open && std::isfinite(actualPrice) && actualPrice >= 0 && dataC->coins >= actualPrice) {
-        dataC->RemoveCoins(actualPrice);
+    if (AtHighestLevel()) {
+        // Coins would not help: say so, not that they are short.
+        eng::Feedback::Default().Play(feedback_tap_inactive);
+        if (panel_notifications) panel_notifications->ShowNotificationSmall(kMaxLevelNotice);
+        return;
+    }
+    if (IntegerSystem::CanPay(dataC->coins, actualPrice)) {
+        dataC->RemoveCoins(IntegerSystem::Charge(dataC->coins, actualPrice));
         Data_Building& e = dataC->buildingsList[size_t(id)];
         switch (type) {
             case production: e.lvl += 1; break;

@@ -37,8 +37,15 @@ class UI_Card_Upgrade : public eng::Component {
     std::string feedback_tap_active = "upgrade_tap_active";
     std::string feedback_tap_inactive = "upgrade_tap_inactive";
 
+    // What a card at its kind's highest level says instead of a price, and the line a tap on it
+    // shows (only the build cost has a highest level: a tenth off per level, at most nine).
+    static constexpr const char* kMaxLevelPrice = "Max level";
+    static constexpr const char* kMaxLevelNotice = "Highest level reached";
+
     void SetCard(int32_t _id, int32_t _type);
     void ButtonUpgrade();
+    // The card's kind can go no higher for its entry: nothing is for sale.
+    bool AtHighestLevel() const;
 
     // The card's level as stored on the entry (0 when the card shows nothing).
     int32_t Level() const;

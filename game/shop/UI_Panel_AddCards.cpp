@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/economy/DataContainer.h"
+#include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/shop/UI_Button_AddCards.h"
@@ -286,6 +287,18 @@ bool UI_Panel_AddCards::UpgradeViewShown() const {
 
 // ---- buying ----
 
+namespace {
+constexpr int32_t kTutorialPackTiles = 3;
+}
+
+int32_t UI_Panel_AddCards::TilesInPack(int32_t _id) const {
+    if (!dataC || _id < 0 || size_t(_id) >= dataC->buildingsList.size()) return 0;
+    if (InitTutorialDone() != 1 && _id == 0) return kTutorialPackTiles;
+    const Data_Building& e = dataC->buildingsList[size_t(_id)];
+    if (e.buildingType != Data_Building::BuildingType::normal) return 1;
+    return e.tilesPackLvl + 5 * dataC->firstTimeBuild + 5;
+}
+
 void UI_Panel_AddCards::ChooseGroup(int32_t _id) {
     LookUpReferences();
     if (!dataC || !ui_hexTiles_stack_new) return;
@@ -296,7 +309,7 @@ void UI_Panel_AddCards::ChooseGroup(int32_t _id) {
         if (e.buildingType != Data_Building::BuildingType::normal) {
             ui_hexTiles_stack_new->AddNewCard(_id, 0, -1, -1, false);
         } else {
-            const int32_t n = e.tilesPackLvl + 5 * dataC->firstTimeBuild + 5;
+            const int32_t n = TilesInPack(_id);
             const int32_t shapes = std::min(5, int32_t(e.tiles_prefabs.size()));
             for (int32_t i = 0; i < n && shapes > 0; ++i)
                 ui_hexTiles_stack_new->CreateCardWithAttachedNodes(_id, eng::Random::Default().Range(0, shapes));
@@ -328,7 +341,7 @@ void UI_Panel_AddCards::AddFreeTiles() {
 bool UI_Panel_AddCards::CheckIfCanBuy() {
     if (!dataC) return false;
     for (const Data_Building& e : dataC->buildingsList)
-        if (e.actualPrice <= dataC->coins) return true;
+        if (IntegerSystem::CanPay(dataC->coins, e.actualPrice)) return true;
     return false;
 }
 
@@ -337,7 +350,8 @@ bool UI_Panel_AddCards::CheckIfCanUnlock() {
     const size_t n =
         std::min({dataC->buildingsList.size(), dataC->buildingsUnlocked.size(), dataC->buildings_unlockCost.size()});
     for (size_t i = 0; i < n; ++i)
-        if (dataC->buildingsUnlocked[i] == 0 && double(dataC->buildings_unlockCost[i]) <= dataC->crowns) return true;
+        if (dataC->buildingsUnlocked[i] == 0 && IntegerSystem::CanPay(dataC->crowns, dataC->buildings_unlockCost[i]))
+            return true;
     return false;
 }
 

@@ -97,6 +97,10 @@ class UI_Panel_AddCards : public UI_PanelShell {
     void SpawnButton(int32_t _id, int32_t _basic);
     void UpdateScrollRect(int32_t _basic);
     void ChooseGroup(int32_t _id);
+    // The tiles a purchase of entry `_id` puts into the stack now: the tutorial's pack of houses
+    // three, a special or bonus pack one, a normal pack tilesPackLvl + 5 and five more for the
+    // first pack after the tutorial. The buttons show it and ChooseGroup gives it.
+    int32_t TilesInPack(int32_t _id) const;
     // Three free tiles of entry 0, each of a random shape and without an attached node. Nothing is
     // charged and the panel stays as it is.
     void AddFreeTiles();

@@ -434,7 +434,8 @@ TEST_F(UpgradeTest, TheThreeKindsShowTheirValuesAndRaiseTheirLevels) {
     app.Advance(0.6);
     EXPECT_FALSE(shop().UpgradeViewShown());
     EXPECT_EQ(Normal(0)->text_price->text, "<sprite=6>18");
-    EXPECT_EQ(Normal(0)->text_nrOfTiles->text, "6");
+    // One more tile per pack, and the first pack after the tutorial still holds five more.
+    EXPECT_EQ(Normal(0)->text_nrOfTiles->text, "11");
 }
 
 TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
@@ -459,11 +460,21 @@ TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
     app.Advance(0.6);
     ASSERT_TRUE(TapPart(kBasic, 0, "Side"));
     app.Advance(0.6);
-    EXPECT_EQ(Card(1).text_price->text, "TOO MUCH");
+    // The card says it is at its highest level, and so does a tap: no word of missing coins.
+    const std::string maxLvl = "Lvl " + std::to_string(data().buildCost_maxLvl) + " (max)";
+    EXPECT_EQ(Card(1).text_price->text, UI_Card_Upgrade::kMaxLevelPrice);
+    EXPECT_EQ(Card(1).text_lvl->text, maxLvl);
+    EXPECT_EQ(Card(1).text_value_change->text, "");
+    EXPECT_FALSE(drv.State(kSheet + "/Upgrades/Cards/Card1/Buy/Text").active);  // no "Upgrade" caption
+    app.Advance(1.5);                                                           // the last notice has gone
+    const int refusals = Plays("upgrade_tap_inactive");
     ASSERT_TRUE(Buy(1));
     EXPECT_EQ(data().coins, 1e30);
     EXPECT_EQ(data().buildingsList[0].buildCostLvl, data().buildCost_maxLvl);
     EXPECT_GT(data().buildingsList[0].actualPrice, 0);
+    EXPECT_EQ(Plays("upgrade_tap_inactive"), refusals + 1);
+    EXPECT_EQ(notes().text(), UI_Card_Upgrade::kMaxLevelNotice);  // showing now
+    EXPECT_EQ(Card(1).text_lvl->text, maxLvl);
 }
 
 TEST_F(UpgradeTest, SwitchingBackAndForthQuicklyKeepsOneHalfShown) {
@@ -536,6 +547,156 @@ TEST_F(ShopTest, ABonusEntryWaitsForItsTypeAndIsNotBoughtOpen) {
     grove->UnlockButton();                            // not even from code
     EXPECT_EQ(data().buildingsUnlocked[16], 2);
     EXPECT_EQ(data().crowns, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// What a label reads without its markup, kept to digits, points and slashes ("33/150").
+std::string Number(const std::string& plain) {
+    std::string n;
+    for (char c : plain)
+        if ((c >= '0' && c <= '9') || c == '.' || c == '/' || c == '-') n += c;
+    return n;
+}
+
+// Fractional prices and balances (float multipliers, stored fractional coins) read as whole coins
+// rounded down, and a purchase charges exactly the number the player read.
+TEST_F(UpgradeTest, PricesAndBalancesAreWholeCoinsAndWhatIsShownIsCharged) {
+    struct Case {
+        const char* name;
+        bool upgrade;  // the houses' production upgrade, else a houses pack
+        double coins;
+        std::string hud, balanceRow, price;  // as read: the counter, the shop's row, the button
+        bool bought;
+        double after;
+        std::string hudAfter;
+    };
+    // A pack of 20 x 1.69 = 33.8 coins; a production upgrade of 40 x 1.37 = 54.8 coins.
+    const Case cases[] = {
+        {"pack, coins cover the whole price", false, 33.5, "33/150", "33", "33", true, 0.5, "0/150"},
+        {"pack, exactly the whole price", false, 33, "33/150", "33", "33", true, 0, "0/150"},
+        {"pack, a hair under a whole coin", false, 32.99, "32/150", "32", "33", false, 32.99, "32/150"},
+        {"upgrade, coins cover the whole price", true, 54.9, "54/150", "54", "54", true, 0.9, "0/150"},
+        {"upgrade, short of the whole price", true, 53.97, "53/150", "53", "54", false, 53.97, "53/150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        data().firstTimeBuild = 0;
+        data().buildings_priceMultiplier[0] = 1.69f;
+        data().buildingsList[0].buyedPacks = 1;
+        data().buildings_upgradepriceMultiplier[0] = 1.37f;
+        data().buildingsList[0].lvl = 1;
+        data().RemoveCoins(data().coins - c.coins);
+        ASSERT_DOUBLE_EQ(data().coins, c.coins);
+        app.Step(1);
+        EXPECT_EQ(Number(drv.State("Canvas/HUD/Top/Coins/Text").plainText), c.hud);
+        if (c.upgrade) ASSERT_TRUE(OpenUpgrades(0));
+        else ASSERT_TRUE(OpenShop());
+        EXPECT_EQ(Number(drv.State(kSheet + "/BalanceHolder/Balance/Coins").plainText), c.balanceRow);
+        const std::string pricePath = c.upgrade ? kSheet + "/Upgrades/Cards/Card0/Buy/Price" : kBasic + "0/Main/Price";
+        EXPECT_EQ(Number(drv.State(pricePath).plainText), c.price);
+        const size_t notesBefore = notes().messages.size();
+        if (c.upgrade) ASSERT_TRUE(Buy(0));
+        else ASSERT_TRUE(TapPart(kBasic, 0, "Main"));
+        EXPECT_NEAR(data().coins, c.after, 1e-9);
+        EXPECT_EQ(c.upgrade ? data().buildingsList[0].lvl == 2 : Tiles() > 0, c.bought);
+        if (!c.bought) {
+            ASSERT_EQ(notes().messages.size(), notesBefore + 1);
+            EXPECT_EQ(notes().messages.back(), c.upgrade ? "金币不足    " : " 不够的 coins");
+        }
+        app.Step(1);
+        EXPECT_EQ(Number(drv.State("Canvas/HUD/Top/Coins/Text").plainText), c.hudAfter);
+    }
+}
+
+// The pack count on a button is what a purchase puts into the stack.
+TEST_F(ShopTest, TheButtonShowsTheTilesThePackGives) {
+    struct Case {
+        const char* name;
+        bool inTutorial;
+        int firstTimeBuild, tilesPackLvl;
+        const std::string* page;
+        int id;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"the tutorial's pack", true, 1, 0, &kBasic, 0, "3"},
+        {"the first pack after the tutorial", false, 1, 0, &kBasic, 0, "10"},
+        {"a later pack", false, 0, 0, &kBasic, 0, "5"},
+        {"a first pack two tile-pack levels up", false, 1, 2, &kBasic, 0, "12"},
+        {"a special pack", false, 1, 0, &kSpecial, 13, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        data().coins = 1000;
+        data().firstTimeBuild = c.firstTimeBuild;
+        data().buildingsList[0].tilesPackLvl = c.tilesPackLvl;
+        if (c.inTutorial) {
+            tutorial().initTutorialDone = 0;
+            tutorial().tutNr = 1;  // opening the shop brings the pack's step
+        }
+        ASSERT_TRUE(OpenShop());
+        if (c.page == &kSpecial) {
+            ASSERT_TRUE(drv.TapWidget(kSheet + "/List/TabSpecial"));
+            app.Advance(0.1);
+        }
+        ScrollTo(*c.page, c.id);
+        EXPECT_EQ(drv.State(*c.page + std::to_string(c.id) + "/Main/Pack/Count").plainText, c.shown);
+        ASSERT_TRUE(TapPart(*c.page, c.id, "Main"));
+        EXPECT_EQ(std::to_string(Tiles()), c.shown);
+    }
+}
+
+// An unlock the crowns do not cover is answered: the crowns are said to be missing, the unlock
+// price flashes red, and nothing is unlocked or charged.
+TEST_F(ShopTest, AnUnlockWithoutCrownsSaysSo) {
+    struct Case {
+        const char* name;
+        const std::string* page;
+        int id;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"a normal type's unlock part", &kBasic, 1, "Side"},
+        {"a special type's lock", &kSpecial, 13, "Lock"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        data().buildingsUnlocked[13] = 0;  // the bank locked, to be bought open for 30 crowns
+        data().buildings_unlockCost[13] = 30;
+        data().crowns = 9;  // forest costs 10
+        ASSERT_TRUE(OpenShop());
+        if (c.page == &kSpecial) {
+            ASSERT_TRUE(drv.TapWidget(kSheet + "/List/TabSpecial"));
+            app.Advance(0.1);
+        }
+        UI_Button_AddCards_Base* b = c.page == &kSpecial ? static_cast<UI_Button_AddCards_Base*>(Special(c.id))
+                                                         : static_cast<UI_Button_AddCards_Base*>(Normal(c.id));
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->text_unlock_price->gameObject()->activeInHierarchy());
+        const eng::Color white = b->text_unlock_price->color;
+        const size_t notesBefore = notes().messages.size();
+        ASSERT_TRUE(TapPart(*c.page, c.id, c.part));
+        EXPECT_EQ(data().buildingsUnlocked[size_t(c.id)], 0);
+        EXPECT_EQ(data().crowns, 9);
+        ASSERT_EQ(notes().messages.size(), notesBefore + 1);
+        EXPECT_EQ(notes().text(), " 不够的 crowns");
+        EXPECT_TRUE(b->UnlockPriceFlashing());
+        EXPECT_GT(b->text_unlock_price->color.r, 0.9f);
+        EXPECT_LT(b->text_unlock_price->color.g, 0.5f);
+        app.Advance(1.0);
+        EXPECT_FALSE(b->UnlockPriceFlashing());
+        EXPECT_EQ(b->text_unlock_price->color.g, white.g);
+        // With the crowns it unlocks as before.
+        data().AddCrowns(100);
+        ASSERT_TRUE(TapPart(*c.page, c.id, c.part));
+        EXPECT_EQ(data().buildingsUnlocked[size_t(c.id)], 1);
+    }
 }
 
 }  // namespace

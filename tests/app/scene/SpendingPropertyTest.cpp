@@ -1,5 +1,6 @@
 // Random sequences of purchases, unlocks, upgrades and replacements from random starting states:
-// no balance ever goes below zero, and every price shown is a positive finite amount or "TOO MUCH".
+// no balance ever goes below zero, and every price shown is a positive finite amount or "TOO MUCH"
+// (or "Max level" on an upgrade that can go no higher).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,9 +82,11 @@ class SpendingProperty : public GameSceneTest {
             CheckPrice(b->text_price->text, d.buildingsList[size_t(b->id)].actualPrice,
                        "pack " + std::to_string(b->id));
         if (UI_Panel_UpgradeTiles* u = UI_Panel_UpgradeTiles::Instance())
-            for (UI_Card_Upgrade* c : {u->card_0, u->card_1, u->card_2})
-                if (!c->text_price->text.empty())
+            for (UI_Card_Upgrade* c : {u->card_0, u->card_1, u->card_2}) {
+                if (c->AtHighestLevel()) EXPECT_EQ(c->text_price->text, UI_Card_Upgrade::kMaxLevelPrice);
+                else if (!c->text_price->text.empty())
                     CheckPrice(c->text_price->text, c->actualPrice, "upgrade " + std::to_string(c->type));
+            }
     }
 };
 

@@ -150,15 +150,16 @@ TEST_F(EconomyScene, CurrencyOperationsChangeTheFieldAndNotify) {
     const std::string c29 = "29/100", r0 = "0", g10 = "10";
     const Case cases[] = {
         {"AddCoins(int)", [](DataContainer& d) { d.AddCoins(int32_t(5)); }, coins, 5, "34/100", r0, g10, false},
-        {"AddCoins(double)", [](DataContainer& d) { d.AddCoins(2.5); }, coins, 2.5, "37/100", r0, g10, false},
-        {"RemoveCoins(int)", [](DataContainer& d) { d.RemoveCoins(int32_t(4)); }, coins, -4, "33/100", r0, g10, true},
+        {"AddCoins(double)", [](DataContainer& d) { d.AddCoins(2.5); }, coins, 2.5, "36/100", r0, g10,
+         false},  // 36.5: whole coins, down
+        {"RemoveCoins(int)", [](DataContainer& d) { d.RemoveCoins(int32_t(4)); }, coins, -4, "32/100", r0, g10, true},
         {"RemoveCoins(double)", [](DataContainer& d) { d.RemoveCoins(1.25); }, coins, -1.25, "31/100", r0, g10, true},
         {"AddCrowns", [](DataContainer& d) { d.AddCrowns(6); }, crowns, 6, "31/100", "6", g10, false},
         {"RemoveCrowns", [](DataContainer& d) { d.RemoveCrowns(2); }, crowns, -2, "31/100", "4", g10, false},
-        {"AddGems", [](DataContainer& d) { d.AddGems(1.5); }, gems, 1.5, "31/100", "4", "12", false},
-        {"RemoveGems(int)", [](DataContainer& d) { d.RemoveGems(int32_t(3)); }, gems, -3, "31/100", "4", "9", false},
+        {"AddGems", [](DataContainer& d) { d.AddGems(1.5); }, gems, 1.5, "31/100", "4", "11", false},
+        {"RemoveGems(int)", [](DataContainer& d) { d.RemoveGems(int32_t(3)); }, gems, -3, "31/100", "4", "8", false},
         {"RemoveGems(double)", [](DataContainer& d) { d.RemoveGems(0.5); }, gems, -0.5, "31/100", "4", "8", false},
-        // Arch points have no counter: the three stay as they were.
+        // Construction points leave the three counters as they were.
         {"AddArchPoints", [](DataContainer& d) { d.AddArchPoints(25); }, arch, 25, "31/100", "4", "8", false},
         {"RemoveArchPoints", [](DataContainer& d) { d.RemoveArchPoints(1); }, arch, -1, "31/100", "4", "8", false},
     };

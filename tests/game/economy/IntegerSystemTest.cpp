@@ -152,3 +152,76 @@ TEST(IntegerSystemDigits, LeastSignificantFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Prices and balances are read, compared and paid in whole units, rounded down; float noise
+// under a whole number counts as that number.
+TEST(IntegerSystemWhole, RoundsDownForgivingSinglePrecisionNoise) {
+    const struct {
+        double amount, whole;
+    } cases[] = {
+        {33.8, 33},
+        {double(20.0f * 1.69f), 33},  // 33.799999...
+        {43.94, 43},
+        {699.9999955296516, 700},  // a tenth off 1 000 three times, in single precision
+        {double(26.0f) - 2e-6, 26},
+        {25.99, 25},
+        {0.5, 0},
+        {0, 0},
+        {-0.5, -1},
+        {999999.9, 999999},  // forgiving is bounded: never a tenth of a coin
+        {1e9 - 0.004, 1e9},
+        {999999999.5, 999999999},
+        {1e15 + 0.5, 1e15},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IntegerSystem::Whole(c.amount), c.whole) << c.amount;
+    EXPECT_EQ(IntegerSystem::Whole(kInf), kInf);
+}
+
+TEST(IntegerSystemWhole, AffordableExactlyWhenTheShownBalanceCoversTheShownPrice) {
+    const struct {
+        double balance, price;
+        bool canPay;
+        double charge;
+    } cases[] = {
+        {33.5, 33.8, true, 33},                 // reads 33 and 33: bought for 33
+        {32.99, 33.8, false, 0},                // reads 32 and 33
+        {33, 33, true, 33},                     // exactly
+        {699.9999995, 700, true, 699.9999995},  // noise under the price: taken to zero, not below
+        {1e30, kInf, false, 0},                 // "TOO MUCH" is never paid
+        {100, -5, false, 0},                    // nor a negative price
+        {std::nan(""), 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IntegerSystem::CanPay(c.balance, c.price), c.canPay) << c.balance << " for " << c.price;
+        if (c.canPay) {
+            EXPECT_EQ(IntegerSystem::Charge(c.balance, c.price), c.charge) << c.balance << " for " << c.price;
+            EXPECT_GE(c.balance - IntegerSystem::Charge(c.balance, c.price), 0);
+        }
+    }
+}
+
+// From a million on only a mantissa shows: balances cut down, prices rounded up, so a shown
+// balance at least the shown price means the price is covered.
+TEST(IntegerSystemWhole, BalanceAndPriceTexts) {
+    const struct {
+        double amount;
+        const char* balance;  // short form, gems
+        const char* price;    // short form, coins
+        const char* counter;  // long form, coins
+    } cases[] = {
+        {33.8, "<sprite=14> 33", "<sprite=6>33", "<sprite=6> 33<color=#2AC566></color>"},
+        {999999.9, "<sprite=14> 999 999", "<sprite=6>999 999", "<sprite=6> 999 999<color=#2AC566></color>"},
+        {1239999, "<sprite=14> 1.23 M", "<sprite=6>1.24 M", "<sprite=6> 1.239<color=#2AC566> millions</color>"},
+        {1230000, "<sprite=14> 1.23 M", "<sprite=6>1.23 M", "<sprite=6> 1.23<color=#2AC566> millions</color>"},
+        {kInf, "TOO MUCH", "TOO MUCH", "TOO MUCH"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IntegerSystem::Balance_ShortFormat(c.amount, "gem"), c.balance) << c.amount;
+        EXPECT_EQ(IntegerSystem::Price_ShortFormat(c.amount, "coin"), c.price) << c.amount;
+        EXPECT_EQ(IntegerSystem::Balance_LargeFormat(c.amount, "coin"), c.counter) << c.amount;
+    }
+}
+
+}  // namespace
