@@ -94,10 +94,13 @@ const char* kCanvas = "#canvas";
 
 float PixelRatio() { return float(g.width) / float(std::max(1.0, g.cssW)); }
 
-// Canvas-relative CSS pixels (y down) -> screen points (drawing-buffer pixels, y up).
+// Canvas-relative CSS pixels (y down) -> screen points (drawing-buffer pixels, y up, from the
+// corner of the game's area: the page gives the canvas a phone's shape, and should it not, the
+// front end letterboxes the game inside it).
 eng::Vec2 ToScreen(double cssX, double cssY) {
     float k = PixelRatio();
-    return {float(cssX) * k, float(g.height) - float(cssY) * k};
+    const orvale::GameArea area = orvale::GameAreaIn(g.width, g.height);
+    return {float(cssX) * k - float(area.x), float(g.height) - float(cssY) * k - float(area.y)};
 }
 
 void ResumeAudioOnce() {
