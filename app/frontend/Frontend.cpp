@@ -69,9 +69,9 @@ bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error) {
 
 GameArea GameAreaIn(int windowWidth, int windowHeight) {
     const int w = std::max(1, windowWidth), h = std::max(1, windowHeight);
-    // Up to 3:4 the whole window; wider, a 9:16 column (never wider than the window).
+    // Up to 3:4 the whole window; wider, a column of a phone's shape (390 x 844 points).
     if (int64_t(w) * 4 <= int64_t(h) * 3) return {0, 0, w, h};
-    const int column = std::clamp(int((int64_t(h) * 9 + 8) / 16), 1, w);
+    const int column = std::clamp(int((int64_t(h) * 390 + 422) / 844), 1, w);
     return {(w - column) / 2, 0, column, h};
 }
 

@@ -35,9 +35,10 @@ bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error);
 
 // Where the game draws in a window of the given size. The game is laid out for a phone held
 // upright: a window up to 3:4 wide (a phone, a tablet upright) is all game; a wider one (a
-// desktop window, a turned screen) shows it as a 9:16 column the window's height tall in its
-// middle, with bars at the sides, so the interface keeps the proportions and the text size it has
-// on a phone of that height instead of a strip of tiny counters across a wide sea.
+// desktop window, a turned screen) shows it as a column of a phone's shape (390 x 844) the
+// window's height tall in its middle, with bars at the sides, so the interface keeps the
+// proportions and the text size it has on a phone instead of a strip of tiny counters across a
+// wide sea.
 struct GameArea {
     int x = 0, y = 0, width = 0, height = 0;  // framebuffer pixels, bottom-left origin
     bool Letterboxed(int windowWidth, int windowHeight) const {

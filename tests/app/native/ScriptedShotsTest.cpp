@@ -84,7 +84,8 @@ TEST_F(ScriptedShotsTest, ThePictureFollowsTheScriptedGame) {
     EXPECT_GT(fs::file_size(file), 1000u);
 }
 
-// A window wider than 3:4 shows the game as a 9:16 column the window's height tall, between bars:
+// A window wider than 3:4 shows the game as a column of a phone's shape (390 x 844) the window's
+// height tall, between bars:
 // the game inside is the one a phone-shaped screen of that height shows (the same layout, the same
 // text size). A window no wider than 3:4 is all game.
 TEST_F(ScriptedShotsTest, AWideWindowShowsTheGameAsAPhoneShapedColumnBetweenBars) {
@@ -93,10 +94,11 @@ TEST_F(ScriptedShotsTest, AWideWindowShowsTheGameAsAPhoneShapedColumnBetweenBars
         int columnX, columnWidth;
     };
     const Case cases[] = {
-        {1600, 900, 547, 506},   // a desktop window
-        {900, 900, 197, 506},    // a square one
-        {1920, 1080, 656, 608},  // a full-HD screen
-        {506, 900, 0, 506},      // already phone-shaped
+        {1600, 900, 592, 416},   // a desktop window
+        {900, 900, 242, 416},    // a square one
+        {1920, 1080, 710, 499},  // a full-HD screen
+        {416, 900, 0, 416},      // already phone-shaped
+        {675, 900, 0, 675},      // 3:4, a tablet upright
     };
     auto counters = [](orvale::ScriptedShots& shots) {
         const json a = json::parse(shots.Run(R"({"cmd":"widget","path":"Canvas/HUD/Top/Coins"})"));
