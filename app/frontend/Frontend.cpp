@@ -1,6 +1,8 @@
 #include "app/frontend/Frontend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -65,6 +67,14 @@ bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error) {
     return true;
 }
 
+GameArea GameAreaIn(int windowWidth, int windowHeight) {
+    const int w = std::max(1, windowWidth), h = std::max(1, windowHeight);
+    // Up to 3:4 the whole window; wider, a column of a phone's shape (390 x 844 points).
+    if (int64_t(w) * 4 <= int64_t(h) * 3) return {0, 0, w, h};
+    const int column = std::clamp(int((int64_t(h) * 390 + 422) / 844), 1, w);
+    return {(w - column) / 2, 0, column, h};
+}
+
 Frontend::Frontend() = default;
 
 Frontend::~Frontend() {
@@ -82,9 +92,10 @@ bool Frontend::Init(const std::string& assetDir, int width, int height) {
     eng::Audio::Init();
     eng::Audio::AttachMixer(eng::SoundMixer::Default());  // the game's sounds, one master volume
     if (!renderer_.Init(assetDir)) return false;
-    engine_.app().screenWidth = width;
-    engine_.app().screenHeight = height;
-    engine_.app().safeArea = {0, 0, float(width), float(height)};
+    const GameArea area = GameAreaIn(width, height);
+    engine_.app().screenWidth = area.width;
+    engine_.app().screenHeight = area.height;
+    engine_.app().safeArea = {0, 0, float(area.width), float(area.height)};
     events_ = std::make_unique<eng::EventSystem>(engine_);
     // The game saves into the store the front end was given (SQLite natively, the browser's storage
     // on the web); without one, into a store in memory that lasts as long as the front end.
@@ -107,10 +118,11 @@ bool Frontend::Open(StartScene which, std::string& error) {
 
 void Frontend::Frame(double dt, int width, int height) {
     eng::Application& app = engine_.app();
-    if (app.screenWidth != width || app.screenHeight != height) {
-        app.screenWidth = width;
-        app.screenHeight = height;
-        app.safeArea = {0, 0, float(width), float(height)};
+    const GameArea area = GameAreaIn(width, height);
+    if (app.screenWidth != area.width || app.screenHeight != area.height) {
+        app.screenWidth = area.width;
+        app.screenHeight = area.height;
+        app.safeArea = {0, 0, float(area.width), float(area.height)};
     }
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -118,7 +130,8 @@ void Frontend::Frame(double dt, int width, int height) {
     auto t0 = Clock::now();
     engine_.Step(dt);
     auto t1 = Clock::now();
-    if (eng::Scene* s = engine_.scene()) renderer_.Render(*s, width, height);
+    if (area.Letterboxed(width, height)) renderer_.Clear(width, height, kLetterboxBars);
+    if (eng::Scene* s = engine_.scene()) renderer_.Render(*s, area.width, area.height, area.x, area.y);
     auto t2 = Clock::now();
     stepMs_ = ms(t1 - t0);
     renderMs_ = ms(t2 - t1);

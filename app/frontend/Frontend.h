@@ -33,6 +33,22 @@ bool CheckGameContent(std::string& error);
 // when its content loads: otherwise nothing is opened and `error` says why (the caller reports it).
 bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error);
 
+// Where the game draws in a window of the given size. The game is laid out for a phone held
+// upright: a window up to 3:4 wide (a phone, a tablet upright) is all game; a wider one (a
+// desktop window, a turned screen) shows it as a column of a phone's shape (390 x 844) the
+// window's height tall in its middle, with bars at the sides, so the interface keeps the
+// proportions and the text size it has on a phone instead of a strip of tiny counters across a
+// wide sea.
+struct GameArea {
+    int x = 0, y = 0, width = 0, height = 0;  // framebuffer pixels, bottom-left origin
+    bool Letterboxed(int windowWidth, int windowHeight) const {
+        return x != 0 || y != 0 || width != windowWidth || height != windowHeight;
+    }
+};
+GameArea GameAreaIn(int windowWidth, int windowHeight);
+// The bars beside a letterboxed game: the deep sea the web page shows round its column.
+inline constexpr eng::Color kLetterboxBars{0.165f, 0.435f, 0.561f, 1};
+
 class Frontend {
   public:
     Frontend();
@@ -43,8 +59,9 @@ class Frontend {
     // Opens the start scene (see OpenStartScene). The game scene brings its own bounded camera
     // controls; the other scenes get free ones from the front end.
     bool Open(StartScene which, std::string& error);
-    // Input for this frame is already in engine().input(). Steps the game by dt and draws it
-    // into the bound framebuffer of the given size.
+    // Input for this frame is already in engine().input(), in points of the game's area
+    // (GameAreaIn). Steps the game by dt and draws it into the bound framebuffer of the given
+    // size: the game's screen is that area, the rest is drawn as bars.
     void Frame(double dt, int width, int height);
     // The application goes to the background (true) or comes back (false); the game saves on the
     // way out. Repeated calls with the same state do nothing.

@@ -33,7 +33,9 @@ bool ScriptedShots::Start(const std::string& assetDir, StartScene scene, std::st
         error = "no offscreen framebuffer of " + std::to_string(width_) + "x" + std::to_string(height_);
         return false;
     }
-    app_ = std::make_unique<HeadlessApp>(width_, height_, 1.0 / 60.0);
+    // The game's screen is the part of the picture a window of its size gives the game.
+    const GameArea area = GameAreaIn(width_, height_);
+    app_ = std::make_unique<HeadlessApp>(area.width, area.height, 1.0 / 60.0);
     app_->engine().app().saveStore = store_;
     // The game saves into the given store (--data-dir), not into one in memory of its own.
     if (store_) SavingScript::SetStore(store_);
@@ -75,7 +77,9 @@ bool ScriptedShots::RunScript(std::istream& script, std::ostream& answers, std::
 
 eng::PixelImage ScriptedShots::Capture() {
     target_.Bind();
-    if (eng::Scene* s = app_->scene()) renderer_.Render(*s, width_, height_);
+    const GameArea area = GameAreaIn(width_, height_);
+    if (area.Letterboxed(width_, height_)) renderer_.Clear(width_, height_, kLetterboxBars);
+    if (eng::Scene* s = app_->scene()) renderer_.Render(*s, area.width, area.height, area.x, area.y);
     glFinish();
     return target_.Read();
 }

@@ -286,7 +286,9 @@ int RunWindow(const Options& o) {
         FrameTimes times;
         double last = win->Time();
         for (int frame = 0; !win->ShouldClose(); ++frame) {
-            win->PollEvents(fe.engine().input());
+            // Points in the game's screen: a wide window shows it as a column in its middle.
+            const orvale::GameArea area = orvale::GameAreaIn(fw, fh);
+            win->PollEvents(fe.engine().input(), {float(area.x), float(area.y)});
             // A minimised window is an application sent to the background: it pauses (and saves).
             fe.engine().Pause(glfwGetWindowAttrib(win->handle(), GLFW_ICONIFIED) != 0);
             double now = win->Time();

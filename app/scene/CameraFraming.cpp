@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/board/HexGridInput.h"
+#include "game/board/PlacementTiming.h"
 #include "game/economy/DataContainer.h"
 #include "game/hex/HexMetrics.h"
 #include "game/placement/HexTilesBuilder.h"
@@ -19,6 +21,33 @@
 
 CameraFraming* CameraFraming::instance = nullptr;
 
+namespace {
+
+// The shifts along one screen axis (pixels) that keep a span of the screen inside the band
+// [lo, hi]; `lo > hi` when the span is wider than the band.
+struct Shifts {
+    float lo, hi;
+};
+
+Shifts KeepInside(float _a, float _b, float _lo, float _hi) { return {_lo - _a, _hi - _b}; }
+
+// The least shift along one axis that shows the cell's neighbourhood [ca, cb] inside the band and
+// keeps the island [ia, ib] in it too; an island wider than the band leaves the choice to the
+// cell, and a neighbourhood wider than the band (zoomed far in) puts the cell's middle in the
+// band's. When both cannot show, the neighbourhood does, as near the island's place as it may.
+float LeastShift(float _ca, float _cb, float _ia, float _ib, float _lo, float _hi) {
+    Shifts cell = KeepInside(_ca, _cb, _lo, _hi);
+    if (cell.lo > cell.hi) cell.lo = cell.hi = (_lo + _hi) * 0.5f - (_ca + _cb) * 0.5f;
+    Shifts island = KeepInside(_ia, _ib, _lo, _hi);
+    if (island.lo > island.hi)
+        island = {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    const Shifts both{std::max(cell.lo, island.lo), std::min(cell.hi, island.hi)};
+    if (both.lo <= both.hi) return std::clamp(0.0f, both.lo, both.hi);
+    return island.lo > cell.hi ? cell.hi : cell.lo;
+}
+
+}  // namespace
+
 void CameraFraming::Awake() {
     instance = this;
     Focus();
@@ -27,6 +56,9 @@ void CameraFraming::Awake() {
 void CameraFraming::OnDestroy() {
     if (input_ && HexGridInput::Instance() == input_) input_->seaDoubleTapped.Unsubscribe(seaDoubleTap_);
     input_ = nullptr;
+    if (builder_ && HexTilesBuilder::Instance() == builder_) builder_->showCellAsked.Unsubscribe(showCell_);
+    builder_ = nullptr;
+    eng::Tween::Kill(gameObject());
     if (focus_) eng::Tween::Kill(focus_);
     if (instance == this) instance = nullptr;
 }
@@ -45,21 +77,39 @@ void CameraFraming::Start() {
         input_ = in;
         seaDoubleTap_ = in->seaDoubleTapped.Subscribe([this] { Recentre(); });
     }
+    if (HexTilesBuilder* b = HexTilesBuilder::Instance(); b && !builder_) {
+        builder_ = b;
+        showCell_ = b->showCellAsked.Subscribe([this](HexCell* _cell) {
+            if (_cell) ShowCell(_cell->transform().position(), PlacementTiming::kCameraGlide);
+        });
+    }
     UpdateIsland();
     ApplyBounds();
 }
 
-eng::UIRect CameraFraming::FreeArea() const {
+eng::UIRect CameraFraming::FreeArea(bool _buttonsUp) const {
     const eng::Application& a = eng::engine().app();
     const float w = float(a.screenWidth), h = float(a.screenHeight);
     float top = h, bottom = 0;
     eng::UIRect r;
     if (hudArea && hudArea->GetScreenRect(r)) top = std::clamp(r.y, 0.0f, h);
+    if (questArea && questArea->gameObject()->activeInHierarchy() && questArea->GetScreenRect(r))
+        top = std::min(top, std::clamp(r.y, 0.0f, h));
     // The dock, and above it the build buttons while they show (hidden, they sink under the dock).
     if (dockArea && dockArea->gameObject()->activeInHierarchy() && dockArea->GetScreenRect(r))
         bottom = std::clamp(r.y + r.height, 0.0f, h);
-    if (buttonsArea && buttonsArea->gameObject()->activeInHierarchy() && buttonsArea->GetScreenRect(r))
-        bottom = std::max(bottom, std::clamp(r.y + r.height, 0.0f, h));
+    if (buttonsArea && buttonsArea->GetScreenRect(r)) {
+        float buttonsTop = -1;
+        if (_buttonsUp) {
+            // Where the bar's top stands once it has slid up, wherever it is now.
+            const float units = buttonsArea->rect().height;
+            if (units > 0)
+                buttonsTop = r.y + r.height + (buttonsShownY - buttonsArea->anchoredPosition.y) * r.height / units;
+        } else if (buttonsArea->gameObject()->activeInHierarchy()) {
+            buttonsTop = r.y + r.height;
+        }
+        if (buttonsTop >= 0) bottom = std::max(bottom, std::clamp(buttonsTop, 0.0f, h));
+    }
     if (top - bottom < h * 0.2f) {  // a screen too small for both: use it all
         top = h;
         bottom = 0;
@@ -154,6 +204,7 @@ void CameraFraming::Recentre() {
 void CameraFraming::LookAt(eng::Vec3 _boardPoint, float _seconds) {
     if (!focus_) return;
     eng::Tween::Kill(focus_);
+    eng::Tween::Kill(gameObject());
     if (eng::CameraController* cc = eng::CameraController::current()) cc->Stop();
     const eng::Vec3 to = FocusFor(_boardPoint);
     if (_seconds <= 0) {
@@ -164,6 +215,61 @@ void CameraFraming::LookAt(eng::Vec3 _boardPoint, float _seconds) {
         return;
     }
     eng::Tween::Move(focus_, to, _seconds).SetEase(eng::Ease::InOutQuad).SetTarget(focus_);
+}
+
+bool CameraFraming::ScreenBox(eng::Vec3 _lo, eng::Vec3 _hi, eng::UIRect& _out) const {
+    if (!camera) return false;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool first = true;
+    for (const eng::Vec3 corner : {eng::Vec3{_lo.x, 0, _lo.z}, eng::Vec3{_hi.x, 0, _lo.z}, eng::Vec3{_lo.x, 0, _hi.z},
+                                   eng::Vec3{_hi.x, 0, _hi.z}}) {
+        const eng::Vec3 s = camera->WorldToScreenPoint(corner);
+        if (!(s.z > 0) || !std::isfinite(s.x) || !std::isfinite(s.y)) return false;
+        x0 = first ? s.x : std::min(x0, s.x);
+        x1 = first ? s.x : std::max(x1, s.x);
+        y0 = first ? s.y : std::min(y0, s.y);
+        y1 = first ? s.y : std::max(y1, s.y);
+        first = false;
+    }
+    _out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool CameraFraming::ShowCell(eng::Vec3 _cellPoint, float _seconds) {
+    if (!camera || !focus_) return false;
+    // The cell and its six neighbours, edge to edge; the island's tiles with the new one.
+    const eng::Vec3 ring{HexMetrics::cellPitchX + HexMetrics::innerRadius, 0,
+                         HexMetrics::rowPitchZ + HexMetrics::outerRadius};
+    const eng::Vec3 tile{HexMetrics::innerRadius, 0, HexMetrics::outerRadius};
+    const eng::Vec3 cellPoint{_cellPoint.x, 0, _cellPoint.z};
+    eng::Vec3 islandLo = cellPoint, islandHi = cellPoint;
+    if (haveIsland_) {
+        islandLo = {std::min(islandMin3_.x, cellPoint.x), 0, std::min(islandMin3_.z, cellPoint.z)};
+        islandHi = {std::max(islandMax3_.x, cellPoint.x), 0, std::max(islandMax3_.z, cellPoint.z)};
+    }
+    eng::UIRect cell, island;
+    if (!ScreenBox(cellPoint - ring, cellPoint + ring, cell) || !ScreenBox(islandLo - tile, islandHi + tile, island))
+        return false;
+    const eng::UIRect band = FreeArea(true);
+    const eng::Vec2 shift{
+        LeastShift(cell.x, cell.x + cell.width, island.x, island.x + island.width, band.x, band.x + band.width),
+        LeastShift(cell.y, cell.y + cell.height, island.y, island.y + island.height, band.y, band.y + band.height)};
+    if (std::fabs(shift.x) < 0.5f && std::fabs(shift.y) < 0.5f) return false;
+    // Moving the camera by the board step from where a point will show to where it shows now
+    // carries every point by the shift on the screen.
+    const eng::Application& a = eng::engine().app();
+    const eng::Vec2 mid{a.screenWidth * 0.5f, a.screenHeight * 0.5f};
+    eng::Vec3 here, there;
+    if (!camera->ScreenToBoard(mid, here) || !camera->ScreenToBoard({mid.x + shift.x, mid.y + shift.y}, there))
+        return false;
+    const eng::Vec3 p = transform().position();
+    const eng::Vec3 to{p.x + here.x - there.x, p.y, p.z + here.z - there.z};
+    eng::Tween::Kill(focus_);
+    eng::Tween::Kill(gameObject());
+    if (eng::CameraController* cc = eng::CameraController::current()) cc->Stop();
+    if (_seconds <= 0) transform().SetPosition(to);
+    else eng::Tween::Move(gameObject(), to, _seconds).SetEase(eng::Ease::InOutQuad).SetTarget(gameObject());
+    return true;
 }
 
 void CameraFraming::LateUpdate() {

@@ -75,9 +75,8 @@ constexpr struct {
     float seaRadius = 420.0f;
 } kBoard;
 
-// The camera looks across the board from the south, `back` units behind the cell it centres on
-// (the placement controller glides it the same way to the cell a tile goes on), about 50 degrees
-// down. `zoom` is half the height it shows: about five tiles across a phone, so a first island of
+// The camera looks across the board from the south, `back` units behind the cell it centres on,
+// about 50 degrees down. `zoom` is half the height it shows: about five tiles across a phone, so a first island of
 // a dozen tiles fits.
 constexpr struct {
     float back = 77.0f, height = 92.0f;
@@ -497,9 +496,8 @@ DataContainer* BuildEconomy(eng::Scene& scene, eng::Camera* cam, const ContentLo
     return data;
 }
 
-HexTilesBuilder* BuildPlacementController(eng::Scene& scene, GameObject* camObj, const ContentLoadResult& content) {
+HexTilesBuilder* BuildPlacementController(eng::Scene& scene, const ContentLoadResult& content) {
     auto* builder = scene.CreateObject("HexTilesBuilder")->AddComponent<HexTilesBuilder>();
-    builder->mainCamera = &camObj->transform();
     builder->building_castle = TileTemplate(content.content.castleEdges, -1, true);
     builder->prefab_possibleConnection = MarkerTemplate();
     GameObject* particleObj = scene.CreateObject("SpawnBuildingParticle");
@@ -735,7 +733,7 @@ void BuildGameScene(eng::Scene& scene) {
     BuildPersistenceObjects(scene);
     HexNodeGroupsManager* groups = BuildEdgeGroups(scene, board);
     DataContainer* data = BuildEconomy(scene, camObj->GetComponent<eng::Camera>(), content);
-    HexTilesBuilder* builder = BuildPlacementController(scene, camObj, content);
+    HexTilesBuilder* builder = BuildPlacementController(scene, content);
 
     const Overlay overlay = BuildOverlayCanvas(scene);
     const Dock dock = BuildDock(overlay);

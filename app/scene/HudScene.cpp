@@ -13,7 +13,6 @@
 #include "game/economy/DataContainer.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
-#include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/progression/UI_Panel_LevelUp.h"
 #include "game/progression/UI_Panel_Quest.h"
@@ -569,15 +568,15 @@ void BuildCameraFraming(eng::Scene& scene, GameObject* canvasObj, UI_Panel_HUD* 
     auto* framing = camObj->AddComponent<CameraFraming>();
     framing->camera = camObj->GetComponent<eng::Camera>();
     framing->hudArea = hud->rect_parent;
-    if (GameObject* bb = canvasObj->Find("BuildButtons")) framing->buttonsArea = bb->GetComponent<RectTransform>();
+    if (hud->button_quests) framing->questArea = hud->button_quests->GetComponent<RectTransform>();
+    if (GameObject* bb = canvasObj->Find("BuildButtons")) {
+        framing->buttonsArea = bb->GetComponent<RectTransform>();
+        // The bar is laid out where it stands shown; it slides there from below the dock.
+        framing->buttonsShownY = framing->buttonsArea->anchoredPosition.y;
+    }
     if (GameObject* dock = canvasObj->Find("Dock")) framing->dockArea = dock->GetComponent<RectTransform>();
     framing->recentreButton = recentre->gameObject();
     recentre->onClick.Subscribe([framing] { framing->Recentre(); });
-    // The placement controller glides the framing's focus; the camera follows it offset so the
-    // tile lands in the free area.
-    if (GameObject* builderObj = scene.Find("HexTilesBuilder"))
-        if (auto* builder = builderObj->GetComponent<HexTilesBuilder>())
-            builder->mainCamera = &framing->Focus()->transform();
 }
 
 // The dock shows at either end that more cards lie beyond it.

@@ -43,6 +43,9 @@ EM_JS(void, js_set_stats, (double frameMs, int drawCalls, int instances, int cul
                           culledInstances: culled, uiQuads: quads, width: w, height: h, frames: before + frames};
 });
 EM_JS(void, js_set_sound_count, (int n), { Module.orvaleSoundCount = n; });
+// The canvas's corner in the page (CSS pixels): the page centres the game's column on a wide screen.
+EM_JS(double, js_canvas_left, (), { return Module.canvas.getBoundingClientRect().left; });
+EM_JS(double, js_canvas_top, (), { return Module.canvas.getBoundingClientRect().top; });
 EM_JS(void, js_scene_param, (char* buf, int len), {
     var s = new URLSearchParams(location.search).get("scene") || "";
     stringToUTF8(s, buf, len);
@@ -94,10 +97,13 @@ const char* kCanvas = "#canvas";
 
 float PixelRatio() { return float(g.width) / float(std::max(1.0, g.cssW)); }
 
-// Canvas-relative CSS pixels (y down) -> screen points (drawing-buffer pixels, y up).
+// Canvas-relative CSS pixels (y down) -> screen points (drawing-buffer pixels, y up, from the
+// corner of the game's area: the page gives the canvas a phone's shape, and should it not, the
+// front end letterboxes the game inside it).
 eng::Vec2 ToScreen(double cssX, double cssY) {
     float k = PixelRatio();
-    return {float(cssX) * k, float(g.height) - float(cssY) * k};
+    const orvale::GameArea area = orvale::GameAreaIn(g.width, g.height);
+    return {float(cssX) * k - float(area.x), float(g.height) - float(cssY) * k - float(area.y)};
 }
 
 void ResumeAudioOnce() {
@@ -132,7 +138,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
         if (e->button != 0) return EM_TRUE;
         g.mouseDown = false;
     }
-    g.fe->engine().input().SetPointer(g.mouseDown, ToScreen(double(e->targetX), double(e->targetY)));
+    // From the page's corner, not the event target's: the release is heard on the whole window,
+    // whose corner is not the canvas's when the game stands as a column in a wide page.
+    g.fe->engine().input().SetPointer(
+        g.mouseDown, ToScreen(double(e->clientX) - js_canvas_left(), double(e->clientY) - js_canvas_top()));
     return EM_TRUE;
 }
 

@@ -195,13 +195,7 @@ bool HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
     pickTileBlocked = true;
     tileStanding_ = false;
 
-    if (mainCamera) {
-        eng::Vec3 c = _cell->transform().position();
-        eng::Vec3 cam = mainCamera->position();
-        eng::Tween::Move(mainCamera->gameObject(), {c.x, cam.y, c.z - 77.0f}, PlacementTiming::kCameraGlide)
-            .SetEase(eng::Ease::InOutQuad)
-            .SetTarget(mainCamera->gameObject());
-    }
+    showCellAsked.Raise(_cell);
     if (panel_buildButtons) panel_buildButtons->gameObject()->SetActive(true);
     if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_Panel_Show();
 

@@ -65,7 +65,10 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     bool canRotate = true;
     int rotation_Y = 0;
 
-    eng::Transform* mainCamera = nullptr;
+    // A tile is about to stand on this cell, or a built one is lifted off it for replacement:
+    // whoever moves the view brings the cell and its neighbours into it (and only moves as far
+    // as that needs). Nothing is raised when a placement or a replacement is cancelled.
+    eng::Event<HexCell*> showCellAsked;
     std::string feedback_camera_shake = "camera_shake";
 
     eng::Weak<eng::GameObject> inst;

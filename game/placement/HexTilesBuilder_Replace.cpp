@@ -12,20 +12,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/time/Scheduler.h"
-#include "platform/tween/Tween.h"
-
-namespace {
-
-void GlideCameraTo(eng::Transform* _camera, HexCell* _cell) {
-    if (!_camera || !_cell) return;
-    const eng::Vec3 c = _cell->transform().position();
-    const eng::Vec3 cam = _camera->position();
-    eng::Tween::Move(_camera->gameObject(), {c.x, cam.y, c.z - 47.0f}, 0.4f)
-        .SetEase(eng::Ease::InOutQuad)
-        .SetTarget(_camera->gameObject());
-}
-
-}  // namespace
 
 void HexTilesBuilder::ReplaceBuilding(HexCell* _cell) {
     LookUpReferences();
@@ -43,7 +29,7 @@ void HexTilesBuilder::ReplaceBuilding(HexCell* _cell) {
     actualCell = _cell;
     hexGrid->tempIndex = _cell->index;
     hexGrid->coordinates = _cell->coordinates;
-    GlideCameraTo(mainCamera, _cell);
+    showCellAsked.Raise(_cell);
     replacedHex = tile;
     _cell->MeshPositionOnReplace_Anim();
     if (UI_Windows* w = UI_Windows::Instance()) w->ReplaceTile_Panel_Show();
@@ -52,7 +38,6 @@ void HexTilesBuilder::ReplaceBuilding(HexCell* _cell) {
 void HexTilesBuilder::CancelReplaceBuilding() {
     if (!replaceMode_ || !actualCell) return;
     replaceMode_ = false;
-    GlideCameraTo(mainCamera, actualCell);
     actualCell->MeshPositionOnCancelReplace_Anim();
 }
 

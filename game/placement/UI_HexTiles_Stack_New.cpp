@@ -310,4 +310,9 @@ void UI_HexTiles_Stack_New::LoadCards() {
     }
     for (size_t k = 0; k < aCards_nrOfCards.size() && k < cards.size(); ++k) aCards_nrOfCards[k] = cards[k]->nrOfCards;
     UpdateCardsInDock();
+    // A stored dock stands laid out from its first frame: its cards and the shop button go
+    // straight to their places instead of sliding in all from one spot over the shop button.
+    for (UI_Card_Tile* card : cards)
+        if (card) eng::Tween::Kill(card->gameObject(), true);
+    if (button_addTiles) eng::Tween::Kill(button_addTiles->gameObject(), true);
 }

@@ -80,12 +80,13 @@ Vec2 GlfwWindow::CursorPoint() const {
     return {float(cx) * sx, float(fh) - float(cy) * sy};
 }
 
-void GlfwWindow::PollEvents(Input& input) {
+void GlfwWindow::PollEvents(Input& input, Vec2 origin) {
     input.BeginFrame();
     input_ = &input;
     glfwPollEvents();
     input_ = nullptr;
-    input.SetPointer(pressed_, CursorPoint());
+    const Vec2 p = CursorPoint();
+    input.SetPointer(pressed_, Vec2{p.x - origin.x, p.y - origin.y});
     if (scroll_ != 0) {
         input.AddScroll(scroll_);
         scroll_ = 0;

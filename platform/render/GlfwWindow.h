@@ -20,8 +20,9 @@ class GlfwWindow {
     GlfwWindow(const GlfwWindow&) = delete;
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
-    // Handles window events and passes pointer and scroll input on to `input`.
-    void PollEvents(Input& input);
+    // Handles window events and passes pointer and scroll input on to `input`, as points from
+    // `origin` (the framebuffer point where the game's screen starts; (0, 0): the whole window).
+    void PollEvents(Input& input, Vec2 origin = {});
     void SwapBuffers();
     bool ShouldClose() const;
     void RequestClose();

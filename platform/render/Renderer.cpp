@@ -290,9 +290,11 @@ struct Renderer::Impl {
         return best;
     }
 
+    int originX = 0, originY = 0;  // the frame's place in the framebuffer
+
     void DrawCamera(Camera& cam, int width, int height, bool first) {
         ++stats.cameras;
-        glViewport(0, 0, width, height);
+        glViewport(originX, originY, width, height);
         glDepthMask(GL_TRUE);
         if (first) {
             Color bg = cam.backgroundColor;
@@ -469,7 +471,7 @@ struct Renderer::Impl {
                 ++stats.particles;
             }
         }
-        int n = ui.Flush(width, height, 0, 0);
+        int n = ui.Flush(width, height, 0, 0, originX, originY);
         stats.drawCalls += n;
     }
 };
@@ -518,9 +520,16 @@ bool Renderer::Init(const std::string& assetDir) {
     return gl::CheckErrors("renderer init") == 0;
 }
 
-void Renderer::Render(Scene& scene, int width, int height) {
+void Renderer::Render(Scene& scene, int width, int height) { Render(scene, width, height, 0, 0); }
+
+void Renderer::Render(Scene& scene, int width, int height, int x, int y) {
     Impl& d = *impl_;
     d.stats = {};
+    d.originX = x;
+    d.originY = y;
+    // Clears stay inside the frame's rectangle.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
     d.font.BeginFrame();
     d.items.clear();
     d.cameras.clear();
@@ -530,7 +539,7 @@ void Renderer::Render(Scene& scene, int width, int height) {
     for (const auto& root : scene.roots()) d.Walk(*root, identity);
     std::stable_sort(d.cameras.begin(), d.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     if (d.cameras.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -541,11 +550,19 @@ void Renderer::Render(Scene& scene, int width, int height) {
     pass.DrawCanvases();
     d.stats.uiQuads = int(d.ui.pendingQuads());
     GLuint fontTex = d.font.loaded() ? d.font.Texture() : 0;
-    int n = d.ui.Flush(width, height, d.sprites.Texture(), fontTex);
+    int n = d.ui.Flush(width, height, d.sprites.Texture(), fontTex, x, y);
     d.stats.uiDrawCalls = n;
     d.stats.drawCalls += n;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::Clear(int width, int height, Color colour) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(colour.r, colour.g, colour.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace eng

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Math.h"
+
 namespace eng {
 
 class Scene;
@@ -41,6 +43,11 @@ class Renderer {
 
     // Renders one frame of the scene at the given framebuffer size.
     void Render(Scene& scene, int width, int height);
+    // Renders one frame of the scene into the part of the framebuffer of that size whose
+    // bottom-left corner is at (x, y); nothing outside it is touched.
+    void Render(Scene& scene, int width, int height, int x, int y);
+    // Clears the whole framebuffer of that size to one colour (the bars beside a letterboxed frame).
+    void Clear(int width, int height, Color colour);
 
     const RenderStats& stats() const;
     FontAtlas& font();

@@ -42,10 +42,11 @@ flat in float vP3;
 flat in vec4 vClip;
 uniform sampler2D uSprites;
 uniform sampler2D uFont;
+uniform vec2 uOrigin;  // the frame's corner in the framebuffer: clip rects are in frame pixels
 out vec4 fragColor;
 const float PI = 3.14159265;
 void main() {
-    vec2 fc = gl_FragCoord.xy;
+    vec2 fc = gl_FragCoord.xy - uOrigin;
     if (fc.x < vClip.x || fc.y < vClip.y || fc.x > vClip.z || fc.y > vClip.w) discard;
     int mode = int(vMode.x + 0.5);
     vec4 c = vColor;
@@ -90,6 +91,7 @@ bool UiBatcher::Init() {
     program_ = gl::BuildProgram("ui", kVert, kFrag);
     if (!program_) return false;
     uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uOrigin_ = glGetUniformLocation(program_, "uOrigin");
     uSprites_ = glGetUniformLocation(program_, "uSprites");
     uFont_ = glGetUniformLocation(program_, "uFont");
     glGenVertexArrays(1, &vao_);
@@ -185,7 +187,7 @@ void UiBatcher::AddSprite(UIRect r, float u0, float v0, float u1, float v1, Colo
     Add(q);
 }
 
-int UiBatcher::Flush(int width, int height, GLuint spriteTexture, GLuint fontTexture) {
+int UiBatcher::Flush(int width, int height, GLuint spriteTexture, GLuint fontTexture, int originX, int originY) {
     if (vertices_.empty() || !program_) {
         vertices_.clear();
         indices_.clear();
@@ -193,6 +195,7 @@ int UiBatcher::Flush(int width, int height, GLuint spriteTexture, GLuint fontTex
     }
     glUseProgram(program_);
     glUniform2f(uScreen_, float(std::max(1, width)), float(std::max(1, height)));
+    glUniform2f(uOrigin_, float(originX), float(originY));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTexture ? spriteTexture : whiteTex_);
     glActiveTexture(GL_TEXTURE1);

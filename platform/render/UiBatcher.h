@@ -41,8 +41,9 @@ class UiBatcher {
     void AddRect(UIRect r, Color c);
     void AddSprite(UIRect r, float u0, float v0, float u1, float v1, Color c);
 
-    // Draws everything added since the last Flush at this framebuffer size; returns draw calls.
-    int Flush(int width, int height, GLuint spriteTexture, GLuint fontTexture);
+    // Draws everything added since the last Flush into a frame of this size whose corner lies at
+    // (originX, originY) of the framebuffer; returns draw calls.
+    int Flush(int width, int height, GLuint spriteTexture, GLuint fontTexture, int originX = 0, int originY = 0);
     size_t pendingQuads() const { return vertices_.size() / 4; }
 
   private:
@@ -56,7 +57,7 @@ class UiBatcher {
     std::vector<uint32_t> indices_;
     float clip_[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint uScreen_ = -1, uSprites_ = -1, uFont_ = -1;
+    GLint uScreen_ = -1, uOrigin_ = -1, uSprites_ = -1, uFont_ = -1;
     GLuint whiteTex_ = 0;
 };
 

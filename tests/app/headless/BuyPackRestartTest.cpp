@@ -1,5 +1,6 @@
 // A pack bought right after the first-run tutorial, the game quit and started again on the same
-// data folder: the stored island comes back, whatever attached nodes the pack's tiles drew.
+// data folder: the stored island comes back, whatever attached nodes the pack's tiles drew. And a
+// dock of stored cards stands in a row from the first frames of the load.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -85,4 +86,67 @@ TEST(BuyPackRestart, TheStoredIslandLoadsAfterAPackIsBoughtPastTheTutorialInEver
     }
     EXPECT_GT(nodeTypesOnNoEdge, 0);
     std::filesystem::remove_all(root);
+}
+
+// Cards of five kinds and an island, the game quit and started again: while the stored island is
+// rebuilt, every frame shows the dock's cards side by side in their order and the shop button
+// after the last one, none of them over another.
+TEST(DockRestart, TheStoredCardsStandInARowFromTheFirstFramesOfTheLoad) {
+    ASSERT_TRUE(std::filesystem::exists(kRunner)) << kRunner;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvale_dock_restart_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<json> setUp = {{{"cmd", "new_game"}, {"past_tutorial", true}}};
+    // An island first (each tile from its own card), then the cards the dock keeps.
+    int made = 0;  // the dock names its cards in the order they are made
+    for (int cell : {1226, 1274, 1276, 1325}) {
+        setUp.push_back({{"cmd", "add_card"}, {"groupNr", 0}});
+        setUp.push_back({{"cmd", "advance"}, {"seconds", 1.1}});
+        setUp.push_back({{"cmd", "tap_widget"}, {"path", "Canvas/Dock/Content/Card" + std::to_string(made++)}});
+        setUp.push_back({{"cmd", "tap_cell"}, {"index", cell}});
+        setUp.push_back({{"cmd", "advance"}, {"seconds", 0.5}});
+        setUp.push_back({{"cmd", "tap_widget"}, {"path", "Canvas/BuildButtons/Accept"}});
+        setUp.push_back({{"cmd", "advance"}, {"seconds", 1.1}});
+    }
+    for (int kind : {0, 1, 2, 3, 4}) setUp.push_back({{"cmd", "add_card"}, {"groupNr", kind}, {"count", 2}});
+    setUp.push_back({{"cmd", "advance"}, {"seconds", 2}});
+    setUp.push_back({{"cmd", "state"}});
+    setUp.push_back({{"cmd", "app_quit"}});
+    const std::vector<json> first = RunGame(dir, 1, setUp);
+    ASSERT_EQ(first.size(), setUp.size());
+    ASSERT_EQ(first[first.size() - 2]["economy"]["hexTiles"].size(), 4u);
+    ASSERT_EQ(first[first.size() - 2]["stack"]["cards"].size(), 5u);
+
+    std::vector<json> looks;
+    for (int frames : {0, 1, 2, 4, 8, 30}) {
+        if (frames > 0) looks.push_back({{"cmd", "step"}, {"frames", frames}});
+        for (int i = 0; i < 5; ++i)
+            looks.push_back({{"cmd", "widget"}, {"path", "Canvas/Dock/Content/Card" + std::to_string(i)}});
+        looks.push_back({{"cmd", "widget"}, {"path", "Canvas/Dock/Content/AddTiles"}});
+    }
+    looks.push_back({{"cmd", "state"}});
+    const std::vector<json> second = RunGame(dir, 1, looks);
+    ASSERT_EQ(second.size(), looks.size());
+    EXPECT_EQ(second.back()["save"]["loadedFrom"], "stored");
+    EXPECT_EQ(second.back()["stack"]["cards"].size(), 5u);
+    int frame = 0, looksWithCards = 0;
+    for (size_t i = 0; i + 1 < second.size();) {
+        SCOPED_TRACE(testing::Message() << "look " << frame++);
+        if (looks[i]["cmd"] == "step") ++i;
+        double right = -1e9;
+        int cards = 0;
+        for (int k = 0; k < 6; ++k, ++i) {
+            const json& w = second[i];
+            if (k < 5 && !w["ok"].get<bool>()) continue;  // the load has not made this card yet
+            ASSERT_TRUE(w["ok"].get<bool>()) << w.dump();
+            cards += k < 5;
+            if (!w["on_screen"].get<bool>()) continue;  // scrolled out of the dock's view
+            const json& r = w["screen_rect"];
+            EXPECT_GE(r["x"].get<double>(), right - 0.5) << w["path"];
+            right = r["x"].get<double>() + r["width"].get<double>();
+        }
+        looksWithCards += cards == 5;
+    }
+    EXPECT_GE(looksWithCards, 3);  // the cards came during the looks, not after them
+    std::filesystem::remove_all(dir);
 }

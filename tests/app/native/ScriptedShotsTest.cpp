@@ -18,6 +18,7 @@
 #include "platform/services/Log.h"
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 
@@ -81,6 +82,61 @@ TEST_F(ScriptedShotsTest, ThePictureFollowsTheScriptedGame) {
     EXPECT_GT(Differing(before, after), 270 * 480 / 50);
     ASSERT_TRUE(fs::exists(file));
     EXPECT_GT(fs::file_size(file), 1000u);
+}
+
+// A window wider than 3:4 shows the game as a column of a phone's shape (390 x 844) the window's
+// height tall, between bars:
+// the game inside is the one a phone-shaped screen of that height shows (the same layout, the same
+// text size). A window no wider than 3:4 is all game.
+TEST_F(ScriptedShotsTest, AWideWindowShowsTheGameAsAPhoneShapedColumnBetweenBars) {
+    struct Case {
+        int width, height;
+        int columnX, columnWidth;
+    };
+    const Case cases[] = {
+        {1600, 900, 592, 416},   // a desktop window
+        {900, 900, 242, 416},    // a square one
+        {1920, 1080, 710, 499},  // a full-HD screen
+        {416, 900, 0, 416},      // already phone-shaped
+        {675, 900, 0, 675},      // 3:4, a tablet upright
+    };
+    auto counters = [](orvale::ScriptedShots& shots) {
+        const json a = json::parse(shots.Run(R"({"cmd":"widget","path":"Canvas/HUD/Top/Coins"})"));
+        EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+        return a["screen_rect"];
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        orvale::ScriptedShots shots(c.width, c.height, 0);
+        std::string error;
+        ASSERT_TRUE(shots.Start(ORVALE_ASSET_DIR, orvale::StartScene::Game, error)) << error;
+        shots.Run(R"({"cmd":"new_game","past_tutorial":true})");
+        shots.Run(R"({"cmd":"advance","seconds":1})");
+        // The counters stand where, and as large as, on a screen of the column's own size.
+        orvale::ScriptedShots phone(c.columnWidth, c.height, 0);
+        ASSERT_TRUE(phone.Start(ORVALE_ASSET_DIR, orvale::StartScene::Game, error)) << error;
+        phone.Run(R"({"cmd":"new_game","past_tutorial":true})");
+        phone.Run(R"({"cmd":"advance","seconds":1})");
+        const json seen = counters(shots), expected = counters(phone);
+        for (const char* k : {"x", "y", "width", "height"})
+            EXPECT_NEAR(seen[k].get<double>(), expected[k].get<double>(), 0.5) << k;
+        // The picture: bars beside the column, the game's sea inside it.
+        const eng::PixelImage img = shots.Capture();
+        ASSERT_EQ(img.width, c.width);
+        auto isBar = [&](int x, int y) {
+            const uint8_t* p = img.AtScreen(x, y);
+            return std::abs(p[0] - 42) < 3 && std::abs(p[1] - 111) < 3 && std::abs(p[2] - 143) < 3;
+        };
+        for (int y : {10, c.height / 2, c.height - 10}) {
+            if (c.columnX > 0) {
+                EXPECT_TRUE(isBar(0, y));
+                EXPECT_TRUE(isBar(c.columnX - 1, y));
+                EXPECT_TRUE(isBar(c.width - 1, y));
+            }
+            EXPECT_FALSE(isBar(c.columnX + 1, y));
+            EXPECT_FALSE(isBar(c.columnX + c.columnWidth - 2, y));
+        }
+    }
 }
 
 TEST_F(ScriptedShotsTest, AFailedCommandStopsTheScriptAndNamesItsLine) {

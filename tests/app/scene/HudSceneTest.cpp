@@ -1,6 +1,7 @@
 // The HUD, the panels and the camera framing in the real game scene, played through taps at
 // screen points.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,68 @@ TEST_F(GameSceneTest, LabelsOfNewTypesJoinTheRowAfterASecond) {
 
 namespace {
 
+// The screen box a board box covers (x, z at sea level).
+eng::UIRect ScreenBox(eng::Vec3 lo, eng::Vec3 hi) {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const eng::Vec3 c :
+         {eng::Vec3{lo.x, 0, lo.z}, eng::Vec3{hi.x, 0, lo.z}, eng::Vec3{lo.x, 0, hi.z}, eng::Vec3{hi.x, 0, hi.z}}) {
+        const eng::Vec2 s = Screen(c);
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A cell with its six neighbours, edge to edge.
+eng::UIRect Neighbourhood(const HexCell& c) {
+    const eng::Vec3 p = c.transform().position();
+    const eng::Vec3 r{HexMetrics::cellPitchX + HexMetrics::innerRadius, 0,
+                      HexMetrics::rowPitchZ + HexMetrics::outerRadius};
+    return ScreenBox(p - r, p + r);
+}
+
+// Every built tile (and the one about to go down), edge to edge.
+eng::UIRect IslandBox(const HexCell* extra = nullptr) {
+    eng::Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+    for (HexCell* c : HexGrid::Instance()->cells)
+        if (c && (c->hexState == HexCell::builded || c == extra)) {
+            const eng::Vec3 p = c->transform().position();
+            lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
+        }
+    const eng::Vec3 t{HexMetrics::innerRadius, 0, HexMetrics::outerRadius};
+    return ScreenBox(lo - t, hi + t);
+}
+
+constexpr float kPixel = 1.5f;  // rounding of the glide's last frame
+
+bool InsideX(const eng::UIRect& a, const eng::UIRect& band) {
+    return a.x >= band.x - kPixel && a.x + a.width <= band.x + band.width + kPixel;
+}
+bool InsideY(const eng::UIRect& a, const eng::UIRect& band) {
+    return a.y >= band.y - kPixel && a.y + a.height <= band.y + band.height + kPixel;
+}
+// A side of `a` lies on a side of the band.
+bool TouchesX(const eng::UIRect& a, const eng::UIRect& band) {
+    return std::fabs(a.x - band.x) < kPixel || std::fabs(a.x + a.width - band.x - band.width) < kPixel;
+}
+bool TouchesY(const eng::UIRect& a, const eng::UIRect& band) {
+    return std::fabs(a.y - band.y) < kPixel || std::fabs(a.y + a.height - band.y - band.height) < kPixel;
+}
+eng::UIRect Union(const eng::UIRect& a, const eng::UIRect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0, std::max(a.y + a.height, b.y + b.height) - y0};
+}
+
+eng::Vec3 CameraPosition() { return eng::Camera::main()->transform().position(); }
+
+// Moves the camera at once so the board point shows at the screen point `at`, as a drag would.
+void PutAt(eng::Vec3 boardPoint, eng::Vec2 at) {
+    eng::Vec3 hit;
+    ASSERT_TRUE(eng::Camera::main()->ScreenToBoard(at, hit));
+    eng::Transform& t = eng::Camera::main()->transform();
+    t.SetPosition(t.position() + eng::Vec3{boardPoint.x - hit.x, 0, boardPoint.z - hit.z});
+}
+
 class FramingTest : public ::testing::TestWithParam<std::array<int, 6>> {
   protected:
     void SetUp() override {
@@ -166,11 +229,14 @@ class FramingTest : public ::testing::TestWithParam<std::array<int, 6>> {
 
 }  // namespace
 
-TEST_P(FramingTest, EveryPlacedTileLandsBetweenTheHudAndTheButtons) {
+// A dozen tiles round the castle, each on the buildable cell nearest to it. Each tapped cell and its
+// neighbours end inside the free area the build buttons leave, and so does the island wherever it
+// fits with them; the view moves only when it must, and then no farther than to the area's edge. An
+// accept moves nothing, and the island stays in the (larger) free area after it.
+TEST_P(FramingTest, APlacedTileShowsWithItsNeighboursAndTheIslandStaysInTheFreeArea) {
     CameraFraming& f = *CameraFraming::Instance();
     UI_HexTiles_Stack_New& stack = *UI_HexTiles_Stack_New::Instance();
-    stack.AddNewCard(0, 0, -1, -1, false);
-    for (int i = 0; i < 11; ++i) stack.AddNewCard(0, 0, -1, -1, false);
+    for (int i = 0; i < 12; ++i) stack.AddNewCard(0, 0, -1, -1, false);
     stack.UpdateCardsInDock();
     app.Advance(1.1);
     ASSERT_TRUE(drv.TapWidget(stack.cards[0]->gameObject()->Path()));
@@ -180,7 +246,7 @@ TEST_P(FramingTest, EveryPlacedTileLandsBetweenTheHudAndTheButtons) {
         const eng::Vec2 c = Screen(cell(HexTilesBuilder::kCastleCellIndex).transform().position());
         EXPECT_NEAR(c.y, free.y + free.height / 2, 2);
     }
-    // A dozen tiles, each on a buildable cell farther along a spiral.
+    int moved = 0, still = 0, islandChecks = 0;
     for (int placed = 0; placed < 12; ++placed) {
         SCOPED_TRACE(placed);
         int target = -1;
@@ -189,29 +255,71 @@ TEST_P(FramingTest, EveryPlacedTileLandsBetweenTheHudAndTheButtons) {
         for (HexCell* c : HexGrid::Instance()->cells)
             if (c && c->hexState == HexCell::canBuild) {
                 const eng::Vec3 d = c->transform().position() - castle;
-                const float score =
-                    std::fabs(std::sqrt(d.x * d.x + d.z * d.z) - 20.0f * float(placed)) + std::atan2(d.z, d.x);
+                const float score = std::sqrt(d.x * d.x + d.z * d.z) + 0.01f * std::atan2(d.z, d.x);
                 if (score < best) best = score, target = c->index;
             }
         ASSERT_GE(target, 0);
         eng::Vec2 p;
         ASSERT_TRUE(orvale::GameRunner::CellScreenPoint(target, p));
-        if (UnderInterface(p)) {
+        if (UnderInterface(p)) {  // the player drags it out first
             ASSERT_TRUE(orvale::GameRunner::BringCellIntoView(target));
             app.Step(1);
             ASSERT_TRUE(orvale::GameRunner::CellScreenPoint(target, p));
         }
+        const eng::Vec3 before = CameraPosition();
+        const eng::UIRect band = f.FreeArea(true);
+        // A move is needed when the cell's neighbours do not show yet, or the island with the new
+        // tile does not where they would fit together.
+        const eng::UIRect ringBefore = Neighbourhood(cell(target)), islandBefore = IslandBox(&cell(target));
+        const eng::UIRect bothBefore = Union(ringBefore, islandBefore);
+        const bool needed = !InsideX(ringBefore, band) || !InsideY(ringBefore, band) ||
+                            (bothBefore.width <= band.width && !InsideX(islandBefore, band)) ||
+                            (bothBefore.height <= band.height && !InsideY(islandBefore, band));
         drv.Tap(p);
         app.Advance(0.6);
         ASSERT_TRUE(HexTilesBuilder::Instance()->tileStanding());
+        // The free area the glide aimed at is the one the risen buttons leave.
         const eng::UIRect free = f.FreeArea();
-        const eng::Vec2 s = Screen(cell(target).transform().position());
-        EXPECT_NEAR(s.x, free.x + free.width / 2, 2);
-        EXPECT_NEAR(s.y, free.y + free.height / 2, 2);
-        EXPECT_FALSE(UnderInterface(s));
+        EXPECT_NEAR(free.y, band.y, 0.5);
+        EXPECT_NEAR(free.height, band.height, 0.5);
+        const eng::UIRect ring = Neighbourhood(cell(target)), island = IslandBox();
+        EXPECT_TRUE(InsideX(ring, free)) << ring.x << " " << ring.width;
+        EXPECT_TRUE(InsideY(ring, free)) << ring.y << " " << ring.height;
+        const eng::UIRect both = Union(ring, island);
+        if (both.width <= free.width) {
+            EXPECT_TRUE(InsideX(island, free));
+            ++islandChecks;
+        }
+        if (both.height <= free.height) {
+            EXPECT_TRUE(InsideY(island, free));
+            ++islandChecks;
+        }
+        const eng::Vec3 stood = CameraPosition();
+        if (eng::Vec3::Distance(stood, before) > 1e-3f) {
+            ++moved;
+            // Moved no farther than to the edge: the cell's neighbours or the island lie on it.
+            EXPECT_TRUE(needed);
+            EXPECT_TRUE(TouchesX(ring, free) || TouchesY(ring, free) || TouchesX(island, free) ||
+                        TouchesY(island, free));
+        } else {
+            EXPECT_FALSE(needed);
+            ++still;
+        }
         ASSERT_TRUE(drv.TapWidget("Canvas/BuildButtons/Accept"));
         app.Advance(1.1);
+        EXPECT_LT(eng::Vec3::Distance(CameraPosition(), stood), 1e-3f);
+        const eng::UIRect after = f.FreeArea();
+        if (both.width <= after.width) {
+            EXPECT_TRUE(InsideX(IslandBox(), after));
+        }
+        if (both.height <= after.height) {
+            EXPECT_TRUE(InsideY(IslandBox(), after));
+        }
     }
+    EXPECT_EQ(HexTilesBuilder::Instance()->acceptedTiles(), 12);
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(still, 0);
+    EXPECT_GT(islandChecks, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramingTest,
@@ -219,6 +327,122 @@ INSTANTIATE_TEST_SUITE_P(Screens, FramingTest,
                                            std::array<int, 6>{780, 1688, 0, 0, 780, 1688},
                                            std::array<int, 6>{1170, 2532, 0, 102, 1170, 2289},  // notch
                                            std::array<int, 6>{1536, 2048, 0, 0, 1536, 2048}));
+
+// A castle neighbour put at a place of the screen, then tapped: the view moves just far enough to
+// bring the cell's neighbours inside the free area (with the build buttons up), or not at all.
+TEST_F(GameSceneTest, ACellAtTheFreeAreasEdgeMovesTheViewOnlyAsFarAsItNeeds) {
+    CameraFraming& f = *CameraFraming::Instance();
+    const eng::UIRect quest = [] {
+        eng::UIRect r;
+        UI_Panel_HUD::Instance()->button_quests->GetComponent<eng::RectTransform>()->GetScreenRect(r);
+        return r;
+    }();
+    ASSERT_TRUE(UI_Panel_HUD::Instance()->button_quests->activeInHierarchy());
+    struct Case {
+        const char* what;
+        int slot;    // castle neighbour
+        float x, y;  // where its centre is put, in fractions of the screen
+        int edge;    // the side of the free area its neighbours end on: 0 none (no move), 1 bottom,
+                     // 2 top, 3 right, 4 left
+    };
+    // Slots: 2 and 5 lie east and west, 0 and 1 south, 3 and 4 north of the castle.
+    const Case cases[] = {
+        {"in the middle of the free area", 2, 0.5f, 0.55f, 0},
+        {"just above the dock, where the buttons rise", 0, 0.5f, 0.26f, 1},
+        {"just under the quest line", 4, 0.5f, -1, 2},
+        {"at the right edge", 2, 0.97f, 0.55f, 3},
+        {"at the left edge", 5, 0.03f, 0.55f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddCards(0, 0, 1);
+        ASSERT_TRUE(TapCard(0));
+        HexCell& target = cell(CastleNeighbour(c.slot));
+        const float y = c.y >= 0 ? c.y * 1920 : quest.y - 30;
+        PutAt(target.transform().position(), {c.x * 1080, y});
+        app.Step(1);
+        ASSERT_FALSE(UnderInterface(Screen(target.transform().position())));
+        const eng::Vec3 before = CameraPosition();
+        ASSERT_TRUE(TapCell(target.index));
+        app.Advance(0.6);
+        ASSERT_TRUE(builder().tileStanding());
+        const eng::UIRect free = f.FreeArea(), ring = Neighbourhood(target);
+        EXPECT_TRUE(InsideX(ring, free));
+        EXPECT_TRUE(InsideY(ring, free));
+        const eng::Vec3 now = CameraPosition();
+        switch (c.edge) {
+            case 0: EXPECT_LT(eng::Vec3::Distance(now, before), 1e-3f); break;
+            case 1: EXPECT_NEAR(ring.y, free.y, kPixel); break;
+            case 2: EXPECT_NEAR(ring.y + ring.height, free.y + free.height, kPixel); break;
+            case 3: EXPECT_NEAR(ring.x + ring.width, free.x + free.width, kPixel); break;
+            case 4: EXPECT_NEAR(ring.x, free.x, kPixel); break;
+        }
+        // A move across the screen leaves the other direction alone.
+        if (c.edge == 1 || c.edge == 2) {
+            EXPECT_NEAR(now.x, before.x, 1e-3);
+        }
+        if (c.edge == 3 || c.edge == 4) {
+            EXPECT_NEAR(now.z, before.z, 1e-3);
+        }
+        if (c.edge == 2) {
+            EXPECT_LE(free.y + free.height, quest.y + 0.5f);  // the quest line stays clear
+        }
+        ASSERT_TRUE(TapButton("Cancel"));
+        app.Advance(1.1);
+    }
+}
+
+// Neither a cancelled placement nor a lifted tile put back moves the view, even when the view was
+// dragged on meanwhile.
+TEST_F(GameSceneTest, ACancelLeavesTheViewWhereItWas) {
+    AddCards(0, 0, 1);
+    ASSERT_TRUE(TapCard(0));
+    PlaceOn(CastleNeighbour(0));
+    Accept();
+    app.Advance(1.1);
+    struct Case {
+        const char* what;
+        int cell;
+        std::function<void()> start, cancel;
+    };
+    const int built = CastleNeighbour(0), free = CastleNeighbour(1);
+    const Case cases[] = {
+        {"a placement cancelled", free,
+         [&] {
+             ASSERT_TRUE(TapCard(0));
+             PlaceOn(free);
+         },
+         [&] { ASSERT_TRUE(TapButton("Cancel")); }},
+        {"a lifted tile put back", built,
+         [&] {
+             eng::Vec2 p;
+             ASSERT_TRUE(orvale::GameRunner::CellScreenPoint(built, p));
+             drv.Press(p);
+             app.Advance(0.3);
+             drv.Release();
+             app.Advance(0.6);
+             ASSERT_TRUE(builder().replaceMode());
+         },
+         [&] { ASSERT_TRUE(drv.TapWidget("Canvas/ReplaceTilePanel/Sheet/Close")); }},
+    };
+    AddCards(0, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The view a little off, so the start brings the cell in.
+        PutAt(cell(built).transform().position(), {540, 560});
+        app.Step(1);
+        c.start();
+        // Then the view is dragged on until the cell lies half under the dock.
+        PutAt(cell(c.cell).transform().position(), {540, 300});
+        app.Step(1);
+        const eng::Vec3 before = CameraPosition();
+        c.cancel();
+        app.Advance(1.2);
+        EXPECT_FALSE(builder().placedTileMode);
+        EXPECT_FALSE(builder().replaceMode());
+        EXPECT_LT(eng::Vec3::Distance(CameraPosition(), before), 1e-3f);
+    }
+}
 
 TEST_F(GameSceneTest, PanningStaysNearTheIslandAndTheRecentreButtonBringsItBack) {
     CameraFraming& f = *CameraFraming::Instance();

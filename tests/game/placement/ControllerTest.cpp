@@ -6,13 +6,7 @@ TEST_F(PlacementTest, CardsCellsAndTurnsIgnoreTapsThatComeAtTheWrongMoment) {
     AddCards(0, 0, 1);
     AddCards(1, 0, 1);
     ASSERT_TRUE(TapCard(0));
-    const float cameraY = builder().mainCamera->position().y;
     PlaceOn(CastleNeighbour(0));
-    // The camera frames the cell from behind, at its own height.
-    eng::Vec3 cam = builder().mainCamera->position(), c = cell(CastleNeighbour(0)).transform().position();
-    EXPECT_NEAR(cam.x, c.x, 1e-3);
-    EXPECT_NEAR(cam.y, cameraY, 1e-3);
-    EXPECT_NEAR(cam.z, c.z - 77.0f, 1e-3);
 
     // A second turn while the first still runs is lost, and so is an accept.
     ASSERT_TRUE(TapButton("Right"));

@@ -213,9 +213,9 @@ TEST_F(ReplaceTest, TheChosenCardsHintsComeBackAndClosedGroupsKeepTheirNumber) {
 }
 
 TEST_F(ReplaceTest, LettingGoOfTheLongPressPlacesNothingWhileTheTileIsLifted) {
-    // A column of tiles running down from the castle, and one above it that brings the camera up:
-    // the fifth tile of the column then lies just past the bottom edge of the screen, beyond the
-    // panel's reach, so the finger held on it lets go over the board.
+    // A column of tiles running down from the castle and one beside it. The finger rests on the
+    // fifth tile of the column until it is lifted; then the view moves under the still finger
+    // (as when the lifted tile is brought into view) until a buildable cell lies under it.
     std::vector<int> column;
     int c = HexTilesBuilder::kCastleCellIndex;
     for (int i = 0; i < 6; ++i) {
@@ -225,24 +225,34 @@ TEST_F(ReplaceTest, LettingGoOfTheLongPressPlacesNothingWhileTheTileIsLifted) {
     }
     PlayTile(0, 0, CastleNeighbour(2), {});
     const int lifted = column[4];
+    const int buildable = cell(column[5]).indexes[1];
+    ASSERT_EQ(cell(buildable).hexState, HexCell::canBuild);
     AddCards(1, 0, 1);  // a card is chosen, as when the player goes on building
     ASSERT_TRUE(TapCard(0));
     ASSERT_TRUE(builder().buildingMode);
     data().gems = 20;
 
     app.Advance(1.0);
-    eng::Vec2 p;
-    ASSERT_TRUE(orvale::GameRunner::CellScreenPoint(lifted, p));
+    // The tile just past the bottom edge of the screen, beyond the reach of the panel (which takes
+    // every touch on the screen while it shows).
+    eng::Camera& cam = *eng::Camera::main();
+    const eng::Vec2 p{540, -30};
+    eng::Vec3 hit;
+    ASSERT_TRUE(cam.ScreenToBoard(p, hit));
+    const eng::Vec3 from = cell(lifted).transform().position();
+    cam.transform().SetPosition(cam.transform().position() + eng::Vec3{from.x - hit.x, 0, from.z - hit.z});
+    app.Step(1);
     drv.Press(p);
     app.Advance(0.3);
-    // The camera glides to the lifted tile: the finger now rests over a buildable cell of the board,
-    // not over the panel.
     ASSERT_TRUE(builder().replaceMode());
-    eng::Vec3 hit;
-    ASSERT_TRUE(eng::Camera::main()->ScreenToBoard(p, hit));
+    app.Advance(0.5);  // any glide of the view is over
+    ASSERT_TRUE(cam.ScreenToBoard(p, hit));
+    const eng::Vec3 to = cell(buildable).transform().position();
+    cam.transform().SetPosition(cam.transform().position() + eng::Vec3{to.x - hit.x, 0, to.z - hit.z});
+    app.Step(1);
+    ASSERT_TRUE(cam.ScreenToBoard(p, hit));
     const HexCell* under = grid().GetCell(grid().IndexOf(HexCoordinates::FromPosition(hit)));
-    ASSERT_NE(under, nullptr);
-    ASSERT_EQ(under->hexState, HexCell::canBuild);
+    ASSERT_EQ(under, &cell(buildable));
     ASSERT_FALSE(eng::EventSystem::current()->IsPointerOverUI(p));
     drv.Release();
     app.Advance(0.5);
