@@ -375,8 +375,9 @@ void CheckBalances(const json& st, const std::string& where) {
     // The heads-up display is filled in the first frames of a game, with the castle.
     if (st["board"]["firstBuild"] == true) return;
     const json& hud = st["hud"];
-    EXPECT_EQ(hud["coins"]["text"], IntegerSystem::Double_LargeFormat(e["coins"].get<double>(), "coin", false) + "/" +
-                                        IntegerSystem::Double_LargeFormat(e["coins_max"].get<double>(), "none", false));
+    // Whole coins of the balance and its cap, as the player reads them (cut down, never up).
+    EXPECT_EQ(hud["coins"]["text"], IntegerSystem::Balance_LargeFormat(e["coins"].get<double>(), "coin") + "/" +
+                                        IntegerSystem::Balance_LargeFormat(e["coins_max"].get<double>(), "none"));
     EXPECT_EQ(hud["coins"]["full"], e["coins"].get<double>() >= e["coins_max"].get<double>());
     EXPECT_EQ(hud["crowns"]["text"],
               IntegerSystem::Double_ShortFormat(e["crowns"].get<double>(), "crown", false, false));
