@@ -32,15 +32,15 @@ struct Shifts {
 Shifts KeepInside(float _a, float _b, float _lo, float _hi) { return {_lo - _a, _hi - _b}; }
 
 // The least shift along one axis that shows the cell's neighbourhood [ca, cb] inside the band and
-// keeps the island [ia, ib] in it too; an island wider than the band leaves the choice to the
-// cell, and a neighbourhood wider than the band (zoomed far in) puts the cell's middle in the
-// band's. When both cannot show, the neighbourhood does, as near the island's place as it may.
+// keeps the island [ia, ib] in it too; an island wider than the band shows as much of itself as
+// fits (it covers the whole band: no empty sea beside it while the rest is cut off), and a
+// neighbourhood wider than the band (zoomed far in) puts the cell's middle in the band's. When
+// both cannot show, the neighbourhood does, as near the island's place as it may.
 float LeastShift(float _ca, float _cb, float _ia, float _ib, float _lo, float _hi) {
     Shifts cell = KeepInside(_ca, _cb, _lo, _hi);
     if (cell.lo > cell.hi) cell.lo = cell.hi = (_lo + _hi) * 0.5f - (_ca + _cb) * 0.5f;
     Shifts island = KeepInside(_ia, _ib, _lo, _hi);
-    if (island.lo > island.hi)
-        island = {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    if (island.lo > island.hi) island = {_hi - _ib, _lo - _ia};
     const Shifts both{std::max(cell.lo, island.lo), std::min(cell.hi, island.hi)};
     if (both.lo <= both.hi) return std::clamp(0.0f, both.lo, both.hi);
     return island.lo > cell.hi ? cell.hi : cell.lo;
