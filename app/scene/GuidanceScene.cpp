@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "app/scene/FirstTimeExplanations.h"
 #include "app/scene/SceneUi.h"
 #include "app/scene/TutorialTextPlacement.h"
 
@@ -521,6 +522,8 @@ void BuildGuidanceScene(eng::Scene& scene) {
     BuildTutorial(scene, canvasObj);
     BuildLevelUp(scene);
     BuildQuests(scene);
+    // Red edges and a card's dot, explained the first time the player meets them.
+    scene.CreateObject("FirstTimeExplanations")->AddComponent<FirstTimeExplanations>();
     // The tutorial over the panels; the developer menu over everything.
     if (GameObject* t = canvasObj->Find("Tutorial")) t->SetAsLastSibling();
     if (GameObject* dev = canvasObj->Find("DevMenu")) dev->SetAsLastSibling();
