@@ -3,6 +3,7 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/persistence/SaveEvents.h"
 #include "game/persistence/SavingScript.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
@@ -80,11 +81,16 @@ void FirstTimeExplanations::OnEnable() {
     }
     if (HexTilesBuilder* b = HexTilesBuilder::Instance()) seenAccepted_ = b->acceptedTiles();
     finishToken_ = HexTilesBuilder::finishBuilding.Subscribe([this] { TileAccepted(); });
+    // Written with each save, in its commit, once there is something to remember.
+    saveSub_ = eng::Subscription(SaveRequests::moreKeys, [this](eng::SaveBatch& _batch) {
+        if (redEdgesExplained || attachedNodeExplained) _batch.Set(kStoreKey, FlagsText());
+    });
 }
 
 void FirstTimeExplanations::OnDisable() {
     HexTilesBuilder::finishBuilding.Unsubscribe(finishToken_);
     finishToken_ = 0;
+    saveSub_.Reset();
 }
 
 void FirstTimeExplanations::OnDestroy() {
@@ -94,10 +100,7 @@ void FirstTimeExplanations::OnDestroy() {
 bool FirstTimeExplanations::Explain(std::string_view _text, bool& _flag) {
     UI_Panel_Notifications* n = UI_Panel_Notifications::Instance();
     if (_flag || !n || !n->ShowNotificationSmall(_text)) return false;
-    _flag = true;
-    // A store that takes nothing (read only, kept safe) still knows it for this run.
-    if (!SavingScript::Store().Set(kStoreKey, FlagsText()))
-        eng::Log::Warning("explanations: could not store what was explained");
+    _flag = true;  // stored with the next save; a store that takes nothing still knows it for this run
     return true;
 }
 

@@ -2,9 +2,9 @@
 // Two things the board shows without a word until the player meets them: a tile's red edges (an
 // edge that does not match the tile next to it) and the dot of an extra edge on a dock card. The
 // first time each is met, after the first-run tutorial, one notice says what it means; what has
-// been explained is kept in the store under a key of its own ("Explained_"), so it is said once,
-// not on every start. A notice that cannot show now (another one shows) is tried again the next
-// time the thing is met.
+// been explained is kept in the store under a key of its own ("Explained_", written with each save
+// in the save's commit), so it is said once, not on every start. A notice that cannot show now (another one shows) is
+// tried again the next time the thing is met.
 #include <string>
 #include <string_view>
 
@@ -48,6 +48,7 @@ class FirstTimeExplanations : public eng::Component {
     bool Explain(std::string_view _text, bool& _flag);
     bool AttachedNodeCardInView() const;
     eng::EventToken finishToken_ = 0;
+    eng::Subscription saveSub_;
     int seenAccepted_ = 0;
     double lastLook_ = -1e9;
 };

@@ -174,33 +174,6 @@ void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* 
     data->particle_gems_add = Sparkles(gems->gameObject(), {48, 0}, eng::Color::FromHex(0x9FE3FF));
 }
 
-// Centres what shows of a centred label: messages may end in blanks, which would otherwise push
-// the visible text to the left.
-class CentreVisibleText : public eng::Component {
-  public:
-    void LateUpdate() override {
-        auto* t = gameObject()->GetComponent<eng::Text>();
-        if (!t) return;
-        if (t->text == fitted_) return;
-        fitted_ = t->text;
-        auto* rt = t->rectTransform();
-        rt->anchoredPosition.x = 0;
-        const auto& g = t->glyphs();
-        float first = 0, last = 0, lastVisible = 0;
-        bool any = false;
-        for (const eng::TextGlyph& gl : g) {
-            if (!any) first = gl.x;
-            any = true;
-            last = gl.x + gl.advance;
-            if (gl.codepoint != U' ') lastVisible = last;
-        }
-        if (any && lastVisible > first) rt->anchoredPosition.x = (last - lastVisible) * 0.5f;
-    }
-
-  private:
-    std::string fitted_ = "\x01";
-};
-
 // ---------------------------------------------------------------- sounds
 
 class RewardSounds : public eng::Component {
@@ -290,8 +263,10 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     eng::Text* noteText = UiLabel(box, "Text", "", layout::kNotice.font, {1, 1, 1, 1});
     noteText->rectTransform()->Set({0, 0}, {1, 1}, {0, 0},
                                    {-2 * layout::kNotice.padding.x, -2 * layout::kNotice.padding.y});
+    // Lines start at the box's left edge: the box is as wide as the widest line without the blanks
+    // some messages end in, which then hang unseen past its right edge.
     noteText->wordWrap = true;
-    noteText->gameObject()->AddComponent<CentreVisibleText>();
+    noteText->alignment = eng::TextAlignment::Left;
     auto* notes = notesObj->AddComponent<UI_Panel_Notifications>();
     notes->notification_small = box;
     notes->cg_notification_small = boxGroup;

@@ -40,6 +40,9 @@ TEST_F(NoticesTest, RedEdgesAreExplainedOnTheFirstAcceptThatShowsThemAndNeverAga
     EXPECT_EQ(st["notification"]["text"], kRed);
     EXPECT_TRUE(InsideSafeArea(BoxOf(st["notification"])));
     EXPECT_TRUE(st["explained"]["redEdges"].get<bool>());
+    // Remembered with the next save, in its commit.
+    EXPECT_EQ(Run({{"cmd", "store_get"}, {"key", "Explained_"}})["status"], "missing");
+    EXPECT_EQ(Run({{"cmd", "save"}})["result"], "saved");
     EXPECT_EQ(Run({{"cmd", "store_get"}, {"key", "Explained_"}})["value"], "redEdges");
 
     Advance(12);  // the notice is gone
@@ -49,6 +52,7 @@ TEST_F(NoticesTest, RedEdgesAreExplainedOnTheFirstAcceptThatShowsThemAndNeverAga
     EXPECT_EQ(Count(st["laterParts"]["notifications"], kRed), 1);
 
     // The next start knows it was said.
+    Advance(1.1);
     Run({{"cmd", "save"}});
     Run({{"cmd", "load"}, {"scene", 1}});
     Advance(3);

@@ -105,6 +105,7 @@ TEST_F(NoticesTest, TheTooManyCoinsNoticeCoversNoControlAndMovesOffTheShopWhenIt
         EXPECT_EQ(ButtonsUnder(BoxOf(note)), "") << "frame " << frame << " " << note.dump();
         EXPECT_TRUE(InsideSafeArea(BoxOf(note))) << note.dump();
     }
+    ExpectTextInsideItsBox();  // narrower beside the close button, its lines still fit
     EXPECT_GT(checks, 10) << "the notice showed over the standing shop";
 }
 
