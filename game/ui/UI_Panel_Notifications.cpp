@@ -253,7 +253,8 @@ void UI_Panel_Notifications::Place(bool _always) {
         if (!box->GetScreenRect(now)) return;
         const float w = box->sizeDelta.x * ppu, h = box->sizeDelta.y * ppu;
         const UIRect still{now.center().x - w * 0.5f, now.center().y - h * 0.5f, w, h};
-        if (Covered(still, avoid_) <= 0) return;
+        // Nor when it stands on as little as it did where it was put (no place was clear then).
+        if (Covered(still, avoid_) <= coveredWhenPlaced_ * 1.05f) return;
         ++moves_;
     }
     // The widest box that finds a clear place, beside a control if it must (narrower boxes wrap
@@ -278,6 +279,7 @@ void UI_Panel_Notifications::Place(bool _always) {
         if (best.covered <= 0) break;
     }
     Fit(best.widest);
+    coveredWhenPlaced_ = best.covered;
     const float w = box->sizeDelta.x * ppu, h = box->sizeDelta.y * ppu;
     eng::Vec2 local;
     if (!layer->ScreenToLocal({best.x + w * 0.5f, best.top - h * 0.5f}, local)) return;

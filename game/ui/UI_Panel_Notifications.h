@@ -100,5 +100,6 @@ class UI_Panel_Notifications : public eng::Component {
     int lines_ = 0;
     int moves_ = 0;
     double lastLook_ = -1e9;
+    float coveredWhenPlaced_ = 0;  // screen area of controls under the box where it was put
     std::vector<eng::UIRect> avoid_;
 };
