@@ -80,7 +80,8 @@ TEST_F(NoticesTest, GroupLabelsStayHiddenWhileAStoredIslandIsRebuiltThenStandOve
     EXPECT_EQ(after.misplaced, 0) << first;
     EXPECT_EQ(size_t(after.visible), openLabels);
     EXPECT_EQ(after.hidden, 0);
-    for (const auto& l : State()["labels"]) EXPECT_FALSE(l["hiddenWhileLoading"].get<bool>());
+    const nlohmann::json st = State();
+    for (const auto& l : st["labels"]) EXPECT_FALSE(l["hiddenWhileLoading"].get<bool>());
 }
 
 }  // namespace
