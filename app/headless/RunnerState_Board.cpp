@@ -3,6 +3,7 @@
 #include "app/headless/GameRunner.h"
 #include "app/scene/CameraFraming.h"
 #include "app/scene/LabelsBehindPopups.h"
+#include "app/scene/LabelsWhileLoading.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/board/HexGridInput.h"
@@ -99,7 +100,8 @@ void AddBoard(json& st) {
                               {"productionType", l->productionType},
                               {"text", l->text},
                               {"wrong", l->crossShown()},
-                              {"hiddenByPopup", LabelsBehindPopups::HiddenByPopup(l)}});
+                              {"hiddenByPopup", LabelsBehindPopups::HiddenByPopup(l)},
+                              {"hiddenWhileLoading", LabelsWhileLoading::Hidden()}});
         }
         st["labels"] = std::move(labels);
     }

@@ -1,5 +1,6 @@
 #include "app/headless/RunnerState.h"
 
+#include "app/scene/FirstTimeExplanations.h"
 #include "app/scene/TutorialTextPlacement.h"
 #include "game/economy/DataContainer.h"
 #include "game/guidance/UI_Tutorial.h"
@@ -62,6 +63,8 @@ void AddGuidance(json& st) {
                                          {"moves", placement ? placement->moves : 0}};
         }
     }
+    if (const FirstTimeExplanations* e = FirstTimeExplanations::Instance())
+        st["explained"] = {{"redEdges", e->redEdgesExplained}, {"attachedNode", e->attachedNodeExplained}};
     if (UI_Panel_LevelUp* l = UI_Panel_LevelUp::Instance()) {
         json offer = {{"opened", l->panelOpened},
                       {"idOfLabel", l->idOfLabel},

@@ -17,6 +17,7 @@
 #include "platform/feedback/SoundMixer.h"
 #include "platform/render/model/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace orvale {
@@ -85,8 +86,21 @@ void AddRewards(json& st) {
         });
         st["rewardPieces"] = {{"flying", std::move(pieces)}, {"pendingAmount", c->PendingAmount()}};
     }
-    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
-        st["notification"] = {{"showing", n->opened}, {"text", n->text()}, {"dropped", n->dropped()}};
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) {
+        json note = {{"showing", n->opened}, {"text", n->text()}, {"dropped", n->dropped()}};
+        // Where the box stands, its lines and how long it stays before it fades.
+        eng::RectTransform* box =
+            n->notification_small ? n->notification_small->GetComponent<eng::RectTransform>() : nullptr;
+        eng::UIRect r;
+        if (n->opened && box && box->GetScreenRect(r))
+            note["box"] = {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+        if (n->opened) {
+            note["lines"] = n->lines();
+            note["seconds"] = n->showSeconds();
+        }
+        note["moves"] = n->moves();
+        st["notification"] = std::move(note);
+    }
     eng::SoundMixer& m = eng::SoundMixer::Default();
     json sounds = json::object();
     for (const char* n : {"coin_tap", "coin_tick", "refuse", "bank_built", "reward_claim", "offer_take"})

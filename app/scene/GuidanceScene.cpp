@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "app/scene/FirstTimeExplanations.h"
 #include "app/scene/SceneUi.h"
 #include "app/scene/TutorialTextPlacement.h"
 
@@ -13,6 +14,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/groups/World_CoinPopup.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/hex/HexMetrics.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/placement/UI_Card_Tile.h"
@@ -67,8 +69,18 @@ constexpr struct {
 
 constexpr struct {
     Vec2 size{190, 190}, pivot{0.5f, 0};
-    float right = 90, up = 180;  // turns from pointing down, in degrees
-    float wideTopInset = 0.3f;   // a wide target is pointed at lower down its top edge
+    // Turns from pointing down, in degrees. The build buttons' hand comes from above and to the
+    // left, so that its body lies over the board and not over the button beside its target.
+    float right = 40, up = 180;
+    float wideTopInset = 0.3f;  // a wide target is pointed at lower down its top edge
+    // Where a build button is pointed at: in its upper left, from above.
+    Vec2 onBuildButton{0.34f, 0.74f};
+    // A pack of the shop is pointed at in the empty part right of its title, clear of its texts.
+    Vec2 onPack{0.8f, 0.48f};
+    // The board hand points up from below: the island grows upwards from the tutorial's cells,
+    // and a coin's amount stands above the coin. Its tap stays inside the cell.
+    float strokeOfCell = 0.4f;  // at most this share of a cell's inner radius on screen
+    float coinRim = 0.3f;       // the fingertip this share of the popup's height under its middle
 } kHand;
 
 // A wide rounded button's caption.
@@ -131,7 +143,6 @@ bool PointOf(GameObject* obj, float fx, float fy, Vec2& out) {
 }
 // The centre of the top edge of a widget, `inset` of its height down.
 bool TopOf(GameObject* obj, Vec2& out, float inset = 0.15f) { return PointOf(obj, 0.5f, 1 - inset, out); }
-bool LeftOf(GameObject* obj, Vec2& out) { return PointOf(obj, 0.12f, 0.5f, out); }
 bool BottomOf(GameObject* obj, Vec2& out) { return PointOf(obj, 0.5f, 0.1f, out); }
 
 // A hand: an empty holder the tutorial moves about, with the tapping picture in it. Rotated by
@@ -267,15 +278,19 @@ void BuildHandAnchors(eng::Scene& scene, const TutorialLayer& t) {
     tut->hand_pos.assign(UI_Tutorial::kMainSteps, nullptr);
     tut->hand_pos[1] = TopAnchor(anchors, layer, sc, "Shop", "Canvas/Dock/Content/AddTiles");
     tut->hand_pos[2] =
-        TopAnchor(anchors, layer, sc, "Pack", "Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main", wide);
+        &Anchor(anchors, layer, "Pack", [sc](Vec2& p) {
+             const Vec2 at = layout::kHand.onPack;
+             return PointOf(sc->Find("Canvas/AddCardsPanel/Sheet/List/PageBasic/Content/Basic0/Main"), at.x, at.y, p);
+         })->transform();
     tut->hand_pos[3] = &Anchor(anchors, layer, "Card", [](Vec2& p) { return TopOf(DockCard(0), p); })->transform();
     tut->hand_pos[6] = &Anchor(anchors, layer, "Card2", [](Vec2& p) { return TopOf(DockCard(0), p); })->transform();
-    tut->hand_pos[5] = &Anchor(anchors, layer, "Accept", [sc](Vec2& p) {
-                            return LeftOf(sc->Find("Canvas/BuildButtons/Accept"), p);
+    const Vec2 onButton = layout::kHand.onBuildButton;
+    tut->hand_pos[5] = &Anchor(anchors, layer, "Accept", [sc, onButton](Vec2& p) {
+                            return PointOf(sc->Find("Canvas/BuildButtons/Accept"), onButton.x, onButton.y, p);
                         })->transform();
     tut->hand_pos[9] = tut->hand_pos[5];
-    tut->hand_pos[8] = &Anchor(anchors, layer, "Turn", [sc](Vec2& p) {
-                            return LeftOf(sc->Find("Canvas/BuildButtons/Right"), p);
+    tut->hand_pos[8] = &Anchor(anchors, layer, "Turn", [sc, onButton](Vec2& p) {
+                            return PointOf(sc->Find("Canvas/BuildButtons/Right"), onButton.x, onButton.y, p);
                         })->transform();
     tut->hand_pos[4] = CellAnchor(scene, "TutorialCell1225", UI_Tutorial::kFirstTileCell);
     tut->hand_pos[7] = CellAnchor(scene, "TutorialCell1175", UI_Tutorial::kSecondTileCell);
@@ -301,7 +316,7 @@ GameObject* BuildHands(eng::Scene& scene, const TutorialLayer& t) {
     GameObject* worldHand = scene.CreateObject("TutorialWorldHand");
     worldHand->SetActive(false);
     tut->img_hand_world = &worldHand->transform();
-    GameObject* worldHandUi = MakeHand(t.obj, "HandWorld", 0);
+    GameObject* worldHandUi = MakeHand(t.obj, "HandWorld", layout::kHand.up);
     auto* view = t.obj->AddComponent<WorldHandView>();
     view->layer = t.layer;
     view->hand = worldHandUi->GetComponent<RectTransform>();
@@ -510,9 +525,36 @@ void WorldHandView::LateUpdate() {
         t->img_hand_world->SetPosition(t->hand_pos[11]->position());
     eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
-    const eng::Vec3 s = cam->WorldToScreenPoint(t->img_hand_world->position());
+    const eng::Vec3 at = t->img_hand_world->position();
+    const eng::Vec3 s = cam->WorldToScreenPoint(at);
+    Vec2 tip{s.x, s.y};
+    // Layer units per screen pixel.
+    eng::UIRect screen;
+    const float upp = layer->GetScreenRect(screen) && screen.height > 0 ? layer->rect().height / screen.height : 1;
+    HandTap* tap = hand->gameObject()->children().empty()
+                       ? nullptr
+                       : hand->gameObject()->children().front()->GetComponent<HandTap>();
+    if (t->tutNr == 11) {
+        // Under the coin, so that the amount over it stays in sight.
+        if (DataContainer* d = DataContainer::Instance())
+            for (World_CoinPopup* c : d->coinPopups) {
+                auto* rt = c ? c->gameObject()->GetComponent<RectTransform>() : nullptr;
+                eng::UIRect r;
+                if (!rt || !rt->GetScreenRect(r)) continue;
+                tip = {r.center().x, r.center().y - r.height * layout::kHand.coinRim};
+                break;
+            }
+        if (tap) tap->stroke = HandTap::kStroke;
+    } else if (tap) {
+        // The whole tap inside the cell: the stroke at most a share of the cell's inner radius.
+        const eng::Vec3 e = cam->WorldToScreenPoint(at + eng::Vec3{HexMetrics::innerRadius, 0, 0});
+        const float radius = std::fabs(e.x - s.x) * upp;
+        tap->stroke = std::min(HandTap::kStroke, radius * layout::kHand.strokeOfCell);
+        // The fingertip goes from half a stroke under the middle to half a stroke over it.
+        tip.y += tap->stroke * 0.5f / upp;
+    }
     Vec2 local;
-    if (layer->ScreenToLocal({s.x, s.y}, local)) hand->anchoredPosition = local;
+    if (layer->ScreenToLocal(tip, local)) hand->anchoredPosition = local;
 }
 
 void BuildGuidanceScene(eng::Scene& scene) {
@@ -521,6 +563,8 @@ void BuildGuidanceScene(eng::Scene& scene) {
     BuildTutorial(scene, canvasObj);
     BuildLevelUp(scene);
     BuildQuests(scene);
+    // Red edges and a card's dot, explained the first time the player meets them.
+    scene.CreateObject("FirstTimeExplanations")->AddComponent<FirstTimeExplanations>();
     // The tutorial over the panels; the developer menu over everything.
     if (GameObject* t = canvasObj->Find("Tutorial")) t->SetAsLastSibling();
     if (GameObject* dev = canvasObj->Find("DevMenu")) dev->SetAsLastSibling();

@@ -36,8 +36,9 @@ class ScreenAnchor : public eng::Component {
 // end of each stroke, so it reads as tapping.
 class HandTap : public eng::Component {
   public:
-    float stroke = 34;    // canvas units along the pointing direction
-    float period = 1.0f;  // seconds per tap
+    static constexpr float kStroke = 34;
+    float stroke = kStroke;  // canvas units along the pointing direction
+    float period = 1.0f;     // seconds per tap
     void Update() override;
 
   private:

@@ -5,6 +5,7 @@
 #include "app/scene/BalanceView.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/LabelsBehindPopups.h"
+#include "app/scene/LabelsWhileLoading.h"
 #include "app/scene/SceneUi.h"
 #include "game/economy/DataContainer.h"
 #include "game/groups/HexNodeGroupsManager.h"
@@ -44,6 +45,16 @@ constexpr int kSpriteCoin = 6;
 constexpr int kSpriteCrown = 10;
 constexpr int kSpriteGem = 14;
 constexpr int kSpriteArch = 15;
+
+namespace layout {
+// The notification box, in units of the 1080x1920 reference screen.
+constexpr struct {
+    float font = 46;
+    float maxWidth = 960;
+    eng::Vec2 padding{44, 26};
+    float preferredTop = 300;  // its top edge under the safe area's top, below the HUD's counters
+} kNotice;
+}  // namespace layout
 
 // ---------------------------------------------------------------- the board's coin popup
 
@@ -163,33 +174,6 @@ void WireRewardCounters(GameObject* overlayCanvas, UI_ResourcesPopupController* 
     data->particle_gems_add = Sparkles(gems->gameObject(), {48, 0}, eng::Color::FromHex(0x9FE3FF));
 }
 
-// Centres what shows of a centred label: messages may end in blanks, which would otherwise push
-// the visible text to the left.
-class CentreVisibleText : public eng::Component {
-  public:
-    void LateUpdate() override {
-        auto* t = gameObject()->GetComponent<eng::Text>();
-        if (!t) return;
-        if (t->text == fitted_) return;
-        fitted_ = t->text;
-        auto* rt = t->rectTransform();
-        rt->anchoredPosition.x = 0;
-        const auto& g = t->glyphs();
-        float first = 0, last = 0, lastVisible = 0;
-        bool any = false;
-        for (const eng::TextGlyph& gl : g) {
-            if (!any) first = gl.x;
-            any = true;
-            last = gl.x + gl.advance;
-            if (gl.codepoint != U' ') lastVisible = last;
-        }
-        if (any && lastVisible > first) rt->anchoredPosition.x = (last - lastVisible) * 0.5f;
-    }
-
-  private:
-    std::string fitted_ = "\x01";
-};
-
 // ---------------------------------------------------------------- sounds
 
 class RewardSounds : public eng::Component {
@@ -261,22 +245,39 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
     groups->hexGridCanvas = popupCanvas;
     groups->prefab_coinPopup = CoinPopupTemplate();
     scene.CreateObject("LabelsBehindPopups")->AddComponent<LabelsBehindPopups>();
+    if (GameObject* labels = boardCanvas->Find("Labels")) {
+        auto* whileLoading = scene.CreateObject("LabelsWhileLoading")->AddComponent<LabelsWhileLoading>();
+        whileLoading->labels = labels->AddComponent<eng::CanvasGroup>();
+        whileLoading->labels->blocksRaycasts = false;
+        whileLoading->labels->interactable = false;
+    }
 
-    // The notification box: a dark pill under the heads-up display; it lets touches through.
+    // The notification box: a dark rounded box that wraps its text inside the safe area and keeps
+    // clear of every button on the interface and the board; it lets touches through.
     GameObject* notesObj = UiChild(overlayCanvas, "Notifications", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    GameObject* box = UiChild(notesObj, "Box", {0.5f, 1}, {0.5f, 1}, {0, -300}, {900, 130});
+    GameObject* box = UiAt(notesObj, "Box", {0, 0}, {900, 130});
     auto* boxGroup = box->AddComponent<eng::CanvasGroup>();
     boxGroup->blocksRaycasts = false;
     boxGroup->interactable = false;
-    UiSliced(box, eng::Color::FromHex(0x1F2A36, 0.92f), -1, false);
-    eng::Text* noteText = UiLabel(box, "Text", "", 46, {1, 1, 1, 1});
-    noteText->rectTransform()->Set({0, 0}, {1, 1}, {0, 0}, {-60, 0});
-    noteText->gameObject()->AddComponent<CentreVisibleText>();
+    UiSliced(box, eng::Color::FromHex(0x1F2A36, 0.94f), -1, false);
+    eng::Text* noteText = UiLabel(box, "Text", "", layout::kNotice.font, {1, 1, 1, 1});
+    noteText->rectTransform()->Set({0, 0}, {1, 1}, {0, 0},
+                                   {-2 * layout::kNotice.padding.x, -2 * layout::kNotice.padding.y});
+    // Lines start at the box's left edge: the box is as wide as the widest line without the blanks
+    // some messages end in, which then hang unseen past its right edge.
+    noteText->wordWrap = true;
+    noteText->alignment = eng::TextAlignment::Left;
     auto* notes = notesObj->AddComponent<UI_Panel_Notifications>();
     notes->notification_small = box;
     notes->cg_notification_small = boxGroup;
     notes->text_notification_small = noteText;
-    if (auto* safe = overlayCanvas->GetComponent<SafeAreaAnchors>()) safe->Add(box->GetComponent<RectTransform>());
+    notes->layer = notesObj->GetComponent<RectTransform>();
+    notes->maxWidth = layout::kNotice.maxWidth;
+    notes->padding = layout::kNotice.padding;
+    notes->preferredTop = layout::kNotice.preferredTop;
+    notes->controls = {eng::Weak<GameObject>(overlayCanvas), eng::Weak<GameObject>(popupCanvasObj)};
+    for (const char* counter : {"HUD/Top/Coins", "HUD/Top/Crowns", "HUD/Top/Gems"})
+        if (GameObject* c = overlayCanvas->Find(counter)) notes->clearOf.emplace_back(c->GetComponent<RectTransform>());
     RegisterFeedback(scene, box, boxGroup);
 
     // Flying pieces, over everything else of the interface.

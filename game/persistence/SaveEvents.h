@@ -9,6 +9,7 @@
 
 #include "game/persistence/SaveData.h"
 #include "platform/core/Event.h"
+#include "platform/store/SaveBatch.h"
 
 struct SaveEvents {
     // Before a record is written: copy your fields into it.
@@ -29,6 +30,9 @@ struct SaveRequests {
     static eng::Event<const std::string&> tellPlayer;
     // The stored game is loaded: the splash may go.
     static eng::Event<> loadingOver;
+    // A save is about to be committed: add keys of your own, written with the game (all or
+    // nothing). Never the game's own keys.
+    static eng::Event<eng::SaveBatch&> moreKeys;
 };
 
 // Subscribes a stateful object's SaveNew(Dt&) / LoadNew(const Dt&) to the driver's events.

@@ -19,6 +19,7 @@ eng::Event<SaveLimits&> SaveRequests::limits;
 eng::Event<int32_t&> SaveRequests::mainTutorialDone;
 eng::Event<> SaveRequests::landFlyingRewards;
 eng::Event<const std::string&> SaveRequests::tellPlayer;
+eng::Event<eng::SaveBatch&> SaveRequests::moreKeys;
 eng::Event<> SaveRequests::loadingOver;
 
 namespace {
@@ -230,6 +231,7 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
     batch.Set(kKeyPrevious, lastGoodText_.empty() ? text : lastGoodText_);
     batch.SetRecord(kKeyDate, ToRecord(data2));
     batch.SetRecord(kKeyDatePause, ToRecord(data2p));
+    SaveRequests::moreKeys.Raise(batch);
     const bool ok = Store().Commit(batch);
     if (ok) {
         ++saveCount;

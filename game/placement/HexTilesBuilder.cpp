@@ -30,6 +30,7 @@
 HexTilesBuilder* HexTilesBuilder::instance = nullptr;
 eng::Event<int, int> HexTilesBuilder::buildingModeON;
 eng::Event<> HexTilesBuilder::finishBuilding;
+eng::Event<> HexTilesBuilder::storedLabelsJudged;
 
 // ---- lifecycle ----
 
@@ -441,6 +442,7 @@ void HexTilesBuilder::ManageAllLabelsAfterLoad() {
     for (int idx : cellsOfNodes)
         if (HexCell* c = hexGrid->GetCell(idx)) ManageLabelsInCell(c, true);
     hexNodeGroupsManager->CheckIfNodesGroupsWrong();
+    storedLabelsJudged.Raise();
 }
 
 // ---- connection markers ----

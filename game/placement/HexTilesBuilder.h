@@ -45,6 +45,8 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     static eng::Event<int, int> buildingModeON;
     // The end of every accept, cancel, loaded tile, and 0.1 s after every turn step.
     static eng::Event<> finishBuilding;
+    // A stored island stands and its group labels were judged (closed, wrong, open).
+    static eng::Event<> storedLabelsJudged;
 
     // Called when a turn animation ends; holds UnlockRotation while the controller is enabled.
     std::function<void()> tweenCallback;

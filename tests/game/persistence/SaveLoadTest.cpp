@@ -1,5 +1,6 @@
 // Saving and loading the game through the store: what is written and when, what a restart brings
 // back, the corrections made while loading, and what becomes of damaged records and failed writes.
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -444,7 +445,8 @@ TEST_F(SaveTest, AFailedWriteKeepsThePreviousSaveAndTellsThePlayerOnce) {
     saver().Save();
     EXPECT_EQ(log.Count("to the player"), 1u);
     EXPECT_FALSE(saver().playerNotice.empty());
-    EXPECT_EQ(notices(), std::vector<std::string>{saver().playerNotice});
+    // Told once (whatever else the player was told meanwhile, a first red edge explained).
+    EXPECT_EQ(std::count(notices().begin(), notices().end(), saver().playerNotice), 1);
     EXPECT_EQ(Stored(SavingScript::kKeyData), saved);
     EXPECT_EQ(Stored(SavingScript::kKeyDate), stamp);
     // Space comes back: the next save goes through and says so; a later failure is told again.

@@ -44,24 +44,26 @@ class Notifications : public ::testing::Test {
     UI_Panel_Notifications* panel = nullptr;
 };
 
-TEST_F(Notifications, AMessageStaysByItsLengthThenFadesInFourTenths) {
+TEST_F(Notifications, AMessageStaysLongEnoughToReadThenFadesInFourTenths) {
     struct Case {
         std::string text;
         double stays;
     };
+    // A second to notice it, then 15 characters a second; at least 2.5 s, at most 10 s. Blanks
+    // at the ends and markup are not read.
     const Case cases[] = {
-        {"金币不足    ", 0.9},                             // 8 characters
-        {"金币太多,建立银行来收集更多           ", 1.75},  // 25 characters
-        {std::string(90, 'x'), 5.0},
-        {std::string(200, 'x'), 5.0},
+        {"金币不足    ", 2.5},
+        {"Your island is back; a few damaged values of your save were repaired.", 1 + 69.0 / 15},
+        {"  <color=#FF0000>" + std::string(45, 'x') + "</color>   ", 4.0},
+        {std::string(200, 'x'), 10.0},
     };
     for (const Case& c : cases) {
         eng::Feedback::Default().ClearHistory();
-        panel->ShowNotificationSmall(c.text);
+        ASSERT_TRUE(panel->ShowNotificationSmall(c.text));
         EXPECT_EQ(Alpha(), 1) << c.text;
         EXPECT_EQ(panel->text_notification_small->text, c.text);
         double t = 0;
-        while (eng::Feedback::Default().PlayCount("note_hide") == 0 && t < 10) {
+        while (eng::Feedback::Default().PlayCount("note_hide") == 0 && t < 20) {
             engine.Step(0.01);
             t += 0.01;
         }
@@ -72,11 +74,11 @@ TEST_F(Notifications, AMessageStaysByItsLengthThenFadesInFourTenths) {
 }
 
 TEST_F(Notifications, RequestsWhileOneShowsOrFadesAreDropped) {
-    panel->ShowNotificationSmall("first");
-    panel->ShowNotificationSmall("second");
-    engine.Step(0.76);  // fading now
+    EXPECT_TRUE(panel->ShowNotificationSmall("first"));
+    EXPECT_FALSE(panel->ShowNotificationSmall("second"));
+    engine.Step(UI_Panel_Notifications::kMinSeconds + 0.01);  // fading now
     ASSERT_EQ(eng::Feedback::Default().PlayCount("note_hide"), 1);
-    panel->ShowNotificationSmall("third");
+    EXPECT_FALSE(panel->ShowNotificationSmall("third"));
     EXPECT_EQ(panel->text_notification_small->text, "first");
     EXPECT_EQ(panel->dropped(), 2);
     TimeToGone();
