@@ -157,22 +157,35 @@ TEST(ResourceTargets, RunningTotalsOfTwelvePerLevel) {
 
 struct TestNode {
     int32_t productionType;
+    int32_t groupNr;
+    bool closedGroup;
 };
 
-TEST(IncomePerMinute, CountsEveryNodeOfAnAutomaticType) {
+// Each closed group of a collected type pays its production once a cycle (3 s), whatever its
+// size; open groups and types no tax collector covers add nothing.
+TEST(IncomePerMinute, CountsEachClosedGroupOfACollectedTypeOnce) {
     DataContainer dc;
     FillTables(dc);
     dc.buildingsList[0].actualProd = 3;  // houses
     dc.buildingsList[1].actualProd = 5;  // forest
-    const std::vector<TestNode> nodes{{1}, {1}, {1}, {1}, {2}, {0}, {-1}, {-3}};
-    dc.CalculateCoinsPerMin(nodes);
-    EXPECT_EQ(dc.coinsPerMin, 0);  // no tax collector: nothing is collected by itself
-    dc.builded_tax_collectors = 1;
-    dc.CalculateCoinsPerMin(nodes);
-    EXPECT_EQ(dc.coinsPerMin, 90);  // 4 x 3 x 7.5
-    dc.builded_tax_collectors = 2;
-    dc.CalculateCoinsPerMin(nodes);
-    EXPECT_EQ(dc.coinsPerMin, 128);  // (12 + 5) x 7.5 = 127.5, rounded up
+    // Houses: group 1 closed (4 edges), group 2 closed (2 edges), group 3 open (3 edges).
+    // Forest: group 4 closed. Edges without production and special tiles' edges.
+    const std::vector<TestNode> nodes{{1, 1, true},  {1, 1, true},  {1, 1, true},  {1, 1, true}, {1, 2, true},
+                                      {1, 2, true},  {1, 3, false}, {1, 3, false}, {1, 3, false}, {2, 4, true},
+                                      {2, 4, true},  {0, 5, true},  {-1, 6, true}, {-3, 7, true}};
+    struct Case {
+        int32_t taxCollectors;
+        int32_t cycleSeconds;
+        double perMin;
+    };
+    for (const Case& c : {Case{0, 3, 0}, Case{1, 3, 2 * 3 * 20}, Case{2, 3, (2 * 3 + 5) * 20},
+                          Case{2, 7, std::ceil((2 * 3 + 5) * 60.0 / 7)}}) {
+        SCOPED_TRACE(c.taxCollectors);
+        dc.builded_tax_collectors = c.taxCollectors;
+        dc.productionCooldownTime = c.cycleSeconds;
+        dc.CalculateCoinsPerMin(nodes);
+        EXPECT_EQ(dc.coinsPerMin, c.perMin);
+    }
 }
 
 TEST(Formulas, IndexOutsideTheTablesIsLoggedAndChangesNothing) {
