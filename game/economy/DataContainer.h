@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "game/economy/Data_Building.h"
@@ -213,7 +212,7 @@ class DataContainer : public eng::Component {
     // builded_tax_collectors) pays its type's production once every production cycle
     // (productionCooldownTime seconds), as its coin popup does; open groups and manual types earn
     // nothing by themselves. Rounded up. Takes the node registry's list (anything with
-    // productionType, groupNr and closedGroup fields).
+    // productionType, groupNr and hasNeigbour fields).
     template <typename NodeList>
     void CalculateCoinsPerMin(const NodeList& _nodes);
 
@@ -243,18 +242,29 @@ int32_t DataContainer::FindCoinPopupNr(int32_t _groupNr) const {
 
 template <typename NodeList>
 void DataContainer::CalculateCoinsPerMin(const NodeList& _nodes) {
-    // One entry per closed group of a collected type: a group pays once per cycle, however many
-    // edges it has.
-    std::vector<std::pair<int32_t, int32_t>> groups;  // group number, production type
+    // Every edge of a collected type by its group. A group is closed when each of its edges faces
+    // an edge of its own type (read from the edges, so it holds while a stored board's labels are
+    // still settling); it pays once per cycle, however many edges it has.
+    struct Edge {
+        int32_t group, type;
+        bool matched;
+        bool operator<(const Edge& o) const { return group < o.group; }
+    };
+    std::vector<Edge> edges;
     for (const auto& node : _nodes) {
         const int32_t p = node.productionType;
-        if (node.closedGroup && p >= 1 && p <= builded_tax_collectors && size_t(p - 1) < buildingsList.size())
-            groups.emplace_back(node.groupNr, p);
+        if (p >= 1 && p <= builded_tax_collectors && size_t(p - 1) < buildingsList.size())
+            edges.push_back({node.groupNr, p, node.hasNeigbour == p});
     }
-    std::sort(groups.begin(), groups.end());
-    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    std::stable_sort(edges.begin(), edges.end());
     double sum = 0;
-    for (const auto& g : groups) sum += buildingsList[size_t(g.second - 1)].actualProd;
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        bool closed = true;
+        for (; j < edges.size() && edges[j].group == edges[i].group; ++j) closed = closed && edges[j].matched;
+        if (closed) sum += buildingsList[size_t(edges[i].type - 1)].actualProd;
+        i = j;
+    }
     const double cyclesPerMinute = 60.0 / double(std::max(productionCooldownTime, 1));
     coinsPerMin = std::ceil(sum * cyclesPerMinute);
 }

@@ -158,21 +158,22 @@ TEST(ResourceTargets, RunningTotalsOfTwelvePerLevel) {
 struct TestNode {
     int32_t productionType;
     int32_t groupNr;
-    bool closedGroup;
+    int32_t hasNeigbour;  // the type of the edge it faces, 0 for an empty cell
 };
 
-// Each closed group of a collected type pays its production once a cycle (3 s), whatever its
-// size; open groups and types no tax collector covers add nothing.
+// Each closed group of a collected type (every edge facing its own type) pays its production once
+// a cycle (3 s), whatever its size; open or mismatched groups and types no tax collector covers
+// add nothing.
 TEST(IncomePerMinute, CountsEachClosedGroupOfACollectedTypeOnce) {
     DataContainer dc;
     FillTables(dc);
     dc.buildingsList[0].actualProd = 3;  // houses
     dc.buildingsList[1].actualProd = 5;  // forest
-    // Houses: group 1 closed (4 edges), group 2 closed (2 edges), group 3 open (3 edges).
-    // Forest: group 4 closed. Edges without production and special tiles' edges.
-    const std::vector<TestNode> nodes{{1, 1, true},  {1, 1, true},  {1, 1, true},  {1, 1, true}, {1, 2, true},
-                                      {1, 2, true},  {1, 3, false}, {1, 3, false}, {1, 3, false}, {2, 4, true},
-                                      {2, 4, true},  {0, 5, true},  {-1, 6, true}, {-3, 7, true}};
+    // Houses: group 1 closed (4 edges, listed apart), group 2 closed (2 edges), group 3 open,
+    // group 8 facing forest. Forest: group 4 closed. Edges without production, special tiles'.
+    const std::vector<TestNode> nodes{{1, 1, 1}, {1, 1, 1}, {1, 2, 1},  {1, 2, 1}, {1, 3, 1}, {1, 3, 0},
+                                      {1, 3, 1}, {2, 4, 2}, {2, 4, 2},  {1, 1, 1}, {1, 1, 1}, {1, 8, 2},
+                                      {1, 8, 1}, {0, 5, 0}, {-1, 6, 1}, {-3, 7, 1}};
     struct Case {
         int32_t taxCollectors;
         int32_t cycleSeconds;
