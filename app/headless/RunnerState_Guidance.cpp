@@ -51,6 +51,7 @@ void AddGuidance(json& st) {
               {"top", shown(t->img_hand_top)},
               {"world", t->img_hand_world && shown(t->img_hand_world->gameObject())}}},
             {"lvlUpHandShown", t->lvlUpHandShown},
+            {"bankPlaceHint", t->bankPlaceHintShown},
             {"gates", std::move(gates)}};
         if (t->rect_textArea) {
             // Where the text box stands, and how often it was moved off what it would have covered.

@@ -3,6 +3,7 @@
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerHost.h"
 #include "game/economy/DataContainer.h"
+#include "game/groups/HexNodeGroupsManager.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_ResourcesPopupController.h"
 #include "game/persistence/SavingScript.h"
@@ -84,6 +85,7 @@ void AddSaveState(json& st) {
                          {"text_reward", TextOf(w->text_reward)},
                          {"text_collect_only", TextOf(w->text_collect_only)},
                          {"text_button_ad", TextOf(w->text_button_ad)},
+                         {"text_rate", TextOf(w->text_rate)},
                          {"offerShown", w->button_ad && w->button_ad->gameObject()->activeInHierarchy()},
                          {"offerInteractable", w->button_ad && w->button_ad->interactable},
                          {"collectPath", "Canvas/WelcomePanel/Card/Collect"},
@@ -99,6 +101,9 @@ void AddSaveDriverCommands(Runner& runner, RunnerHost& app) {
         DataContainer* d = DataContainer::Instance();
         if (!s || !d || !UI_Panel_Welcome::Instance()) return json{{"ok", false}, {"error", "no game scene"}};
         const double seconds = r.value("seconds", 600.0);
+        // The board's: worked out from the groups as they stand, as a load does.
+        if (!r.contains("coinsPerMin"))
+            if (HexNodeGroupsManager* g = HexNodeGroupsManager::Instance()) d->CalculateCoinsPerMin(g->nodes);
         const double perMin = r.value("coinsPerMin", d->coinsPerMin);
         if (!(seconds >= 0 && seconds <= 1e9) || !(perMin >= 0 && perMin <= 1e15))
             return json{{"ok", false}, {"error", "'seconds' must be 0..1e9 and 'coinsPerMin' 0..1e15"}};

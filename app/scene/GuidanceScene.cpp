@@ -112,9 +112,11 @@ const std::vector<std::string>& MainTexts() {
 }
 const std::vector<std::string>& BankTexts() {
     static const std::vector<std::string> t = {
-        "金币满了！点击这里，打开商店。",
-        "点击这里，看看特殊瓷砖。",
-        "买一个银行，能存更多金币！",
+        "Your coin store is full! Tap here to open the shop.",
+        "Tap here to see the special tiles.",
+        "Buy a bank to store more coins!",
+        // After the purchase, until the bank stands on the island.
+        "Now place your bank: tap its card, then a free spot on your island, then the tick.",
     };
     return t;
 }
@@ -243,6 +245,15 @@ GameObject* DockCard(size_t i) {
     return s->cards[std::min(i, s->cards.size() - 1)]->gameObject();
 }
 
+// The dock's card of the bank the bank tutorial sold.
+GameObject* BankCard() {
+    UI_HexTiles_Stack_New* s = UI_HexTiles_Stack_New::Instance();
+    if (!s) return nullptr;
+    for (UI_Card_Tile* c : s->cards)
+        if (c && c->groupNr == UI_Tutorial::kBankEntry) return c->gameObject();
+    return nullptr;
+}
+
 // An anchor over the top of the widget at `path`, `inset` of its height down.
 eng::Transform* TopAnchor(GameObject* anchors, RectTransform* layer, eng::Scene* sc, const char* name, const char* path,
                           float inset = 0.15f) {
@@ -300,6 +311,7 @@ void BuildHandAnchors(eng::Scene& scene, const TutorialLayer& t) {
         TopAnchor(anchors, layer, sc, "BankTab", "Canvas/AddCardsPanel/Sheet/List/TabSpecial", wide),
         TopAnchor(anchors, layer, sc, "BankPack", "Canvas/AddCardsPanel/Sheet/List/PageSpecial/Content/Special13/Main",
                   wide),
+        &Anchor(anchors, layer, "BankCard", [](Vec2& p) { return TopOf(BankCard(), p); })->transform(),
     };
     tut->hand_pos_lvlUp = &Anchor(anchors, layer, "LevelUp", [sc](Vec2& p) {
                                return BottomOf(sc->Find("Canvas/HUD/Row/View/Content/Resource0"), p);
@@ -383,6 +395,8 @@ void BuildTutorial(eng::Scene& scene, GameObject* canvasObj) {
     BuildHandAnchors(scene, t);
     BuildTextPlacement(scene, t, BuildHands(scene, t));
     GlideDockToShopOnBankTutorial(t.tutorial);
+    UI_Tutorial* tut = t.tutorial;
+    tut->bankPlacedSub = eng::Subscription(DataContainer::buildBank, [tut] { tut->BankPlaced(); });
     GateTutorialButtons(scene);
 }
 

@@ -48,12 +48,14 @@ void BuildWelcomePanel(GameObject* canvas) {
     GameObject* card = UiAt(root, "Card", {0, 60}, {900, 1060});
     UiSliced(card, eng::Color::FromHex(kCream));
     UiLabelAt(card, "Title", "Welcome back!", 72, eng::Color::FromHex(kInk), {0, 420}, {820, 110});
-    UiLabelAt(card, "Subtitle", "While you were away, your island earned", 38, eng::Color::FromHex(kInkSoft), {0, 300},
-              {820, 60});
+    // Only the groups the tax collectors collect earn by themselves, away or not.
+    UiLabelAt(card, "Subtitle", "While you were away, your tax collectors earned", 38, eng::Color::FromHex(kInkSoft),
+              {0, 300}, {820, 60});
     GameObject* amount = UiAt(card, "Amount", {0, 170}, {760, 150});
     UiSliced(amount, eng::Color::FromHex(0xFFFFFF), -1, false);
     panel->text_reward_all = UiLabelAt(amount, "Text", "", 80, eng::Color::FromHex(kInk), {0, 0}, {740, 130});
-    panel->text_reward = UiLabelAt(card, "Room", "", 34, eng::Color::FromHex(0xC0392B), {0, 40}, {820, 56});
+    panel->text_rate = UiLabelAt(card, "Rate", "", 34, eng::Color::FromHex(kInkSoft), {0, 58}, {820, 50});
+    panel->text_reward = UiLabelAt(card, "Room", "", 34, eng::Color::FromHex(0xC0392B), {0, 2}, {820, 56});
 
     // The reward offer: three times the amount.
     GameObject* offer = UiAt(card, "Offer", {0, -140}, {760, 170});

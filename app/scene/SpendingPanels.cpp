@@ -290,7 +290,8 @@ eng::Template SpecialButtonTemplate() {
         b->button = main->AddComponent<eng::Button>();
         b->gate = main->AddComponent<UI_Tutorial_ButtonBlock>();
         b->gate->canClickNumber = 2;
-        b->gate->canClickNumber_b = 2;  // the bank tutorial's last step: buy a special pack
+        b->gate->canClickNumber_b = 2;  // the bank tutorial's last step: buy the bank
+        b->gate->bankStepButtonID = UI_Tutorial::kBankEntry;
         ButtonFace(main, b, kButtonSize.x);
         // What the architect's tower pays.
         b->text_profit = UiLabelAt(main, "Profit", "+25 <sprite=15>", 40, Hex(kPurple), {300, 98}, {200, 60},

@@ -167,7 +167,9 @@ void TutorialTextPlacement::RatherClear(std::vector<UIRect>& out) const {
 }
 
 void TutorialTextPlacement::LateUpdate() {
-    if (!tutorial || !box || !layer || !box->gameObject()->activeInHierarchy() || !tutorial->LayerShown()) return;
+    if (!tutorial || !box || !layer || !box->gameObject()->activeInHierarchy() ||
+        !(tutorial->LayerShown() || tutorial->bankPlaceHintShown))
+        return;
     // A place the tutorial set itself (a new step) is the one to come back to whenever it is clear.
     const bool stepMoved = box->anchoredPosition.x != written_.x || box->anchoredPosition.y != written_.y;
     if (stepMoved) preferred_ = box->anchoredPosition;

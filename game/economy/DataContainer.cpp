@@ -15,7 +15,7 @@ DataContainer* DataContainer::instance = nullptr;
 eng::Event<DataContainer::BalanceChange> DataContainer::balanceChanged;
 eng::Event<int32_t> DataContainer::rebuildStoredTile;
 eng::Event<size_t> DataContainer::storedIslandRebuilt;
-eng::Event<int32_t&> DataContainer::resourceLabelsShownAsked;
+eng::Event<std::vector<int32_t>&> DataContainer::resourceLabelsShownAsked;
 eng::Event<> DataContainer::allCoinsCollect;
 eng::Event<> DataContainer::buildBank;
 eng::Event<> DataContainer::removeCoins;

@@ -3,6 +3,7 @@
 // catalogue with each type's purchase and upgrade progress, the price and production tables, the
 // counters of special tiles on the board, the list of placed tiles that is saved and the registry
 // of coin popups. Every other part of the game reads and changes the economy through it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -67,8 +68,8 @@ class DataContainer : public eng::Component {
     // The tile builder answers both.
     static eng::Event<int32_t> rebuildStoredTile;
     static eng::Event<size_t> storedIslandRebuilt;
-    // How many resources the player has met (each shows a label on the HUD, which answers).
-    static eng::Event<int32_t&> resourceLabelsShownAsked;
+    // The resources the player has met, in the order their labels show on the HUD (which answers).
+    static eng::Event<std::vector<int32_t>&> resourceLabelsShownAsked;
 
     // How many times production pays right now: 2 while a doubled-income offer runs, else 1. The
     // offers controller points it at its factor while it exists.
@@ -206,9 +207,12 @@ class DataContainer : public eng::Component {
     void RecalculateResourcesNeededToBuyTiles(int32_t _id);
     // Whether entry `_id` may take one more build-cost level.
     bool CanUpgradeBuildCost(int32_t _id) const;
-    // Income per minute for offline pay: every registered edge node of a type that tax collectors
-    // collect (1 <= productionType <= builded_tax_collectors) adds its type's production; the sum
-    // x 7.5, rounded up. Takes the node registry's list (anything with a productionType field).
+    // Income per minute for offline pay: what the board earns by itself while the player plays.
+    // Each closed group of a type that tax collectors collect (1 <= productionType <=
+    // builded_tax_collectors) pays its type's production once every production cycle
+    // (productionCooldownTime seconds), as its coin popup does; open groups and manual types earn
+    // nothing by themselves. Rounded up. Takes the node registry's list (anything with
+    // productionType, groupNr and hasNeigbour fields).
     template <typename NodeList>
     void CalculateCoinsPerMin(const NodeList& _nodes);
 
@@ -238,11 +242,29 @@ int32_t DataContainer::FindCoinPopupNr(int32_t _groupNr) const {
 
 template <typename NodeList>
 void DataContainer::CalculateCoinsPerMin(const NodeList& _nodes) {
-    double sum = 0;
+    // Every edge of a collected type by its group. A group is closed when each of its edges faces
+    // an edge of its own type (read from the edges, so it holds while a stored board's labels are
+    // still settling); it pays once per cycle, however many edges it has.
+    struct Edge {
+        int32_t group, type;
+        bool matched;
+        bool operator<(const Edge& o) const { return group < o.group; }
+    };
+    std::vector<Edge> edges;
     for (const auto& node : _nodes) {
         const int32_t p = node.productionType;
         if (p >= 1 && p <= builded_tax_collectors && size_t(p - 1) < buildingsList.size())
-            sum += buildingsList[size_t(p - 1)].actualProd;
+            edges.push_back({node.groupNr, p, node.hasNeigbour == p});
     }
-    coinsPerMin = std::ceil(sum * 7.5);
+    std::stable_sort(edges.begin(), edges.end());
+    double sum = 0;
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        bool closed = true;
+        for (; j < edges.size() && edges[j].group == edges[i].group; ++j) closed = closed && edges[j].matched;
+        if (closed) sum += buildingsList[size_t(edges[i].type - 1)].actualProd;
+        i = j;
+    }
+    const double cyclesPerMinute = 60.0 / double(std::max(productionCooldownTime, 1));
+    coinsPerMin = std::ceil(sum * cyclesPerMinute);
 }

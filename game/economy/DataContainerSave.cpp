@@ -5,6 +5,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/persistence/SaveEvents.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Log.h"
 #include "platform/time/Scheduler.h"
 
 void DataContainer::SaveNew(Dt& d) {
@@ -46,6 +47,17 @@ void DataContainer::LoadNew(const Dt& d) {
     crowns = d.crowns;
     buildingsUnlocked = d.buildingsUnlocked;
     buildingsUnlocked_count = d.buildingsUnlocked_count;
+    // A game saved when unlocking an earlier type lowered the count to it: the count is the
+    // highest normal type unlocked.
+    int32_t highest = 0;
+    for (size_t i = 0; i < buildingsUnlocked.size() && i < buildingsList.size(); ++i)
+        if (buildingsUnlocked[i] == 1 && buildingsList[i].buildingType == Data_Building::BuildingType::normal)
+            highest = int32_t(i);
+    if (highest > buildingsUnlocked_count) {
+        eng::Log::Info("load: buildingsUnlocked_count " + std::to_string(buildingsUnlocked_count) +
+                       " is below unlocked type " + std::to_string(highest) + "; raised to it");
+        buildingsUnlocked_count = highest;
+    }
     builded_banks = d.builded_banks;
     builded_tax_collectors = d.builded_tax_collectors;
     buyed_tax_collectors = d.buyed_tax_collectors;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/economy/DataContainer.h"
+#include "game/economy/EconomyContent.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
@@ -182,12 +183,26 @@ void World_CoinPopup::Collect() {
             eng::SoundMixer::Default().Play(sound_refuse);
         }
         if (panel_notifications) panel_notifications->ShowNotificationSmall(kCapReachedText);
-        if (tutorial && dataC->builded_banks == 0 && tutorial->bankTutorialDone == -1 &&
-            tutorial->initTutorialDone == 1 && !dataC->buildingsList.empty() && dataC->buildingsList[0].buyedPacks > 1)
-            tutorial->OpenTutorialStepBanks(0);
+        OfferBankGuidance();
         waitForCollect = true;
     }
     if (tutorial && tutorial->tutNr == 11) tutorial->TutorialStep_Next();
+}
+
+void World_CoinPopup::OfferBankGuidance() {
+    if (!tutorial || tutorial->initTutorialDone != 1 || dataC->builded_banks != 0) return;
+    auto packs = [this](int32_t _entry) {
+        return size_t(_entry) < dataC->buildingsList.size() ? dataC->buildingsList[size_t(_entry)].buyedPacks : 0;
+    };
+    // Banks bought and not on the board (one taken off by a replacement counts off again): the
+    // bank waits in the stack, and the player is told to place it.
+    if (packs(EconomyContent::kBankIndex) > 0) {
+        tutorial->ShowBankPlaceHint();
+        return;
+    }
+    // No bank bought: the bank tutorial, unless it is running. A tutorial that finished with no
+    // bank bought (as games saved before a refused tap could no longer end it did) runs again.
+    if (tutorial->bankTutorialDone != 0 && packs(0) > 1) tutorial->OpenTutorialStepBanks(0);
 }
 
 void World_CoinPopup::Pay() {

@@ -97,6 +97,9 @@ class World_CoinPopup : public eng::Component {
     void LookUp();
     void Show();
     void Pay();
+    // A collection refused at the cap with no bank on the board: the bank tutorial, or the hint
+    // to place a bank bought already.
+    void OfferBankGuidance();
     void BeginProductionCycle();
     void FinishProductionCycle();
     void HideNow();

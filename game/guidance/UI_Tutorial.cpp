@@ -49,6 +49,7 @@ void UI_Tutorial::OnDisable() {
 
 void UI_Tutorial::OnDestroy() {
     doneSub_.Reset();
+    bankPlacedSub.Reset();
     handSub_.Reset();
     if (instance == this) instance = nullptr;
 }
@@ -261,7 +262,41 @@ void UI_Tutorial::CloseBankTutorial() {
     ShowLayer(false);
     HandsHome();
     bankTutorialDone = 1;
+    // The last step bought the bank: it still has to go on the board.
+    ShowBankPlaceHint();
 }
+
+void UI_Tutorial::ShowBankPlaceHint() {
+    if (initTutorialDone == 0 || bankTutorialDone == 0) return;
+    bankPlaceHintShown = true;
+    const size_t step = size_t(kBankSteps);
+    if (text_tutorial && step < texts_tutorial_bank.size()) text_tutorial->text = texts_tutorial_bank[step];
+    Show(rect_textArea ? rect_textArea->gameObject() : nullptr, step < texts_tutorial_bank.size());
+    SetTextAreaPos(1);
+    Show(button_ok, false);
+    Show(img_hand_right, false);
+    Show(img_hand_top, false);
+    Show(img_hand_world, false);
+    HandAt(img_hand_down, hand_pos_bank, kBankSteps, true);
+    Show(img_hand_down, step < hand_pos_bank.size() && hand_pos_bank[step]);
+    // Shown, but the player places the bank through it: the layer takes no touches.
+    if (canvasGroup) {
+        canvasGroup->alpha = 1;
+        canvasGroup->interactable = false;
+        canvasGroup->blocksRaycasts = false;
+    }
+}
+
+void UI_Tutorial::HideBankPlaceHint() {
+    if (!bankPlaceHintShown) return;
+    bankPlaceHintShown = false;
+    Show(img_hand_down, false);
+    HandsHome();
+    Show(rect_textArea ? rect_textArea->gameObject() : nullptr, false);
+    if (!lvlUpHandShown) ShowLayer(false);
+}
+
+void UI_Tutorial::BankPlaced() { HideBankPlaceHint(); }
 
 void UI_Tutorial::ShowLvlUpHand() {
     Show(rect_textArea ? rect_textArea->gameObject() : nullptr, false);
@@ -283,6 +318,8 @@ void UI_Tutorial::HideLvlUpHand() {
     Show(img_hand_top, false);
     ShowLayer(false);
     lvlUpHandShown = false;
+    // The placing hint it covered comes back.
+    if (bankPlaceHintShown) ShowBankPlaceHint();
 }
 
 void UI_Tutorial::SaveNew(Dt& _d) {

@@ -30,6 +30,8 @@ class UI_Tutorial : public eng::Component {
   public:
     static constexpr int32_t kMainSteps = 13;
     static constexpr int32_t kBankSteps = 3;
+    // The catalogue entry the bank tutorial sells (its last step counts only that pack).
+    static constexpr int32_t kBankEntry = 13;
     // The cells the two guided placements go on.
     static constexpr int32_t kFirstTileCell = 1225;
     static constexpr int32_t kSecondTileCell = 1175;
@@ -45,10 +47,10 @@ class UI_Tutorial : public eng::Component {
 
     // Scene configuration.
     std::vector<std::string> texts_tutorial_main;  // one per main step
-    std::vector<std::string> texts_tutorial_bank;  // one per bank step
+    std::vector<std::string> texts_tutorial_bank;  // one per bank step, then the placing hint's
     std::vector<eng::Vec2> textArea_pos;    // 0: steps 0 and 1; 1: from step 11 on and bank step 0; 2: bank steps 1, 2
     std::vector<eng::Transform*> hand_pos;  // where the hand points on each main step
-    std::vector<eng::Transform*> hand_pos_bank;  // ... on each bank step
+    std::vector<eng::Transform*> hand_pos_bank;  // ... on each bank step, then at the bank's card
     eng::Transform* hand_pos_lvlUp = nullptr;
     eng::Text* text_tutorial = nullptr;
     eng::GameObject* img_hand_down = nullptr;
@@ -65,6 +67,7 @@ class UI_Tutorial : public eng::Component {
     int32_t initTutorialDone = 0;   // 1 once the main tutorial is finished
     int32_t bankTutorialDone = -1;  // -1 not started, 0 running, 1 finished
     bool lvlUpHandShown = false;
+    bool bankPlaceHintShown = false;  // the bought bank waits to be placed (not saved)
     // Raised when the bank tutorial opens, after the HUD's rectangles went back to their places:
     // the scene brings the control of the first bank step into view.
     eng::Event<> bankTutorialOpened;
@@ -82,6 +85,14 @@ class UI_Tutorial : public eng::Component {
     void OpenTutorialStepBanks(int32_t _nr);
     void BankTutorialStep_Next();
     void CloseBankTutorial();
+    // After the bank is bought: a line and the hand at its card say to place it, until a bank
+    // stands on the board (BankPlaced). Also shown when the coins are full while a bought bank
+    // still waits in the stack. Touches pass through to the card, the board and the build buttons.
+    void ShowBankPlaceHint();
+    void HideBankPlaceHint();
+    void BankPlaced();
+    // Set by the scene: a bank placed on the board calls BankPlaced.
+    eng::Subscription bankPlacedSub;
     void ShowLvlUpHand();
     void HideLvlUpHand();
 

@@ -47,10 +47,22 @@ bool UI_Tutorial_ButtonBlock::TileTurning() {
     return turning;
 }
 
+bool UI_Tutorial_ButtonBlock::OnBankStep(const UI_Tutorial& _t) const {
+    return _t.bankTutNr == canClickNumber_b && (bankStepButtonID < 0 || nr2buttonID == bankStepButtonID);
+}
+
+bool UI_Tutorial_ButtonBlock::Act() {
+    refused_ = false;
+    action.Raise();
+    const bool done = !refused_;
+    refused_ = false;
+    return done;
+}
+
 bool UI_Tutorial_ButtonBlock::WouldAccept() const {
     const UI_Tutorial* t = tutorial ? tutorial : UI_Tutorial::Instance();
     if (!t) return true;
-    if (t->initTutorialDone != 0) return t->bankTutorialDone != 0 || t->bankTutNr == canClickNumber_b;
+    if (t->initTutorialDone != 0) return t->bankTutorialDone != 0 || OnBankStep(*t);
     const int32_t step = t->tutNr;
     if (step != canClickNumber && step != canClickNumber2 && step != canClickNumber3) return false;
     if (step == 8) return !TileTurning();
@@ -62,9 +74,8 @@ void UI_Tutorial_ButtonBlock::CheckIfCanClick() {
     if (!tutorial || tutorial->initTutorialDone != 0) {
         if (!tutorial || tutorial->bankTutorialDone != 0) {
             action.Raise();
-        } else if (tutorial->bankTutNr == canClickNumber_b) {
-            action.Raise();
-            tutorial->BankTutorialStep_Next();
+        } else if (OnBankStep(*tutorial)) {
+            if (Act()) tutorial->BankTutorialStep_Next();
         }
         return;
     }
@@ -78,6 +89,6 @@ void UI_Tutorial_ButtonBlock::CheckIfCanClick() {
         if (tutorial->tutNr8_nr >= 3) tutorial->TutorialStep_Next();
         return;
     }
-    action.Raise();
+    if (!Act()) return;
     if (!(step == 2 && nr2buttonID != 0)) tutorial->TutorialStep_Next();
 }

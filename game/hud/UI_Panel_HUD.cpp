@@ -50,7 +50,7 @@ void UI_Panel_HUD::Awake() {
         }
     });
     labelsSub_ = eng::Subscription(DataContainer::resourceLabelsShownAsked,
-                                   [this](int32_t& _n) { _n = int32_t(resources_showed.size()); });
+                                   [this](std::vector<int32_t>& _shown) { _shown = resources_showed; });
     cg = gameObject()->GetComponent<eng::CanvasGroup>();
     UI_Windows::hudGroup = cg;
     resources_showed.clear();

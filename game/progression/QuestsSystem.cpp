@@ -62,15 +62,33 @@ void QuestsSystem::Start() {
     PickRandomQuest();
 }
 
-int32_t QuestsSystem::GroupTypeLimit() const {
-    const int32_t n = dataC ? dataC->buildingsUnlocked_count : 0;
-    return std::clamp(n, 0, kLastNormalType);
+std::vector<int32_t> QuestsSystem::GroupTypes() const {
+    std::vector<int32_t> types;
+    if (dataC)
+        for (int32_t i = 0; i <= kLastNormalType && size_t(i) < dataC->buildingsUnlocked.size(); ++i)
+            if (dataC->buildingsUnlocked[size_t(i)] == 1) types.push_back(i);
+    if (types.empty()) types.push_back(0);
+    return types;
 }
 
-int32_t QuestsSystem::LevelTypeLimit() const {
-    int32_t labels = 0;
-    DataContainer::resourceLabelsShownAsked.Raise(labels);
-    return std::clamp(labels, 0, kLastNormalType);
+std::vector<int32_t> QuestsSystem::LevelTypes() const {
+    std::vector<int32_t> shown;
+    DataContainer::resourceLabelsShownAsked.Raise(shown);
+    std::vector<int32_t> types;
+    for (int32_t r : shown)
+        if (r >= 0 && r <= kLastNormalType && std::find(types.begin(), types.end(), r) == types.end())
+            types.push_back(r);
+    if (types.empty()) types.push_back(0);
+    return types;
+}
+
+int32_t QuestsSystem::UnlockProgress() const {
+    if (!dataC) return 0;
+    int32_t k = -1;
+    while (k < kLastNormalType && size_t(k + 1) < dataC->buildingsUnlocked.size() &&
+           dataC->buildingsUnlocked[size_t(k + 1)] == 1)
+        ++k;
+    return std::max(k, 0);
 }
 
 bool QuestsSystem::UnlockQuestLeft() const { return quest_unlockTile + 1 < EconomyContent::kCatalogueSize; }
@@ -116,7 +134,9 @@ void QuestsSystem::PickRandomQuest() {
         if (k != active && (k != 3 || unlockLeft)) kinds[count++] = k;
     const int32_t kind = kinds[rnd.Range(0, count)];
     int32_t q = 0;
-    if (kind == 0 || kind == 2) q = rnd.Range(0, GroupTypeLimit() + 1);
-    else if (kind == 1) q = rnd.Range(0, LevelTypeLimit() + 1);
+    if (kind != 3) {
+        const std::vector<int32_t> types = kind == 1 ? LevelTypes() : GroupTypes();
+        q = types[size_t(rnd.Range(0, int32_t(types.size())))];
+    }
     questPicked.Raise(kind, q);
 }

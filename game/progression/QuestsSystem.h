@@ -46,11 +46,16 @@ class QuestsSystem : public eng::Component {
     static eng::Event<int32_t, int32_t> questPicked;
     static eng::Event<int32_t&> activeKindAsked;
 
-    // The highest type index kinds 0 and 2 (groups) and kind 1 (levels) may name now.
-    int32_t GroupTypeLimit() const;
-    int32_t LevelTypeLimit() const;
+    // The types kinds 0 and 2 (groups) may name now: the unlocked normal types. The types kind 1
+    // (levels) may name: those whose resource labels the HUD shows. Never empty (houses).
+    std::vector<int32_t> GroupTypes() const;
+    std::vector<int32_t> LevelTypes() const;
     // Whether a type is left for the unlock kind to name.
     bool UnlockQuestLeft() const;
+    // How far the unlock kind has come: the highest normal type up to which every type is
+    // unlocked. The unlock quest naming type t is done once this reaches t, so a type unlocked
+    // ahead of its turn never marks an earlier one done.
+    int32_t UnlockProgress() const;
 
     // The level list of a kind (0..2), or null for kind 3.
     std::vector<int32_t>* LevelsOf(int32_t _kind);

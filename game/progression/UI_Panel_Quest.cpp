@@ -85,7 +85,7 @@ int32_t UI_Panel_Quest::Progress() const {
         case 0: return At(dataC->maxGroupsSizeCreated, activeQuestID);
         case 1: return At(dataC->resources_targets_lvls, activeQuestID);
         case 2: return At(dataC->nrOfGroupsOfTypeCreated, activeQuestID);
-        default: return dataC->buildingsUnlocked_count;
+        default: return questSystem ? questSystem->UnlockProgress() : dataC->buildingsUnlocked_count;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/rewards/UI_Panel_Welcome.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/economy/DataContainer.h"
@@ -66,6 +67,20 @@ double UI_Panel_Welcome::OfflineIncome(double _coinsPerMin, int32_t _seconds, in
     return a;
 }
 
+std::string UI_Panel_Welcome::RateText(double _coinsPerMin, int32_t _seconds) {
+    const int64_t d = std::max<int64_t>(_seconds, 0);
+    std::string away;
+    if (d < 60) {
+        away = "Under a minute";
+    } else {
+        const int64_t days = d / 86400, hours = d % 86400 / 3600, minutes = d % 3600 / 60;
+        if (days > 0) away = std::to_string(days) + " d " + std::to_string(hours) + " h";
+        else if (hours > 0) away = std::to_string(hours) + " h " + std::to_string(minutes) + " min";
+        else away = std::to_string(minutes) + " min";
+    }
+    return away + " away · " + F(_coinsPerMin) + " a minute";
+}
+
 void UI_Panel_Welcome::OpenPanel() {
     UI_PanelShell::OpenPanel();
     LookUpReferences();
@@ -84,6 +99,7 @@ void UI_Panel_Welcome::SetWindow() {
         OfflineIncome(c, d, Ads_Controller::Instance() ? Ads_Controller::Instance()->offlineTimeWithx2Bonus : 0);
 
     reward = reward_all = a;
+    if (text_rate) text_rate->text = RateText(c, d);
     const bool over = a + coins > coinsMax;
     const double r = over ? coinsMax - coins : a;
     const double capped = r < 0 ? 0 : r;

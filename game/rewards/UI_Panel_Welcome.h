@@ -48,6 +48,9 @@ class UI_Panel_Welcome : public UI_PanelShell {
     eng::Text* text_collect_only = nullptr;
     eng::Text* text_button_ad = nullptr;
     eng::Text* text_free = nullptr;
+    // How the amount came about: the time away and the coins a minute the tax collectors earn
+    // (the same rate the board pays by itself while the game runs).
+    eng::Text* text_rate = nullptr;
     eng::Button* button_ad = nullptr;
     eng::GameObject* animDots = nullptr;
     eng::GameObject* icon_watch = nullptr;
@@ -77,6 +80,8 @@ class UI_Panel_Welcome : public UI_PanelShell {
     // The coins of an absence of `_seconds` at `_coinsPerMin`, of which `_bonusSeconds` ran under
     // the doubled-income bonus (each part cut to whole minutes; a short absence earns one minute).
     static double OfflineIncome(double _coinsPerMin, int32_t _seconds, int32_t _bonusSeconds);
+    // "2 h 5 min away · <coin>40 a minute": the line under the amount.
+    static std::string RateText(double _coinsPerMin, int32_t _seconds);
 
   private:
     eng::Routine ButtonSetUp();

@@ -1,5 +1,6 @@
 #include "game/shop/UI_Button_AddCards.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/economy/DataContainer.h"
@@ -131,16 +132,25 @@ bool UI_Button_AddCards_Base::CheckIfCanBuy() {
 
 void UI_Button_AddCards_Base::ChooseGroup() {
     LookUpReferences();
-    if (!ui_panel_addCards || !ui_panel_addCards->panelOpened || !dataC) return;
-    if (id < 0 || size_t(id) >= dataC->buildingsList.size()) return;
+    // Whatever sells nothing turns the tap down, so a tutorial waiting for this pack stays.
+    auto refuse = [this] {
+        if (gate) gate->Refuse();
+    };
+    if (!ui_panel_addCards || !ui_panel_addCards->panelOpened || !dataC || id < 0 ||
+        size_t(id) >= dataC->buildingsList.size()) {
+        refuse();
+        return;
+    }
     const Data_Building::Currency currency = dataC->buildingsList[size_t(id)].currency;
     if (!CheckIfCanBuy()) {
+        refuse();
         // A locked type waits for crowns, whatever its packs cost.
         ShowMissing(int32_t(unlocked ? currency : Data_Building::Currency::crown));
         PlayBuyFeedback(false);
         return;
     }
     if (!unlocked) {
+        refuse();
         PlayBuyFeedback(false);
         return;
     }
@@ -150,6 +160,7 @@ void UI_Button_AddCards_Base::ChooseGroup() {
     if (!tutorialDone && ui_panel_addCards->TutNr() == 2) {
         // The tutorial's pack: houses only.
         if (id != 0) {
+            refuse();
             PlayBuyFeedback(false);
             return;
         }
@@ -178,7 +189,9 @@ void UI_Button_AddCards_Base::ChooseGroup() {
 void UI_Button_AddCards_Base::Unlock() {
     const int32_t cost = UnlockCost();
     if (size_t(id) < dataC->buildingsUnlocked.size()) dataC->buildingsUnlocked[size_t(id)] = 1;
-    dataC->buildingsUnlocked_count = id;
+    // Types may be unlocked in any order: the count keeps the highest type unlocked, so unlocking
+    // an earlier type after a later one takes nothing back.
+    dataC->buildingsUnlocked_count = std::max(dataC->buildingsUnlocked_count, id);
     if (SystemAchievements* a = SystemAchievements::Instance()) a->Check_UnlockTiles();
     SetButton(id);
     dataC->RemoveCrowns(cost);

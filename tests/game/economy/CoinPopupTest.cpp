@@ -159,10 +159,16 @@ TEST_F(CoinPopups, ARefusedTapShowsTheMessageKeepsTheAmountAndMayOpenTheBankTuto
         const char* name;
         int banks, bankTutorialDone, initTutorialDone, housesPacks;
         bool opens;
+        int banksBought = 0;  // bank packs bought (a bank waiting in the stack when none stands)
     };
     const Case cases[] = {
-        {"all conditions", 0, -1, 1, 2, true},    {"a bank stands", 1, -1, 1, 2, false},
-        {"bank tutorial ran", 0, 1, 1, 2, false}, {"first tutorial running", 0, -1, 0, 2, false},
+        {"all conditions", 0, -1, 1, 2, true},
+        {"a bank stands", 1, -1, 1, 2, false, 1},
+        {"bank tutorial ran and sold a bank", 0, 1, 1, 2, false, 1},
+        {"bank tutorial ended with no bank bought", 0, 1, 1, 2, true},
+        {"bank tutorial running", 0, 0, 1, 2, false},
+        {"a bank waits in the stack", 0, -1, 1, 2, false, 1},
+        {"first tutorial running", 0, -1, 0, 2, false},
         {"one houses pack", 0, -1, 1, 1, false},
     };
     for (const Case& c : cases) {
@@ -171,6 +177,7 @@ TEST_F(CoinPopups, ARefusedTapShowsTheMessageKeepsTheAmountAndMayOpenTheBankTuto
         b.dataC->RecalculateCoinsMax();
         b.dataC->coins = b.dataC->coins_max;
         b.dataC->buildingsList[0].buyedPacks = c.housesPacks;
+        b.dataC->buildingsList[13].buyedPacks = c.banksBought;
         tutorial->bankTutorialDone = c.bankTutorialDone;
         tutorial->initTutorialDone = c.initTutorialDone;
         int opened = 0;

@@ -157,22 +157,36 @@ TEST(ResourceTargets, RunningTotalsOfTwelvePerLevel) {
 
 struct TestNode {
     int32_t productionType;
+    int32_t groupNr;
+    int32_t hasNeigbour;  // the type of the edge it faces, 0 for an empty cell
 };
 
-TEST(IncomePerMinute, CountsEveryNodeOfAnAutomaticType) {
+// Each closed group of a collected type (every edge facing its own type) pays its production once
+// a cycle (3 s), whatever its size; open or mismatched groups and types no tax collector covers
+// add nothing.
+TEST(IncomePerMinute, CountsEachClosedGroupOfACollectedTypeOnce) {
     DataContainer dc;
     FillTables(dc);
     dc.buildingsList[0].actualProd = 3;  // houses
     dc.buildingsList[1].actualProd = 5;  // forest
-    const std::vector<TestNode> nodes{{1}, {1}, {1}, {1}, {2}, {0}, {-1}, {-3}};
-    dc.CalculateCoinsPerMin(nodes);
-    EXPECT_EQ(dc.coinsPerMin, 0);  // no tax collector: nothing is collected by itself
-    dc.builded_tax_collectors = 1;
-    dc.CalculateCoinsPerMin(nodes);
-    EXPECT_EQ(dc.coinsPerMin, 90);  // 4 x 3 x 7.5
-    dc.builded_tax_collectors = 2;
-    dc.CalculateCoinsPerMin(nodes);
-    EXPECT_EQ(dc.coinsPerMin, 128);  // (12 + 5) x 7.5 = 127.5, rounded up
+    // Houses: group 1 closed (4 edges, listed apart), group 2 closed (2 edges), group 3 open,
+    // group 8 facing forest. Forest: group 4 closed. Edges without production, special tiles'.
+    const std::vector<TestNode> nodes{{1, 1, 1}, {1, 1, 1}, {1, 2, 1},  {1, 2, 1}, {1, 3, 1}, {1, 3, 0},
+                                      {1, 3, 1}, {2, 4, 2}, {2, 4, 2},  {1, 1, 1}, {1, 1, 1}, {1, 8, 2},
+                                      {1, 8, 1}, {0, 5, 0}, {-1, 6, 1}, {-3, 7, 1}};
+    struct Case {
+        int32_t taxCollectors;
+        int32_t cycleSeconds;
+        double perMin;
+    };
+    for (const Case& c : {Case{0, 3, 0}, Case{1, 3, 2 * 3 * 20}, Case{2, 3, (2 * 3 + 5) * 20},
+                          Case{2, 7, std::ceil((2 * 3 + 5) * 60.0 / 7)}}) {
+        SCOPED_TRACE(c.taxCollectors);
+        dc.builded_tax_collectors = c.taxCollectors;
+        dc.productionCooldownTime = c.cycleSeconds;
+        dc.CalculateCoinsPerMin(nodes);
+        EXPECT_EQ(dc.coinsPerMin, c.perMin);
+    }
 }
 
 TEST(Formulas, IndexOutsideTheTablesIsLoggedAndChangesNothing) {

@@ -50,7 +50,10 @@ class RoundTripTest : public SaveTest {
         for (auto& l : d.resources_targets_lvls) l = rng.Range(0, 30);
         for (size_t i = 1; i < d.buildingsUnlocked.size(); ++i)
             if (d.buildingsUnlocked[i] == 0 && rng.Value() < 0.4f) d.buildingsUnlocked[i] = 1;
+        // The count is never below the highest normal type unlocked (unlocking keeps the highest).
         d.buildingsUnlocked_count = rng.Range(0, 12);
+        for (int32_t i = 1; i <= 11 && size_t(i) < d.buildingsUnlocked.size(); ++i)
+            if (d.buildingsUnlocked[size_t(i)] == 1) d.buildingsUnlocked_count = std::max(d.buildingsUnlocked_count, i);
         d.builded_banks = rng.Range(0, 4);
         d.builded_tax_collectors = rng.Range(0, 5);
         d.buyed_tax_collectors = d.builded_tax_collectors + rng.Range(0, 3);

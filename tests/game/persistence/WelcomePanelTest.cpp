@@ -125,13 +125,14 @@ TEST_F(WelcomeTest, CollectPaysOnceAndClosesAndTheOfferAsksForTheRewardOnceItIsR
 }
 
 TEST_F(WelcomeTest, LoadingAStoredGameThatEarnsOpensThePanelWithTheIncomeOfTheTimeAway) {
-    // One houses tile by the castle and a tax collector for houses.
+    // One houses tile by the castle, turned to close a group with it, and a tax collector for
+    // houses.
     Dt d = Dt::NewGame();
     d.initTutorialDone = 1;
     d.builded_tax_collectors = 1;
     d.buyed_tax_collectors = 1;
     const eng::Vec3 p = cell(CastleNeighbour(0)).transform().position();
-    d.hexTiles.push_back(HexTile{{p.x, p.z}, 0, 0, -1, -1, 0});
+    d.hexTiles.push_back(HexTile{{p.x, p.z}, 0, 0, -1, -1, 3});
     struct Case {
         double away;
         bool opens;
