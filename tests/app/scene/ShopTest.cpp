@@ -466,7 +466,8 @@ TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
     EXPECT_EQ(Card(1).text_lvl->text, maxLvl);
     EXPECT_EQ(Card(1).text_value_change->text, "");
     EXPECT_FALSE(drv.State(kSheet + "/Upgrades/Cards/Card1/Buy/Text").active);  // no "Upgrade" caption
-    app.Advance(1.5);                                                           // the last notice has gone
+    for (int i = 0; i < 120 && !notes().text().empty(); ++i) app.Advance(0.1);  // the last notice has gone
+    ASSERT_EQ(notes().text(), "");
     const int refusals = Plays("upgrade_tap_inactive");
     ASSERT_TRUE(Buy(1));
     EXPECT_EQ(data().coins, 1e30);
