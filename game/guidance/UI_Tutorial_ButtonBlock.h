@@ -25,8 +25,8 @@ class UI_Tutorial_ButtonBlock : public eng::Component {
     int32_t canClickNumber_b = -1;
     int32_t nr2buttonID = -1;  // shop buttons: their catalogue index
     eng::Event<> action;
-    // The tutorial's turning step waits while a tile turns: whoever turns tiles answers (sets true
-    // while a turn is under way).
+    // The tutorial's turning step counts only taps that turn the tile: whoever turns tiles answers
+    // (sets true while a turn tap would not be taken).
     static eng::Event<bool&> tileTurningAsked;
     static bool TileTurning();
 
