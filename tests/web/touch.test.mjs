@@ -65,6 +65,35 @@ test('two quick taps on the sea bring the island back, a slow pair does not', as
   }
 });
 
+// The same pairs as a script gives them without stamps: real waits between the events, the browser
+// stamping each as it takes it. A busy page takes each event late, so the gaps the game sees are
+// longer than the waits: timed from release to press they still make a double tap.
+test('two taps sent with real waits between them bring the island back', async () => {
+  const { context, page, errors, finger } = await phone(env);
+  try {
+    await ready(page);
+    const castle = 1275;
+    const touch = (type, points) => finger.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    for (const gapMs of [120, 160]) {
+      assert.ok((await run(page, { cmd: 'look_at_cell', index: castle + 3 })).ok);
+      await frames(page, 10);
+      const sea = await cell(page, castle + 3);
+      const taps = await seaDoubleTaps(page);
+      for (let k = 0; k < 2; ++k) {
+        await touch('touchStart', [{ x: sea.x, y: sea.y, id: 1 }]);
+        await page.waitForTimeout(80);
+        await touch('touchEnd', []);
+        if (k === 0) await page.waitForTimeout(gapMs);
+      }
+      await page.waitForTimeout(900);
+      assert.equal(await seaDoubleTaps(page), taps + 1, `taps ${gapMs} ms apart`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a finger held on a built tile with a card chosen offers the tile, slipping a pixel or two', async () => {
   const { context, page, errors, finger } = await phone(env);
   try {
