@@ -100,14 +100,27 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
         return runner.TapFound([index](eng::Vec2& at) { return CellScreenPoint(index, at); },
                                "cell " + std::to_string(index));
     });
-    runner.AddCommand("long_press_cell", [&runner](const json& j) {
+    runner.AddCommand("long_press_cell", [&runner, &app](const json& j) {
         Request r(j);
         int index = 0;
         double seconds = 0.3;
         if (!r.Int("index", -kMaxIndex, kMaxIndex, index) || !r.OptionalNumber("seconds", 0, 10, seconds))
             return r.Answer();
-        return runner.TapFound([index](eng::Vec2& at) { return CellScreenPoint(index, at); },
-                               "cell " + std::to_string(index), seconds);
+        // The finger goes where a player's would: on the screen, clear of the interface. A cell off
+        // the screen or under the HUD or the dock is first brought into the free part of it.
+        auto onScreen = [&app](eng::Vec2 p) {
+            const eng::Application& a = app.engine().app();
+            return p.x >= 0 && p.y >= 0 && p.x < float(a.screenWidth) && p.y < float(a.screenHeight);
+        };
+        auto clear = [&onScreen](eng::Vec2 p) {
+            eng::EventSystem* es = eng::EventSystem::current();
+            return onScreen(p) && !(es && es->IsPointerOverUI(p));
+        };
+        eng::Vec2 p;
+        if ((!CellScreenPoint(index, p) || !clear(p)) && BringCellIntoView(index)) app.Step(1);
+        if (!CellScreenPoint(index, p) || !onScreen(p))
+            return Error("cell " + std::to_string(index) + " is not on screen");
+        return runner.TapAt(p, seconds);
     });
     runner.AddCommand("cell_point", [](const json& j) {
         Request r(j);

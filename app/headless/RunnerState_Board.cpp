@@ -75,6 +75,7 @@ void AddBoard(json& st) {
                        {"uiTouched", in->uiTouched},
                        {"longPressesCompleted", in->longPressesCompleted},
                        {"lastLongPressIndex", in->lastLongPressIndex},
+                       {"longPressesRefused", in->longPressesRefused},
                        {"seaDoubleTaps", in->seaDoubleTaps}};
         if (HexGrid* grid = HexGrid::Instance(); grid && grid->ind_circle)
             st["input"]["circleShowing"] = grid->ind_circle->IsShowing();

@@ -51,6 +51,7 @@ void AddPlacement(json& st) {
                   {"pickTileBlocked", b->pickTileBlocked},
                   {"canPlace", b->canPlace},
                   {"canRotate", b->canRotate},
+                  {"queuedTurns", b->queuedTurns()},
                   {"rotation_Y", b->rotation_Y},
                   {"tileStanding", b->tileStanding()},
                   {"acceptedTiles", b->acceptedTiles()},

@@ -106,6 +106,17 @@ eng::Vec2 ToScreen(double cssX, double cssY) {
     return {float(cssX) * k - float(area.x), float(g.height) - float(cssY) * k - float(area.y)};
 }
 
+// When the browser says an input event happened (its timeStamp, milliseconds on the page's clock),
+// in seconds of the game's real-time clock: the time of the last frame plus how long after that
+// frame the event came. Taps are timed by these stamps, so slow frames and events that reach the
+// page late (a busy main thread) do not change the time between two taps. -1 before the first
+// frame.
+double EventTime(double timestampMs) {
+    if (!g.fe || g.lastMs <= 0 || !(timestampMs > 0)) return -1;
+    const double at = g.fe->engine().clock().realtimeSinceStartup() + (timestampMs - g.lastMs) / 1000.0;
+    return at >= 0 ? at : -1;
+}
+
 void ResumeAudioOnce() {
     if (g.audioResumed) return;
     g.audioResumed = true;
@@ -124,7 +135,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         t.position = ToScreen(double(p.targetX), double(p.targetY));
         g.touches.push_back(t);
     }
-    if (g.fe) g.fe->engine().input().SetTouches(g.touches.data(), int(g.touches.size()));
+    if (g.fe) g.fe->engine().input().SetTouches(g.touches.data(), int(g.touches.size()), EventTime(e->timestamp));
     return EM_TRUE;  // no scrolling, no zoom, no synthesized mouse click
 }
 
@@ -141,7 +152,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     // From the page's corner, not the event target's: the release is heard on the whole window,
     // whose corner is not the canvas's when the game stands as a column in a wide page.
     g.fe->engine().input().SetPointer(
-        g.mouseDown, ToScreen(double(e->clientX) - js_canvas_left(), double(e->clientY) - js_canvas_top()));
+        g.mouseDown, ToScreen(double(e->clientX) - js_canvas_left(), double(e->clientY) - js_canvas_top()),
+        EventTime(e->timestamp));
     return EM_TRUE;
 }
 

@@ -20,6 +20,10 @@ class BoardPlacement {
     virtual bool PlaceTileOn(HexCell* _cell) = 0;
     // A long press on a built tile: offers it for replacement.
     virtual void OfferTile(HexCell* _cell) = 0;
+    // Why a long press on a built tile offers nothing.
+    enum class NoOffer { castle, closedGroup, tileWaiting };
+    // A long press ran to its end on a built tile that cannot be offered: the player is told why.
+    virtual void TileNotOffered(HexCell* /*_cell*/, NoOffer /*_why*/) {}
     // The guided first run's current step, or -1 when it is not running.
     virtual int TutorialStep() const { return -1; }
 

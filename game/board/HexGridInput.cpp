@@ -60,9 +60,22 @@ void HexGridInput::CancelLongPress() {
     timerStarted = false;
 }
 
+float HexGridInput::HoldSlop() { return DragDetector::DragThreshold(); }
+
+double HexGridInput::PressTime() const {
+    const double t = eng::engine().input().pressTime();
+    return t >= 0 ? t : eng::engine().clock().realtimeSinceStartup();
+}
+
+double HexGridInput::ReleaseTime() const {
+    const double t = eng::engine().input().releaseTime();
+    return t >= 0 ? t : eng::engine().clock().realtimeSinceStartup();
+}
+
 void HexGridInput::TouchCheck() {
     eng::Input& in = eng::engine().input();
     if (in.pointerDown()) {
+        pressTime_ = PressTime();
         PointerGuard(true);
         mousePos = mousePos_orig = in.pointerPosition();
         dragged = false;
@@ -73,8 +86,8 @@ void HexGridInput::TouchCheck() {
     }
     if (in.pointerHeld()) {
         mousePos = in.pointerPosition();
-        eng::Vec2 d = mousePos - mousePos_orig;
-        bool moved = d.x * d.x + d.y * d.y >= 9.9999994e-11f;
+        const float slop = HoldSlop();
+        bool moved = eng::Vec2::Distance(mousePos, mousePos_orig) > slop;
         // A pan or pinch of the camera counts as movement too, however still the first finger is.
         DragDetector* drag = DragDetector::Instance();
         if ((moved || (drag && drag->drag)) && !dragged) {
@@ -104,17 +117,25 @@ bool HexGridInput::IsSea(eng::Vec3 _position) const {
 }
 
 void HexGridInput::SeaTap(eng::Vec2 _screen) {
-    const double now = eng::engine().clock().realtimeSinceStartup();
+    // Timed as a finger does it: from the first tap's release to the second's press. Timing both
+    // releases would count the second finger's hold against the pair, and a tap held a little
+    // long would make a quick pair too slow.
+    const double released = ReleaseTime();
+    const double pressed = pressTime_;
+    if (released - pressed > tapSeconds) {
+        ForgetSeaTap();  // a hold is no tap: it neither starts a pair nor ends one
+        return;
+    }
     const float reach = doubleTapReach * float(eng::engine().app().screenHeight);
-    const eng::Vec2 d = _screen - seaTapPoint_;
-    if (seaTapTime_ >= 0 && now - seaTapTime_ <= doubleTapSeconds && d.x * d.x + d.y * d.y <= reach * reach) {
+    if (seaTapTime_ >= 0 && pressed - seaTapTime_ <= doubleTapSeconds &&
+        eng::Vec2::Distance(_screen, seaTapPoint_) <= reach) {
         // A third quick tap starts a new pair rather than counting again.
         ForgetSeaTap();
         ++seaDoubleTaps;
         seaDoubleTapped.Raise();
         return;
     }
-    seaTapTime_ = now;
+    seaTapTime_ = released;
     seaTapPoint_ = _screen;
 }
 
@@ -130,13 +151,22 @@ void HexGridInput::TouchCell(eng::Vec3 _position, bool _down) {
 
     const int step = placement->TutorialStep();
     if (_down) {
-        // No tile is taken up for replacement while the first run guides the player.
-        if (step < 0 && !placement->TileWaiting() && cell->hexState == HexCell::builded && !FindIfClosedNode(index) &&
-            index != HexGrid::kCastleCellIndex) {
+        // No tile is taken up for replacement while the first run guides the player. Outside it, a
+        // long press on any built tile runs the circle: one that cannot be offered then says why.
+        if (step >= 0 || cell->hexState != HexCell::builded) return;
+        refusedPress_ = true;
+        if (index == HexGrid::kCastleCellIndex) refusal_ = BoardPlacement::NoOffer::castle;
+        else if (placement->TileWaiting()) refusal_ = BoardPlacement::NoOffer::tileWaiting;
+        else if (FindIfClosedNode(index)) refusal_ = BoardPlacement::NoOffer::closedGroup;
+        else refusedPress_ = false;
+        // Only a tile that will be offered becomes the board's current cell: a refused one must not
+        // move the cell a waiting placement seats its tile on.
+        pressedIndex_ = index;
+        if (!refusedPress_) {
             hexGrid->coordinates = c;
             hexGrid->tempIndex = index;
-            if (!timerStarted) longPress_ = eng::StartRoutine(this, StartCount());
         }
+        if (!timerStarted) longPress_ = eng::StartRoutine(this, StartCount());
         return;
     }
 
@@ -174,10 +204,16 @@ eng::Routine HexGridInput::StartCount() {
 }
 
 void HexGridInput::StopCount() {
+    BoardPlacement* placement = BoardPlacement::current;
+    HexCell* cell = hexGrid ? hexGrid->GetCell(pressedIndex_) : nullptr;
+    if (refusedPress_) {
+        ++longPressesRefused;
+        if (placement && cell) placement->TileNotOffered(cell, refusal_);
+        return;
+    }
     ++longPressesCompleted;
-    lastLongPressIndex = hexGrid ? hexGrid->tempIndex : -1;
+    lastLongPressIndex = pressedIndex_;
     eng::Log::Info("long press on cell " + std::to_string(lastLongPressIndex));
     // The placement offers the tile for replacement.
-    if (BoardPlacement* placement = BoardPlacement::current; placement && hexGrid)
-        placement->OfferTile(hexGrid->GetCell(hexGrid->tempIndex));
+    if (placement && cell) placement->OfferTile(cell);
 }

@@ -29,8 +29,8 @@ class UI_Tutorial_ButtonBlock : public eng::Component {
     // A shop button on its bank step counts only when it sells this catalogue entry (-1: any).
     int32_t bankStepButtonID = -1;
     eng::Event<> action;
-    // The tutorial's turning step waits while a tile turns: whoever turns tiles answers (sets true
-    // while a turn is under way).
+    // The tutorial's turning step counts only taps that turn the tile: whoever turns tiles answers
+    // (sets true while a turn tap would not be taken).
     static eng::Event<bool&> tileTurningAsked;
     static bool TileTurning();
 

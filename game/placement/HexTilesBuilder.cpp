@@ -17,6 +17,7 @@
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_BuildButtons.h"
 #include "game/rewards/UI_Panel_Welcome.h"
+#include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -40,8 +41,10 @@ void HexTilesBuilder::Awake() {
     // A stored island is laid again tile by tile as the economy state replays its list.
     loadSubs_[0] = eng::Subscription(DataContainer::rebuildStoredTile, [this](int32_t i) { PlaceBuildingFromLoad(i); });
     loadSubs_[1] = eng::Subscription(DataContainer::storedIslandRebuilt, [this](size_t n) { StoredIslandRebuilt(n); });
+    // The guided turning step counts every turn tap the tile takes: a tap during a turn waits its
+    // turn and counts; only one that finds the queue full is lost.
     turningSub_ = eng::Subscription(UI_Tutorial_ButtonBlock::tileTurningAsked, [this](bool& _turning) {
-        if (!canRotate) _turning = true;
+        if (placedTileMode && !TurnWouldBeTaken()) _turning = true;
     });
 }
 
@@ -155,6 +158,12 @@ void HexTilesBuilder::SetBuildingMode(int _nr1, int _nr2) {
     buildingModeON.Raise(_nr1, _nr2);
 }
 
+void HexTilesBuilder::ExitBuildingMode() {
+    if (placedTileMode) return;  // the card of a waiting tile stays chosen until accept or cancel
+    HidePossibleConnections();
+    buildingMode = false;
+}
+
 // ---- placing ----
 
 eng::GameObject* HexTilesBuilder::InstantiateBuilding(int _groupNr, int _tileNr) {
@@ -195,6 +204,7 @@ bool HexTilesBuilder::PlaceBuilding(HexCell* _cell) {
     placedTileMode = true;
     pickTileBlocked = true;
     tileStanding_ = false;
+    queuedTurns_.clear();
 
     showCellAsked.Raise(_cell);
     if (panel_buildButtons) panel_buildButtons->gameObject()->SetActive(true);
@@ -231,32 +241,54 @@ void HexTilesBuilder::PlaceBuilding2() {
     }
     inst_child = TileSeating::Seat(TileSeating::Kind::placement, tile, *hexGrid, *hexNodeGroupsManager);
     tileStanding_ = true;
+    RunQueuedTurn();  // turns tapped while the tile dropped in
 }
 
 // ---- turning ----
 
+bool HexTilesBuilder::TurnWouldBeTaken() const {
+    // A step runs at once or waits in the queue while there is room.
+    return placedTileMode && actualCell && queuedTurns_.size() < kMaxQueuedTurns;
+}
+
 void HexTilesBuilder::RotateBuilding(std::string_view _L_R) {
-    if (!canRotate) return;
-    // Nothing to turn until the tile stands on its cell.
-    if (!placedTileMode || !tileStanding_ || !actualCell) return;
-    bool right = _L_R == "R";
+    const bool right = _L_R == "R";
     if (!right && _L_R != "L") {
         eng::Log::Warning("placement: unknown turn direction '" + std::string(_L_R) + "'");
         return;
     }
+    if (!TurnWouldBeTaken()) return;
+    if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_ButtonRotate(right ? 1 : -1);
+    // A tap while a turn runs or the tile still drops in is not lost: it waits its turn.
+    if (!canRotate || !tileStanding_ || !queuedTurns_.empty()) {
+        queuedTurns_.push_back(right);
+        return;
+    }
+    Turn(right);
+}
+
+void HexTilesBuilder::RunQueuedTurn() {
+    if (queuedTurns_.empty() || !canRotate || !placedTileMode || !tileStanding_ || !actualCell) return;
+    const bool right = queuedTurns_.front();
+    queuedTurns_.pop_front();
+    Turn(right);
+}
+
+void HexTilesBuilder::Turn(bool _right) {
     canRotate = false;
     hexNodeGroupsManager->HideAllNodesGroupToConnect();
 
-    if (right) {
+    if (_right) {
         rotation_Y += 1;
         if (rotation_Y > 5) rotation_Y = 0;
     } else {
         rotation_Y -= 1;
         if (rotation_Y < -5) rotation_Y = 0;
     }
+    bool animated = false;
     if (eng::GameObject* child = inst_child.get()) {
         eng::Vec3 euler = child->transform().localEulerAngles();
-        euler.y += right ? 60.0f : -60.0f;
+        euler.y += _right ? 60.0f : -60.0f;
         auto* self = this;
         eng::Tween::LocalRotate(child, euler, PlacementTiming::kTurn, eng::RotateMode::FastBeyond360)
             .SetEase(eng::Ease::InOutBack)
@@ -264,18 +296,20 @@ void HexTilesBuilder::RotateBuilding(std::string_view _L_R) {
             .OnComplete([self] {
                 if (self->tweenCallback) self->tweenCallback();
             });
-    } else {
-        UnlockRotation();
+        animated = true;
     }
     actualCell->tileRotation = rotation_Y;
-    if (right) actualCell->MoveForwardNodes();
+    if (_right) actualCell->MoveForwardNodes();
     else actualCell->MoveBackwardNodes();
-    if (uiPanelBuildButtons) uiPanelBuildButtons->Feedback_ButtonRotate(right ? 1 : -1);
     eng::Invoke(
         this, "FinishBuildingEvent", [this] { FinishBuildingEvent(); }, PlacementTiming::kFinishRequest);
+    if (!animated) UnlockRotation();  // nothing to animate: the step is done at once
 }
 
-void HexTilesBuilder::UnlockRotation() { canRotate = true; }
+void HexTilesBuilder::UnlockRotation() {
+    canRotate = true;
+    RunQueuedTurn();
+}
 
 void HexTilesBuilder::FinishBuildingEvent() { finishBuilding.Raise(); }
 
@@ -284,7 +318,7 @@ void HexTilesBuilder::FinishBuildingEvent() { finishBuilding.Raise(); }
 bool HexTilesBuilder::CanFinishOrCancel(const char* /*what*/) const {
     // Only a tile that stands on its cell, and not while it turns: a turn splits the tile's groups
     // from its neighbours and joins them again 0.1 s later.
-    return placedTileMode && tileStanding_ && canRotate && actualCell && inst.get();
+    return placedTileMode && tileStanding_ && canRotate && queuedTurns_.empty() && actualCell && inst.get();
 }
 
 eng::Routine HexTilesBuilder::PlacingBlock() {
@@ -333,6 +367,10 @@ void HexTilesBuilder::FinishPlacingBuilding() {
     pickTileBlocked = false;
     tileStanding_ = false;
     ++acceptedTiles_;
+    // The card still chosen goes on placing tiles: its markers come back, the new tile's open
+    // edges among them.
+    if (buildingMode && ui_hexTiles_stack_new)
+        buildingModeON.Raise(ui_hexTiles_stack_new->activeGroupNr, ui_hexTiles_stack_new->active_attachedNodeID);
     finishBuilding.Raise();
 }
 
@@ -353,6 +391,7 @@ void HexTilesBuilder::CancelBuild() {
     hexGrid->ResetGlowObjects();
     placedTileMode = false;
     tileStanding_ = false;
+    queuedTurns_.clear();
     hexGrid->RemoveMeshController(cell);
     cell->tileRotation = 0;  // the cell is empty again: the next tile on it starts unturned
     if (cell->hexState == HexCell::state::canBuild) cell->SetTileCanBuildRenderer(true, 2);
@@ -363,6 +402,16 @@ void HexTilesBuilder::CancelBuild() {
     eng::Invoke(
         this, "InvokeWrongGroupsCheck", [this] { InvokeWrongGroupsCheck(); }, 0.5f);
     finishBuilding.Raise();
+}
+
+void HexTilesBuilder::TileNotOffered(HexCell* /*_cell*/, NoOffer _why) {
+    const char* text = kCastleStaysText;
+    switch (_why) {
+        case NoOffer::castle: text = kCastleStaysText; break;
+        case NoOffer::closedGroup: text = kClosedGroupStaysText; break;
+        case NoOffer::tileWaiting: text = kTileWaitingText; break;
+    }
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(text);
 }
 
 void HexTilesBuilder::InvokeWrongGroupsCheck() {

@@ -5,6 +5,7 @@
 //
 // Taps, buttons and cards come in at any moment; calls that come at the wrong moment are ignored
 // by the guard flags below.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,11 +98,20 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
 
     // Placement.
     void SetBuildingMode(int _nr1, int _nr2);
+    // The chosen card is put down: building mode ends and its markers go; nothing is placed.
+    void ExitBuildingMode();
     // Whether the tap was taken: false while placing is blocked or when the chosen card has no
     // tile, and then nothing has changed.
     bool PlaceBuilding(HexCell* _cell);
     void PlaceBuilding2();
+    // One turn step per call. A step asked while a turn runs, or before the tile stands on its
+    // cell, waits its turn: each runs after the one before (up to kMaxQueuedTurns waiting).
     void RotateBuilding(std::string_view _L_R);
+    static constexpr size_t kMaxQueuedTurns = 5;
+    // Turn steps waiting to run.
+    size_t queuedTurns() const { return queuedTurns_.size(); }
+    // Whether a turn asked now would be taken (run or queued).
+    bool TurnWouldBeTaken() const;
     void UnlockRotation();
     void FinishBuildingEvent();
     void FinishPlacingBuilding();
@@ -146,10 +156,17 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     bool CardChosen() const override;
     bool PlaceTileOn(HexCell* _cell) override;
     void OfferTile(HexCell* _cell) override { ReplaceBuilding(_cell); }
+    void TileNotOffered(HexCell* _cell, NoOffer _why) override;
+    // What the player is told when a long-pressed tile cannot be offered.
+    static constexpr const char* kCastleStaysText = "The castle stays where it stands";
+    static constexpr const char* kClosedGroupStaysText = "Tiles of a finished group stay where they are";
+    static constexpr const char* kTileWaitingText = "Accept or cancel the new tile first";
     int TutorialStep() const override;
 
   private:
     eng::GameObject* InstantiateBuilding(int _groupNr, int _tileNr);
+    void Turn(bool _right);
+    void RunQueuedTurn();
     void AttachNode(TileSeating::Tile& _tile, int _pos, int _id);
     eng::GameObject* NewPossibleConnection();
     void LookUpReferences();
@@ -163,6 +180,7 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     eng::Weak<eng::GameObject> castle_;
     bool tileStanding_ = false;
     bool replaceMode_ = false;
+    std::deque<bool> queuedTurns_;  // waiting turn steps, true for a step to the right
     int acceptedTiles_ = 0;
     eng::EventToken tokens_[4] = {};
     eng::Subscription loadSubs_[2], turningSub_;

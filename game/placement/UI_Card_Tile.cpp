@@ -80,11 +80,20 @@ void UI_Card_Tile::ChooseTile() {
     if (used || !stack) return;
     HexTilesBuilder* builder = stack->hextilesbuilder ? stack->hextilesbuilder : HexTilesBuilder::Instance();
     if (!builder || builder->pickTileBlocked) return;
+    // A tap on the chosen card puts it down: the way out of building mode. While the first run
+    // guides the player, the same card tapped again stays chosen (the guide goes on to place it).
+    const UI_Tutorial* t = UI_Tutorial::Instance();
+    if (stack->ChosenCard() == this && !(t && t->Running())) {
+        stack->PutCardDown();
+        eng::Feedback::Default().Play(feedback_cardTap);
+        return;
+    }
     stack->activeGroupNr = groupNr;
     stack->activeTileNr = tileNr;
     stack->active_attachedNodeID = attachedNodeID;
     stack->active_attachedNodePos = attachedNodePos;
     builder->SetBuildingMode(groupNr, attachedNodeID);
+    stack->RememberChosen(this);
     eng::Feedback::Default().Play(feedback_cardTap);
     stack->MoveFrameToTile(id);
 }

@@ -216,6 +216,7 @@ void UI_HexTiles_Stack_New::DecreaseNrOfTilesInCard() {
     }
     card->Feedback_cardHide();
     card->used = true;  // no taps during its last second on screen
+    if (chosen_ == card) chosen_ = nullptr;
     card->DestroyCard();
     cards.erase(cards.begin() + i);
     aCards_groupNr.erase(aCards_groupNr.begin() + i);
@@ -226,6 +227,24 @@ void UI_HexTiles_Stack_New::DecreaseNrOfTilesInCard() {
     HideFrame(i);
     if (hextilesbuilder) hextilesbuilder->buildingMode = false;
     UpdateCardsInDock();
+}
+
+// ---- selection ----
+
+UI_Card_Tile* UI_HexTiles_Stack_New::ChosenCard() const {
+    HexTilesBuilder* b = hextilesbuilder ? hextilesbuilder : HexTilesBuilder::Instance();
+    if (!b || !b->buildingMode || !chosen_) return nullptr;
+    for (UI_Card_Tile* c : cards)
+        if (c == chosen_) return c;
+    return nullptr;  // used up and gone
+}
+
+void UI_HexTiles_Stack_New::PutCardDown() {
+    LookUpReferences();
+    const UI_Card_Tile* chosen = ChosenCard();
+    if (!chosen || !hextilesbuilder) return;
+    hextilesbuilder->ExitBuildingMode();
+    if (!hextilesbuilder->buildingMode) HideFrame(chosen->id);
 }
 
 // ---- selection frame ----

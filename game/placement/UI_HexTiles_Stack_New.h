@@ -76,6 +76,12 @@ class UI_HexTiles_Stack_New : public eng::Component {
     void DecreaseNrOfTilesInCard();
     void MoveFrameToTile(int _tileID);
     void HideFrame(int _tileID);
+    // The card the player chose and the placement builds from while building mode runs, or null.
+    UI_Card_Tile* ChosenCard() const;
+    // A tap chose `_card` (ChooseTile).
+    void RememberChosen(UI_Card_Tile* _card) { chosen_ = _card; }
+    // Puts the chosen card down: building mode ends, its markers and the frame go.
+    void PutCardDown();
     void LoadCards();
 
     void RandomAttachedNode(int _groupNr, int _tileNr);
@@ -89,6 +95,7 @@ class UI_HexTiles_Stack_New : public eng::Component {
 
   private:
     void LookUpReferences();
+    UI_Card_Tile* chosen_ = nullptr;  // the card last chosen; compared only while it is in `cards`
     void RefuseTile(const std::string& _why);
     int nextCardSerial_ = 0;
     eng::Subscription saveSub_, loadSub_;  // card objects are named "Card<serial>", unique in the dock

@@ -4,26 +4,33 @@ namespace eng {
 
 void Input::BeginFrame() {}
 
-void Input::Press(Vec2 p) {
+void Input::Press(Vec2 p, double at) {
     held_ = true;
     downThisFrame_ = true;
     position_ = p;
     pressPosition_ = p;
+    pressTime_ = at;
 }
 
-void Input::Release(Vec2 p) {
+void Input::Release(Vec2 p, double at) {
     held_ = false;
     upThisFrame_ = true;
     position_ = p;
+    releaseTime_ = at;
 }
 
-void Input::SetPointer(bool down, float x, float y) {
+void Input::SetPointer(bool down, float x, float y, double at) {
     Vec2 p{x, y};
+    if (!(at >= 0)) at = -1;  // NaN or negative: no time known
     if (deferredPress_) {
         // Already holding input back for the next frame: keep collecting there.
         deferredLastPos_ = p;
-        if (!down) deferredRelease_ = true;
-        else if (deferredRelease_) deferredRelease_ = false;  // re-pressed again: a new press wins
+        if (!down) {
+            if (!deferredRelease_) deferredReleaseTime_ = at;
+            deferredRelease_ = true;
+        } else if (deferredRelease_) {
+            deferredRelease_ = false;  // re-pressed again: a new press wins
+        }
         return;
     }
     if (down == held_) {
@@ -37,15 +44,17 @@ void Input::SetPointer(bool down, float x, float y) {
             deferredRelease_ = false;
             deferredPressPos_ = p;
             deferredLastPos_ = p;
+            deferredPressTime_ = at;
+            deferredReleaseTime_ = -1;
             return;
         }
-        Press(p);
+        Press(p, at);
     } else {
-        Release(p);
+        Release(p, at);
     }
 }
 
-void Input::SetTouches(const Touch* touches, int count) {
+void Input::SetTouches(const Touch* touches, int count, double at) {
     if (count < 0 || !touches) count = 0;
     std::array<Touch, kMaxTouches> next{};
     int n = count < kMaxTouches ? count : kMaxTouches;
@@ -65,8 +74,8 @@ void Input::SetTouches(const Touch* touches, int count) {
     }
     touches_ = next;
     touchCount_ = n;
-    if (n > 0) SetPointer(true, touches_[0].position.x, touches_[0].position.y);
-    else SetPointer(false, position_.x, position_.y);
+    if (n > 0) SetPointer(true, touches_[0].position.x, touches_[0].position.y, at);
+    else SetPointer(false, position_.x, position_.y, at);
 }
 
 void Input::EndFrame() {
@@ -76,11 +85,11 @@ void Input::EndFrame() {
     framePrevPosition_ = position_;
     if (deferredPress_) {
         deferredPress_ = false;
-        Press(deferredPressPos_);
+        Press(deferredPressPos_, deferredPressTime_);
         position_ = deferredLastPos_;
         if (deferredRelease_) {
             deferredRelease_ = false;
-            Release(deferredLastPos_);
+            Release(deferredLastPos_, deferredReleaseTime_);
         }
         framePrevPosition_ = deferredPressPos_;
     }

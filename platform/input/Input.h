@@ -8,6 +8,11 @@
 // A press and a release that arrive before the same frame are both seen by that frame (a quick tap
 // is never lost). A release followed by a new press before one frame is split: the release shows
 // in this frame and the new press in the next, so readers always see down before up.
+//
+// A front end that knows when the finger went down or up (the browser stamps its touch events)
+// passes that moment with the change, in seconds of the game's real-time clock: a slow frame then
+// neither stretches nor squeezes the time between two taps. Without a stamp the moment is unknown
+// (-1) and readers take the time of the frame that sees the change.
 #include <array>
 #include <cstdint>
 
@@ -31,13 +36,13 @@ class Input {
     // ---- injection (front ends) ----
     // Marks the start of a new batch of input for the coming frame. Optional: the state carries over.
     void BeginFrame();
-    // The primary pointer's state now: held down or not, and where. Calls that do not change the
-    // state only move the position.
-    void SetPointer(bool down, float x, float y);
-    void SetPointer(bool down, Vec2 p) { SetPointer(down, p.x, p.y); }
+    // The primary pointer's state now: held down or not, and where; `at` is when it changed (see
+    // above; -1: not known). Calls that do not change the state only move the position.
+    void SetPointer(bool down, float x, float y, double at = -1);
+    void SetPointer(bool down, Vec2 p, double at = -1) { SetPointer(down, p.x, p.y, at); }
     // The fingers on the screen now (up to kMaxTouches are kept). Also drives the primary pointer:
     // down while any finger is on the screen, at the first finger's position.
-    void SetTouches(const Touch* touches, int count);
+    void SetTouches(const Touch* touches, int count, double at = -1);
     // Mouse wheel or trackpad scroll, in notches (positive: away from the user). Accumulates.
     void AddScroll(float delta) { scrollDelta_ += delta; }
     // After the frame: clears the per-frame flags and applies input that was held back.
@@ -51,6 +56,10 @@ class Input {
     Vec2 pointerDelta() const { return position_ - framePrevPosition_; }
     // Where the pointer went down last (kept after the release).
     Vec2 pressPosition() const { return pressPosition_; }
+    // When the pointer last went down and was last released, as the front end stamped them; -1
+    // when it gave no time (the reader then takes the time of the frame that sees the change).
+    double pressTime() const { return pressTime_; }
+    double releaseTime() const { return releaseTime_; }
 
     // Unity-style names used by game code: button 0 is the primary pointer.
     bool GetMouseButtonDown(int button) const { return button == 0 && pointerDown(); }
@@ -68,8 +77,8 @@ class Input {
     float scrollDelta() const { return scrollDelta_; }
 
   private:
-    void Press(Vec2 p);
-    void Release(Vec2 p);
+    void Press(Vec2 p, double at);
+    void Release(Vec2 p, double at);
 
     bool held_ = false;
     bool downThisFrame_ = false;
@@ -77,6 +86,8 @@ class Input {
     Vec2 position_{};
     Vec2 framePrevPosition_{};
     Vec2 pressPosition_{};
+    double pressTime_ = -1;
+    double releaseTime_ = -1;
     float scrollDelta_ = 0;
 
     // A press that arrived after a release in the same frame waits for the next frame.
@@ -84,6 +95,8 @@ class Input {
     bool deferredRelease_ = false;  // ... and a release after that deferred press
     Vec2 deferredPressPos_{};
     Vec2 deferredLastPos_{};
+    double deferredPressTime_ = -1;
+    double deferredReleaseTime_ = -1;
 
     std::array<Touch, kMaxTouches> touches_{};
     int touchCount_ = 0;

@@ -88,15 +88,15 @@ TEST_F(NewGameTest, GatesLetClicksThroughOnlyOnTheirSteps) {
     }
 }
 
-TEST_F(NewGameTest, StepEightCountsThreeTurnsAndNoneDuringATurn) {
+TEST_F(NewGameTest, StepEightCountsThreeTurnsAlsoDuringATurn) {
     tut().tutNr = 8;
     UI_Tutorial_ButtonBlock* g = Gate(8);
-    builder().canRotate = false;  // a turn under way
+    builder().canRotate = false;  // a turn under way: the tap waits its turn, and counts
     g->button->onClick.Raise();
-    EXPECT_EQ(actions, 0);
-    EXPECT_EQ(tut().tutNr8_nr, 0);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(tut().tutNr8_nr, 1);
     builder().canRotate = true;
-    for (int i = 0; i < 4; ++i) g->button->onClick.Raise();
+    for (int i = 0; i < 3; ++i) g->button->onClick.Raise();
     EXPECT_EQ(actions, 3) << "the fourth tap comes on step 9";
     EXPECT_EQ(tut().tutNr, 9);
 }

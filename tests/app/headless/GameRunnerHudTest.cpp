@@ -153,4 +153,41 @@ TEST_F(GameRunnerHud, ADoubleTapOnTheSeaBringsTheIslandBack) {
     }
 }
 
+// A long press goes where a player's finger can go: a cell off the screen (or under the dock) is
+// first brought into view, and the press offers its tile from a point on the screen.
+TEST(GameRunnerLongPress, ACellOffTheScreenIsBroughtIntoViewBeforeThePress) {
+    eng::Log::SetStderrEnabled(false);
+    eng::Random::Default().Seed(3);
+    orvale::HeadlessApp app;
+    orvale::Runner runner{app};
+    RegisterGameScenes(app.engine());
+    orvale::GameRunner::AddCommands(runner, app);
+    auto ask = [&runner](const std::string& line) { return json::parse(runner.HandleLine(line)); };
+    for (const char* line :
+         {R"({"cmd":"new_game","past_tutorial":true})", R"({"cmd":"add_card","groupNr":0,"tileNr":0})",
+          R"({"cmd":"advance","seconds":1.1})", R"({"cmd":"tap_widget","path":"Canvas/Dock/Content/Card0"})",
+          R"({"cmd":"tap_cell","index":1274})", R"({"cmd":"advance","seconds":0.6})",
+          R"({"cmd":"tap_widget","path":"Canvas/BuildButtons/Accept"})", R"({"cmd":"advance","seconds":1.5})",
+          R"({"cmd":"look_at_cell","index":1285})"})
+        ASSERT_TRUE(ask(line)["ok"].get<bool>()) << line;
+    const json off = ask(R"({"cmd":"cell_point","index":1274})");
+    ASSERT_LT(off["x"].get<double>(), 0) << "the built cell starts off the screen";
+
+    const json a = ask(R"({"cmd":"long_press_cell","index":1274,"seconds":0.4})");
+    ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
+    EXPECT_GE(a["x"].get<double>(), 0);
+    EXPECT_LT(a["x"].get<double>(), app.engine().app().screenWidth);
+    EXPECT_GE(a["y"].get<double>(), 0);
+    EXPECT_LT(a["y"].get<double>(), app.engine().app().screenHeight);
+    const json st = ask(R"({"cmd":"state"})");
+    EXPECT_EQ(st["input"]["longPressesCompleted"], 1);
+    EXPECT_EQ(st["input"]["lastLongPressIndex"], 1274);
+    EXPECT_TRUE(st["replacePanel"]["open"].get<bool>());
+
+    const json none = ask(R"({"cmd":"long_press_cell","index":999999})");
+    EXPECT_FALSE(none["ok"].get<bool>());
+    UI_Tutorial::startPastTutorial = false;
+    eng::Log::SetStderrEnabled(true);
+}
+
 }  // namespace

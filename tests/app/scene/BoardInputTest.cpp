@@ -86,7 +86,7 @@ TEST_F(GameSceneTest, MovementOrReleaseCancelsTheLongPress) {
     drv.Press(p);
     app.Advance(0.12);
     ASSERT_TRUE(grid().ind_circle->IsShowing());
-    drv.MoveTo(p + eng::Vec2{1, 0});  // one pixel
+    drv.MoveTo(p + eng::Vec2{HexGridInput::HoldSlop() + 1, 0});  // more than a finger's slip
     EXPECT_FALSE(in.timerStarted);
     EXPECT_FALSE(grid().ind_circle->IsShowing());
     app.Advance(0.3);
@@ -103,7 +103,6 @@ TEST_F(GameSceneTest, MovementOrReleaseCancelsTheLongPress) {
 TEST_F(GameSceneTest, NoLongPressOnTheCastleOrWhileATileWaits) {
     HexGridInput& in = *HexGridInput::Instance();
     drv.Press(Point(HexTilesBuilder::kCastleCellIndex));
-    EXPECT_FALSE(in.timerStarted);
     app.Advance(0.3);
     drv.Release();
     EXPECT_EQ(in.longPressesCompleted, 0);
@@ -116,10 +115,11 @@ TEST_F(GameSceneTest, NoLongPressOnTheCastleOrWhileATileWaits) {
     app.Advance(1.5);
     PlaceOn(CastleNeighbour(1));  // a tile waits for accept or cancel
     drv.Press(Point(built));
-    EXPECT_FALSE(in.timerStarted);
     app.Advance(0.3);
     drv.Release();
     EXPECT_EQ(in.longPressesCompleted, 0);
+    EXPECT_EQ(in.longPressesRefused, 2);  // each says why (see TouchFlowTest)
+    EXPECT_FALSE(builder().replaceMode());
 }
 
 TEST_F(GameSceneTest, AHitBesideTheBoardIsIgnored) {

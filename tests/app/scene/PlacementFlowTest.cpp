@@ -124,7 +124,9 @@ TEST_F(GameSceneTest, TapsWithinOneSecondAfterAcceptAreIgnored) {
     EXPECT_EQ(builder().actualCell, &cell(CastleNeighbour(1)));
 }
 
-TEST_F(GameSceneTest, ButtonsDoNothingBeforeTheTileStands) {
+// Before the tile stands on its cell, accept and cancel do nothing and a turn waits: it runs as
+// soon as the tile stands.
+TEST_F(GameSceneTest, ButtonsDoNothingBeforeTheTileStandsButATurnWaits) {
     AddCards(0, 0, 1);
     ASSERT_TRUE(TapCard(0));
     ASSERT_TRUE(TapCell(CastleNeighbour(2)));
@@ -134,12 +136,16 @@ TEST_F(GameSceneTest, ButtonsDoNothingBeforeTheTileStands) {
     builder().FinishPlacingBuilding();
     builder().CancelBuild();
     EXPECT_EQ(builder().rotation_Y, 0);
+    EXPECT_EQ(builder().queuedTurns(), 1u);
     EXPECT_TRUE(builder().placedTileMode);
     EXPECT_TRUE(data().hexTiles.empty());
     app.Advance(0.35);
     ASSERT_TRUE(builder().tileStanding());
+    EXPECT_EQ(builder().rotation_Y, 1);
+    app.Advance(0.45);  // the turn ends
     Accept();
-    EXPECT_EQ(data().hexTiles.size(), 1u);
+    ASSERT_EQ(data().hexTiles.size(), 1u);
+    EXPECT_EQ(data().hexTiles[0].rotation, 1);
 }
 
 TEST_F(GameSceneTest, UsingUpTheLastTileEndsBuildingModeAndTheCardTakesNoTaps) {
@@ -205,16 +211,32 @@ TEST_F(GameSceneTest, TapsOnCellsThatTakeNoTileDoNothing) {
     EXPECT_FALSE(builder().placedTileMode);
 }
 
-TEST_F(GameSceneTest, ConnectionMarkersShowForTheChosenCardAndHideAfterAccept) {
+// The markers show every open edge the chosen card's tile could join. After an accept with the
+// same card still chosen they come back at once, counted anew (the new tile's open edges among
+// them); after the card's last tile they are gone with building mode.
+TEST_F(GameSceneTest, ConnectionMarkersFollowTheChosenCardThroughAnAccept) {
+    auto openEdges = [] {
+        int n = 0;
+        for (const Node& node : HexNodeGroupsManager::Instance()->nodes)
+            n += node.hasNeigbour == 0 && node.productionType == 1;
+        return n;
+    };
     AddCards(0, 0, 2);
     ASSERT_TRUE(TapCard(0));
-    int shown = builder().ActivePossibleConnections();
-    int expected = 0;
-    for (const Node& n : HexNodeGroupsManager::Instance()->nodes)
-        expected += n.hasNeigbour == 0 && n.productionType == 1;
-    EXPECT_EQ(shown, expected);
-    PlaceOn(CastleNeighbour(0));
+    EXPECT_EQ(builder().ActivePossibleConnections(), openEdges());
+    const int target = CastleNeighbour(0);
+    PlaceOn(target);
     Accept();
-    EXPECT_EQ(builder().ActivePossibleConnections(), 0);
     EXPECT_TRUE(builder().buildingMode);
+    const int after = builder().ActivePossibleConnections();
+    EXPECT_EQ(after, openEdges());
+    int onNewTile = 0;
+    for (const Node& node : HexNodeGroupsManager::Instance()->nodes)
+        onNewTile += node.hexIndex == target && node.hasNeigbour == 0 && node.productionType == 1;
+    ASSERT_GT(onNewTile, 0);  // the new tile has open houses edges: the recount includes them
+    app.Advance(1.1);
+    PlaceOn(CastleNeighbour(1));  // the card's last tile
+    Accept();
+    EXPECT_FALSE(builder().buildingMode);
+    EXPECT_EQ(builder().ActivePossibleConnections(), 0);
 }

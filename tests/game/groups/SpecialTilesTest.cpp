@@ -47,7 +47,9 @@ class SpecialTilesTest : public GameSceneTest {
     // Taps the dock's card of that kind.
     bool ChooseCard(int groupNr, int tileNr = 0) {
         for (size_t k = 0; k < stack().cards.size(); ++k)
-            if (stack().aCards_groupNr[k] == groupNr && stack().aCards_tileNr[k] == tileNr) return TapCard(int(k));
+            if (stack().aCards_groupNr[k] == groupNr && stack().aCards_tileNr[k] == tileNr)
+                // A tap on the chosen card would put it down.
+                return stack().ChosenCard() == stack().cards[k] || TapCard(int(k));
         ADD_FAILURE() << "no card " << groupNr << "/" << tileNr << " in the dock";
         return false;
     }

@@ -8,14 +8,14 @@ TEST_F(PlacementTest, CardsCellsAndTurnsIgnoreTapsThatComeAtTheWrongMoment) {
     ASSERT_TRUE(TapCard(0));
     PlaceOn(CastleNeighbour(0));
 
-    // A second turn while the first still runs is lost, and so is an accept.
+    // A second turn while the first still runs waits its turn; an accept while turning is lost.
     ASSERT_TRUE(TapButton("Right"));
     app.Advance(0.2);
     ASSERT_TRUE(TapButton("Right"));
     ASSERT_TRUE(TapButton("Accept"));
     EXPECT_TRUE(builder().placedTileMode);
-    app.Advance(0.3);
-    EXPECT_EQ(builder().rotation_Y, 1);
+    app.Advance(0.7);
+    EXPECT_EQ(builder().rotation_Y, 2);
     ASSERT_TRUE(TapCard(1));
     EXPECT_EQ(stack().activeGroupNr, 0);
     ASSERT_TRUE(TapCell(CastleNeighbour(1)));
@@ -25,7 +25,7 @@ TEST_F(PlacementTest, CardsCellsAndTurnsIgnoreTapsThatComeAtTheWrongMoment) {
     Accept();
     ASSERT_EQ(data().hexTiles.size(), 1u);
     EXPECT_EQ(data().hexTiles[0].groupNr, 0);
-    EXPECT_EQ(data().hexTiles[0].rotation, 1);
+    EXPECT_EQ(data().hexTiles[0].rotation, 2);
     ASSERT_EQ(stack().cards.size(), 1u);
     EXPECT_EQ(stack().cards[0]->groupNr, 1);
     EXPECT_FALSE(builder().buildingMode);

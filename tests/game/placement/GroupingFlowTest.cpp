@@ -66,7 +66,7 @@ TEST_F(PlacementTest, ATurnedTileTakenBackLeavesItsCellUnturnedForTheNextTile) {
     app.Advance(1.2);
     EXPECT_EQ(cell(target).tileRotation, 0);
 
-    ASSERT_TRUE(TapCard(stack().FindCardNr(0, 2, -1, -1)));
+    ASSERT_TRUE(builder().buildingMode);  // the card stays chosen after a cancel
     PlaceOn(target);
     Accept();
     app.Advance(1.0);

@@ -91,3 +91,38 @@ TEST(Input, ScrollAccumulatesWithinAFrame) {
     in.EndFrame();
     EXPECT_FLOAT_EQ(in.scrollDelta(), 0);
 }
+
+// The moments a front end stamps on a press and a release reach the readers with them, also when
+// the press is held back to the next frame; a change without a stamp reads -1 (not known).
+TEST(Input, StampsOfPressAndReleaseReachTheReaders) {
+    Input in;
+    in.SetPointer(true, 1, 1, 2.5);
+    in.SetPointer(false, 1, 1, 2.6);
+    EXPECT_DOUBLE_EQ(in.pressTime(), 2.5);
+    EXPECT_DOUBLE_EQ(in.releaseTime(), 2.6);
+    in.EndFrame();
+
+    in.SetPointer(true, 1, 1);  // no stamp
+    EXPECT_DOUBLE_EQ(in.pressTime(), -1);
+    in.EndFrame();
+    // Released and pressed again before one frame: the new press and its release show next frame,
+    // each with its own stamp.
+    in.SetPointer(false, 1, 1, 3.0);
+    in.SetPointer(true, 4, 4, 3.1);
+    in.SetPointer(false, 4, 4, 3.2);
+    EXPECT_DOUBLE_EQ(in.releaseTime(), 3.0);
+    in.EndFrame();
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_TRUE(in.pointerUp());
+    EXPECT_DOUBLE_EQ(in.pressTime(), 3.1);
+    EXPECT_DOUBLE_EQ(in.releaseTime(), 3.2);
+    in.EndFrame();
+
+    // Touches carry the stamp to the pointer; a nonsense stamp counts as none.
+    Touch f{1, {9, 9}, {}, TouchPhase::Began};
+    in.SetTouches(&f, 1, 5.0);
+    EXPECT_DOUBLE_EQ(in.pressTime(), 5.0);
+    in.EndFrame();
+    in.SetTouches(nullptr, 0, -3.0);
+    EXPECT_DOUBLE_EQ(in.releaseTime(), -1);
+}
