@@ -15,6 +15,7 @@
 #include "platform/render/model/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
                 const eng::Vec2 c = at + right * x + up * y;
                 r = Union(r, {c.x, c.y, 0, 0});
             }
-        out.push_back(Grow(r, g));
+        // The picture's stroke lies round all its sides; it is the gap kept from a hand.
+        out.push_back(Grow(r, std::max(g, stroke * ppu) + 1));
     }
     // Over the tile shop only the hands count: the rest lies under its sheet.
     if (ShopOpen()) return;
@@ -124,10 +126,30 @@ void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
             out.push_back(Grow(r, g));
         }
     }
+    // The island's tiles: what the player built stays in sight.
+    IslandCells(HexCell::builded, out);
     for (const eng::Weak<eng::RectTransform>& weak : keepClearOf) {
         const eng::RectTransform* rt = weak.get();
         UIRect r;
         if (rt && rt->gameObject()->activeInHierarchy() && rt->GetScreenRect(r)) out.push_back(Grow(r, g));
+    }
+}
+
+void TutorialTextPlacement::IslandCells(int32_t _state, std::vector<UIRect>& out) {
+    const HexGrid* grid = HexGrid::Instance();
+    const eng::Camera* cam = eng::Camera::main();
+    if (!grid || !cam) return;
+    for (const HexCell* cell : grid->cells) {
+        if (!cell || cell->hexState != _state) continue;
+        const eng::Vec3 w = cell->transform().position();
+        const eng::Vec3 s = cam->WorldToScreenPoint(w);
+        // A tile's own hexagon (its inner circle); a free cell with a margin for what may grow there.
+        const bool tile = _state == HexCell::builded;
+        const float radius = tile ? HexMetrics::innerRadius : HexMetrics::outerRadius * 1.15f;
+        const eng::Vec3 e = cam->WorldToScreenPoint(w + eng::Vec3{radius, 0, 0});
+        if (s.z <= 0) continue;
+        const float r = std::fabs(e.x - s.x);
+        out.push_back({s.x - r, s.y - r, 2 * r, 2 * r});
     }
 }
 
@@ -145,31 +167,46 @@ void TutorialTextPlacement::RatherClear(std::vector<UIRect>& out) const {
         }
         return;
     }
-    // The island and its free edge.
-    const HexGrid* grid = HexGrid::Instance();
-    const eng::Camera* cam = eng::Camera::main();
-    if (!grid || !cam) return;
-    bool any = false;
-    UIRect all;
-    for (const HexCell* cell : grid->cells) {
-        // The tiles and the free cells round them the island can grow into.
-        if (!cell || (cell->hexState != HexCell::builded && cell->hexState != HexCell::canBuild)) continue;
-        const eng::Vec3 w = cell->transform().position();
-        const eng::Vec3 s = cam->WorldToScreenPoint(w);
-        const eng::Vec3 e = cam->WorldToScreenPoint(w + eng::Vec3{HexMetrics::outerRadius, 0, 0});
-        if (s.z <= 0) continue;
-        const float r = std::fabs(e.x - s.x) * 1.15f;  // the tile's height and its labels too
-        const UIRect one{s.x - r, s.y - r, 2 * r, 2 * r};
-        all = any ? Union(all, one) : one;
-        any = true;
+    // The free cells round the island it can grow into, cell by cell (the sea between them is free
+    // to cover).
+    IslandCells(HexCell::canBuild, out);
+}
+
+// A step with no OK button needs no room for one: the box is as tall as its lines, the text in its
+// middle (never taller than it was laid out). With the button, the box is as laid out.
+void TutorialTextPlacement::FitHeight() {
+    eng::Text* text = tutorial->text_tutorial;
+    eng::RectTransform* rt = text ? text->rectTransform() : nullptr;
+    if (!rt) return;
+    if (fullHeight_ <= 0) {
+        fullHeight_ = box->sizeDelta.y;
+        fullTextPos_ = rt->anchoredPosition;
+        fullTextSize_ = rt->sizeDelta;
     }
-    if (any) out.push_back(all);
+    int lines = 0;
+    for (const eng::TextGlyph& g : text->glyphs()) lines = std::max(lines, g.line + 1);
+    const bool ok = tutorial->button_ok && tutorial->button_ok->activeSelf();
+    float height = fullHeight_;
+    eng::Vec2 textPos = fullTextPos_, textSize = fullTextSize_;
+    if (!ok && lines > 0) {
+        // The text's rectangle is the box less its side margins; above and below it, a third of a
+        // line.
+        const float lineHeight = text->fontSize * 1.3f * text->lineSpacing;
+        const float pad = lineHeight * 0.7f;
+        height = std::min(fullHeight_, float(lines) * lineHeight + pad);
+        textPos.y = 0;
+        textSize.y = -std::min(-fullTextSize_.y, pad);
+    }
+    if (box->sizeDelta.y != height) box->sizeDelta.y = height;
+    if (rt->anchoredPosition.y != textPos.y) rt->anchoredPosition = textPos;
+    if (rt->sizeDelta.y != textSize.y) rt->sizeDelta = textSize;
 }
 
 void TutorialTextPlacement::LateUpdate() {
     if (!tutorial || !box || !layer || !box->gameObject()->activeInHierarchy() ||
         !(tutorial->LayerShown() || tutorial->bankPlaceHintShown))
         return;
+    FitHeight();
     // A place the tutorial set itself (a new step) is the one to come back to whenever it is clear.
     const bool stepMoved = box->anchoredPosition.x != written_.x || box->anchoredPosition.y != written_.y;
     if (stepMoved) preferred_ = box->anchoredPosition;

@@ -36,6 +36,10 @@ class TutorialTextPlacement : public eng::Component {
     // The screen rectangles the box must not cover, and those it had better not (the island), as
     // they stand now (into `_out`, emptied first).
     void MustStayClear(std::vector<eng::UIRect>& _out) const;
+    // Screen squares of the board's cells in state `_state` (tiles, or free cells round them).
+    static void IslandCells(int32_t _state, std::vector<eng::UIRect>& out);
+    // The box as tall as its text while the step shows no OK button.
+    void FitHeight();
     void RatherClear(std::vector<eng::UIRect>& _out) const;
 
     // The top edge (screen pixels, bottom-left origin) for a box spanning `_x`..`_x + _width` and
@@ -55,4 +59,7 @@ class TutorialTextPlacement : public eng::Component {
     eng::Vec2 preferred_{};            // where the tutorial last put the box
     eng::Vec2 written_{-1e9f, -1e9f};  // where it was left here
     double lastLook_ = -1e9;           // when it last looked (real seconds)
+    float fullHeight_ = 0;             // the box as laid out
+    eng::Vec2 fullTextPos_{};          // its text as laid out
+    eng::Vec2 fullTextSize_{};
 };

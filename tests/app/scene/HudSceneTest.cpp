@@ -356,7 +356,8 @@ TEST_F(GameSceneTest, ACellAtTheFreeAreasEdgeMovesTheViewOnlyAsFarAsItNeeds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AddCards(0, 0, 1);
-        ASSERT_TRUE(TapCard(0));
+        // The card stays chosen after the last case's cancel; a tap on it would put it down.
+        ASSERT_TRUE(stack().ChosenCard() == stack().cards[0] || TapCard(0));
         HexCell& target = cell(CastleNeighbour(c.slot));
         const float y = c.y >= 0 ? c.y * 1920 : quest.y - 30;
         PutAt(target.transform().position(), {c.x * 1080, y});
