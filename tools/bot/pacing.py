@@ -345,6 +345,16 @@ def write_page(games, results, styles, args, out, made, elapsed):
              "(the wall clock, patient style) comes on top. Tables give the median and, in brackets, the "
              "quartiles across seeds and how many games got there.\n"
              % (args.runner_shown, args.out, args.seeds, args.hours, args.jobs, args.first_seed, elapsed))
+    if args.budget:
+        L.append("Each game had at most %.0f s of machine time (`--budget`); a game that ran out of it ends "
+                 "early (the state answer grows with the island, so big islands play slowly).\n" % args.budget)
+    L.append("What the committed run shows, in words: [findings.md](findings.md).\n")
+    L.append("| Game hours reached | " + " | ".join(styles) + " |\n|---|" + "---|" * len(styles))
+    L.append("| median (quartiles; games) | " + " | ".join(
+        fmt_q([g["t"] / 3600 for g in games if g["style"] == st], n_of[st]) for st in styles) + " |")
+    L.append("| games ended by the budget | " + " | ".join(
+        "%d/%d" % (sum(1 for r in results if r["style"] == st and r.get("budgetSpent")), n_of[st])
+        for st in styles) + " |\n")
     L.append("| Style | How it plays |\n|---|---|")
     L.append("| sensible | buys the packs it can afford, turns tiles to match, collects, takes offers now and then, waits when there is nothing worth doing |")
     L.append("| hurried | never waits longer than the game makes it, taps every popup, buys the cheapest thing first, places without turning, takes every offer |")
@@ -495,6 +505,9 @@ def main(argv=None):
                          "exit 1 on a stuck player, crash, hang, lost save or non-finite number")
     ap.add_argument("--stuck-ok", default="",
                     help="styles whose stuck states are reported but do not fail --check")
+    ap.add_argument("--from-summary", default=None,
+                    help="write the report again from a run's summary.json and the logs in --work (no games)")
+    ap.add_argument("--elapsed", type=float, default=None, help="with --from-summary: the run's machine seconds")
     ap.add_argument("--allow-early-dead-end", action="store_true",
                     help="--check: a player stuck before any group ever closed is reported, not failed "
                          "(the known dead end of docs/pacing/README.md); a later stuck state still fails")
@@ -509,6 +522,12 @@ def main(argv=None):
     work = args.work or tempfile.mkdtemp(prefix="orvale-pacing-")
     os.makedirs(work, exist_ok=True)
     started = time.time()
+    if args.from_summary:
+        with open(args.from_summary) as f:
+            results = json.load(f)
+        for r in results:
+            r["log"] = os.path.join(work, "%s-%d.jsonl" % (r["style"], r["seed"]))
+        return report(args, results, styles, seconds, binary, work, args.elapsed or 0.0)
     results = run_all(binary, styles, args.seeds, args.first_seed, seconds, work, args.jobs, check=args.check,
                       budget=args.budget)
     elapsed = time.time() - started
@@ -527,13 +546,20 @@ def main(argv=None):
                 failed += 1
                 print("FAIL %s seed %d: %s" % (r["style"], r["seed"], "; ".join(p)))
         decisions = sum(r.get("decisions") or 0 for r in results)
+        tiles = sum((r.get("restart") or {}).get("tiles") or 0 for r in results)
         print(json.dumps({"games": len(results), "decisions": decisions, "restartsCompared": checked,
-                          "failed": failed, "seconds": round(elapsed, 1), "work": work}))
-        # A check that played nothing or compared no restart checked nothing.
-        if decisions == 0 or checked == 0:
-            print("pacing --check: no decision was taken or no restart was compared: nothing was checked")
+                          "tilesCompared": tiles, "failed": failed, "seconds": round(elapsed, 1), "work": work}))
+        if failed:
+            return 1
+        # A check that played nothing or brought back no island checked nothing.
+        if decisions == 0 or checked == 0 or tiles == 0:
+            print("pacing --check: no decision was taken or no island was compared after a restart: nothing was checked")
             return 2
-        return 1 if failed else 0
+        return 0
+    return report(args, results, styles, seconds, binary, work, elapsed)
+
+
+def report(args, results, styles, seconds, binary, work, elapsed):
     out = args.out or os.path.join(work, "report")
     os.makedirs(out, exist_ok=True)
     horizon_min = seconds / 60.0
@@ -543,6 +569,7 @@ def main(argv=None):
     write_page(games, results, styles, args, out, made, elapsed)
     with open(os.path.join(out, "summary.json"), "w") as f:
         json.dump([{k: v for k, v in r.items() if k not in ("log",)} for r in results], f, indent=1, sort_keys=True)
+        f.write("\n")
     print("report: %s (%s)" % (os.path.join(out, "README.md"), ", ".join(made)))
     return 0
 
