@@ -80,11 +80,38 @@ class Bot:
         self.st = None
         self.geometry_faults = 0
         self.bought = 0
+        self.t = 0.0  # game seconds, from the answers of the commands that run frames
+        self.spent = {"coins": 0.0, "crowns": 0.0, "gems": 0.0}  # what this bot paid, by currency
+        self.currency = {}  # catalogue index -> currency of its packs, as the shop's price texts show it
+        self.names = {}  # catalogue index -> title shown in the shop
+        # How it places: "best" turns the tile to match most edges, "none" accepts it as it comes,
+        # "random" turns it 0..5 times; the cell is the best ranked one or ("random") any buildable one.
+        self.turning = "best"
+        self.cell_pick = "best"
+        self.cancel_chance = 0.05
 
     # ---- helpers ----
     def cmd(self, name, **fields):
         a = self.r(name, **fields)
+        t = a.get("time")
+        if isinstance(t, (int, float)):
+            self.t = float(t)
         return a
+
+    def paid(self, price_text, ok):
+        """Counts what an accepted purchase cost (the price as the button showed it)."""
+        p = parse_price(price_text)
+        if ok and p is not None and p[0] in self.spent:
+            self.spent[p[0]] += p[1]
+
+    def learn_shop(self):
+        """Remembers each entry's title and currency from the shop's buttons (the player's view)."""
+        for b in self.st.get("shop", {}).get("basic", []) + self.st.get("shop", {}).get("special", []):
+            p = parse_price(b.get("price"))
+            if p is not None:
+                self.currency[b["id"]] = p[0]
+            if b.get("title"):
+                self.names[b["id"]] = re.sub(r"<[^>]*>", "", b["title"]).strip()
 
     def refresh(self):
         self.st = self.r.state()
@@ -107,7 +134,7 @@ class Bot:
             "tiles": len(e.get("hexTiles", [])),
             "cards": sum(c.get("nrOfCards", 0) for c in st.get("stack", {}).get("cards", [])),
             "saveCount": st.get("save", {}).get("saveCount"),
-            "time": st.get("_time"),
+            "time": self.t,
         }
 
     def note(self, decision, **extra):
@@ -266,6 +293,7 @@ class Bot:
         a = self.tap("Canvas/Dock/Content/AddTiles")
         self.wait(0.6)
         self.refresh()
+        self.learn_shop()
         return a.get("ok") and self.st["shop"].get("open")
 
     def affordable(self, price_text):
@@ -289,6 +317,7 @@ class Bot:
             b = self.rng.choice(unlockable)
             self.cmd("shop_scroll_to", id=b["id"])
             a = self.tap(b["sidePath"])
+            self.paid(b.get("unlockPrice"), a.get("ok"))
             did, what = ("unlock" if a.get("ok") else "unlock_refused"), b["id"]
             self.wait(0.6)
         elif upgradable and (roll < 0.6 if not packs else roll < 0.62):
@@ -303,6 +332,7 @@ class Bot:
                 if cards:
                     c = self.rng.choice(cards)
                     a = self.tap(c["path"])
+                    self.paid(c.get("price"), a.get("ok"))
                     did = "upgrade" if a.get("ok") else "upgrade_refused"
                     self.wait(0.5)
                 self.tap(SHOP + "/Upgrades/Back")
@@ -312,6 +342,7 @@ class Bot:
             b = packs[-1] if self.rng.random() < 0.6 else self.rng.choice(packs)
             self.cmd("shop_scroll_to", id=b["id"])
             a = self.tap(b["path"])
+            self.paid(b.get("price"), a.get("ok"))
             did, what = ("buy_pack" if a.get("ok") else "buy_refused"), b["id"]
             self.bought += 1 if a.get("ok") else 0
             self.wait(1.2)
@@ -335,6 +366,7 @@ class Bot:
             b = self.rng.choice(ok)
             self.cmd("shop_scroll_to", id=b["id"])
             a = self.tap(b["path"])
+            self.paid(b.get("price"), a.get("ok"))
             did, what = ("buy_special" if a.get("ok") else "buy_refused"), b["id"]
             self.wait(1.2)
         self.refresh()
@@ -399,8 +431,11 @@ class Bot:
         def pre(i):
             f = [self.facing(cells, i, e) for e in range(6)]
             return sum(1 for v in f if v == kind) * 3 + sum(1 for v in f if v != 0) * 0.5
-        ranked = sorted(free, key=lambda i: (pre(i), self.rng.random()), reverse=True)
-        target = ranked[0] if self.rng.random() < 0.8 else self.rng.choice(ranked[: max(1, len(ranked) // 2)])
+        if self.cell_pick == "random":
+            target = self.rng.choice(sorted(free))
+        else:
+            ranked = sorted(free, key=lambda i: (pre(i), self.rng.random()), reverse=True)
+            target = ranked[0] if self.rng.random() < 0.8 else self.rng.choice(ranked[: max(1, len(ranked) // 2)])
         t = self.cmd("tap_cell", index=target)
         self.wait(0.5)
         self.refresh()
@@ -416,7 +451,7 @@ class Bot:
         facing = [self.facing(cells, target, e) for e in range(6)]
         self.check_geometry(target, facing)
         turns = 0
-        if self.turn_sign is None:
+        if self.turn_sign is None and self.turning == "best":
             self.tap("Canvas/BuildButtons/Right")
             self.wait(0.45)
             self.refresh()
@@ -430,7 +465,12 @@ class Bot:
                 self.turn_sign = -1
             values = after
         best_k = 0
-        if self.turn_sign:
+        if self.turning == "random":
+            best_k = self.rng.randrange(6)
+            for _ in range(best_k):
+                self.tap("Canvas/BuildButtons/Right")
+                self.wait(0.45)
+        elif self.turn_sign and self.turning == "best":
             scores = [self.score(self.rotated(values, k), facing) for k in range(6)]
             best = max(scores)
             best_k = self.rng.choice([k for k in range(6) if scores[k] == best])
@@ -438,7 +478,7 @@ class Bot:
                 self.tap("Canvas/BuildButtons/Right")
                 self.wait(0.45)
         self.wait(0.2)
-        cancel = self.rng.random() < 0.05
+        cancel = self.rng.random() < self.cancel_chance
         if cancel:
             self.tap("Canvas/BuildButtons/Cancel")
             self.wait(1.1)
@@ -473,6 +513,8 @@ class Bot:
         if rp.get("open"):
             if rp.get("buttonActive") and self.rng.random() < 0.7:
                 a = self.tap("Canvas/ReplaceTilePanel/Sheet/Confirm")
+                if a.get("ok"):
+                    self.spent["gems"] += float(rp.get("price") or 0)
                 did = "confirm" if a.get("ok") else "confirm_refused"
                 self.wait(1.1)
             else:
