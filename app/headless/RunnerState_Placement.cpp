@@ -29,7 +29,8 @@ void AddStack(json& st) {
                              {"nrOfCards", c->nrOfCards},
                              {"attachedNodeID", c->attachedNodeID},
                              {"attachedNodePos", c->attachedNodePos},
-                             {"badge", c->BadgeShown()}});
+                             {"badge", c->BadgeShown()},
+                             {"chosen", c == s->ChosenCard()}});
         st["stack"] = {{"cards", std::move(cards)},
                        {"activeGroupNr", s->activeGroupNr},
                        {"activeTileNr", s->activeTileNr},

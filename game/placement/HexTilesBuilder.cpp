@@ -541,20 +541,27 @@ int HexTilesBuilder::ActivePossibleConnections() const {
     return n;
 }
 
-// After the last stored tile is down: the group labels settle half a second later, the offline
-// income is worked out from the groups as they stand, the player is welcomed back to it after
-// more than ten seconds away, and the splash goes.
+// After the last stored tile is down the splash goes and the group labels settle half a second
+// later. Once the stored tiles turned into place have joined their edges again (a turn re-joins a
+// moment after it), the offline income is worked out from the groups as they stand and the player
+// is welcomed back to it after more than ten seconds away.
 void HexTilesBuilder::StoredIslandRebuilt(size_t _tiles) {
     if (_tiles > 0)
         eng::Invoke(
             this, "ManageAllLabelsAfterLoad", [this] { ManageAllLabelsAfterLoad(); }, 0.5f);
+    if (_tiles == 0) WelcomeBack();
+    else
+        eng::Invoke(
+            this, "WelcomeBack", [this] { WelcomeBack(); }, PlacementTiming::kRejoinAfterTurn + 0.05f);
+    if (UI_Windows* w = UI_Windows::Instance()) w->Splash_Panel_Hide();
+}
+
+void HexTilesBuilder::WelcomeBack() {
     DataContainer* d = DataContainer::Instance();
     if (HexNodeGroupsManager* groups = HexNodeGroupsManager::Instance(); groups && d)
         d->CalculateCoinsPerMin(groups->nodes);
     SavingScript* s = SavingScript::Instance();
-    if (UI_Windows* w = UI_Windows::Instance()) {
-        if (d && d->coinsPerMin > 0 && s && s->secondsDifference > 10 && UI_Panel_Welcome::Instance())
-            w->Welcome_Panel_Show();
-        w->Splash_Panel_Hide();
-    }
+    UI_Windows* w = UI_Windows::Instance();
+    if (w && d && d->coinsPerMin > 0 && s && s->secondsDifference > 10 && UI_Panel_Welcome::Instance())
+        w->Welcome_Panel_Show();
 }

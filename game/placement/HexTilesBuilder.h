@@ -126,6 +126,7 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     void PlaceBuildingFromLoad(int _i);
     void ManageAllLabelsAfterLoad();
     void StoredIslandRebuilt(size_t _tiles);
+    void WelcomeBack();
 
     // Replacement of a built tile (HexTilesBuilder_Replace.cpp): offered by a long press, then
     // put back or taken off the board and returned to the stack.

@@ -219,8 +219,12 @@ export async function setResource(page, index, amount) {
 // Taps the card at `cardPath`, then cell `cellIndex`, turns the tile right `turns` times and
 // accepts it.
 export async function placeTile(page, finger, cardPath, cellIndex, turns = 0) {
-  await finger.tap(await widgetShown(page, cardPath));
-  await frames(page, 10);
+  // A card still chosen (after an accept) places again; a tap on it would put it down.
+  const chosen = await inPage(page, (p) => state().stack.cards.some((c) => c.path === p && c.chosen), cardPath);
+  if (!chosen) {
+    await finger.tap(await widgetShown(page, cardPath));
+    await frames(page, 10);
+  }
   await finger.tap(await cell(page, cellIndex));
   await page.waitForTimeout(700);  // the tile drops onto its cell
   for (let i = 0; i < turns; ++i) {

@@ -32,8 +32,8 @@ const amountIn = (s, inParens = false) => {
 const REWARD = 'Canvas/Windows/Reward/Card';
 
 // Claims the open reward panel; resolves once `kind` has risen by what the panel showed, which
-// it returns.
-async function claim(page, finger, kind) {
+// it returns. `earning`: what the island may pay by itself meanwhile (a tax collector's houses).
+async function claim(page, finger, kind, earning = 0) {
   await widgetShown(page, `${REWARD}/Claim`);
   await page.waitForTimeout(600);
   const shown = amountIn(await text(page, `${REWARD}/Amount`));
@@ -41,7 +41,9 @@ async function claim(page, finger, kind) {
   await finger.tap(await widget(page, `${REWARD}/Claim`));
   await until(page, ([k, v]) => currency(k) >= v, [kind, before + shown], 8000);
   await page.waitForTimeout(1200);
-  assert.equal(await currency(page, kind), before + shown, `${kind} rose by the ${shown} shown`);
+  const rose = (await currency(page, kind)) - before;
+  if (earning === 0) assert.equal(rose, shown, `${kind} rose by the ${shown} shown`);
+  else assert.ok(rose >= shown && rose <= shown + earning, `${kind} rose by ${rose} for the ${shown} shown`);
   return shown;
 }
 
@@ -171,8 +173,9 @@ test('on a phone: back after ten minutes, the welcome offer pays three times the
   const { context, page, errors, finger } = await phone(env);
   try {
     await ready(page);
-    // An island that earns while away: a houses tile and a tax collector that collects houses.
-    await place(page, finger, [0, 0], 1226);
+    // An island that earns while away: a houses tile turned to close a group with the castle (away,
+    // only closed groups pay), and a tax collector that collects houses.
+    await place(page, finger, [0, 0], 1226, 3);
     await place(page, finger, [12, 0], 1276);
     assert.equal(await tiles(page), 2);
     assert.equal((await economy(page)).builded_tax_collectors, 1);
@@ -193,7 +196,7 @@ test('on a phone: back after ten minutes, the welcome offer pays three times the
     await widgetShown(page, `${WELCOME}/Offer/Free`, 20000);  // the offer button's set-up second is over
     await page.waitForTimeout(300);
     const e = await economy(page);
-    assert.equal(e.welcomeShown, true);
+    assert.equal(e.welcomeShown, true, JSON.stringify(e));
     assert.ok(e.secondsAway >= 600 && e.secondsAway < 700, JSON.stringify(e));
     assert.ok(e.coinsPerMin > 0, JSON.stringify(e));
     const coins = await currency(page, 'coins');
@@ -201,13 +204,16 @@ test('on a phone: back after ten minutes, the welcome offer pays three times the
     assert.equal(earned, e.coinsPerMin * Math.floor(e.secondsAway / 60), 'the income of the whole minutes away');
     const room = Math.max(0, Math.min(earned, e.coins_max - coins));
     const offered = amountIn(await text(page, `${WELCOME}/Offer`), true);
-    assert.equal(offered, 3 * room, 'three times what fits under the cap');
+    // Three times what fitted under the cap when the panel opened; the closed group has paid a
+    // few coins since (every 3 s), so the room left now may be a little less.
+    const fit = offered / 3;
+    assert.ok(Number.isInteger(fit) && fit >= room && fit <= room + 8, `${offered} offered for ${room} of room`);
     await shot(page, 'web_rewards_7_welcome.png');
 
     await finger.tap(await widget(page, `${WELCOME}/Offer`));
     await widgetShown(page, `${REWARD}/Claim`);
     await shot(page, 'web_rewards_8_welcome_reward.png');
-    assert.equal(await claim(page, finger, 'coins'), offered);
+    assert.equal(await claim(page, finger, 'coins', 8), offered);  // the closed houses group pays on
     assert.equal((await economy(page)).welcomeShown, false);
     assert.deepEqual(errors, []);
   } finally {
