@@ -46,6 +46,7 @@ json ShopState() {
     j["exMark"] = shop->label_exMark_addButton && shop->label_exMark_addButton->activeSelf();
     j["canClick"] = shop->canClick;
     j["firstTimeBuild"] = shop->dataC ? shop->dataC->firstTimeBuild : 1;
+    j["rescues"] = shop->rescues;
     json basic = json::array(), special = json::array();
     for (UI_Button_AddCards_normal* b : shop->buttons_normal) {
         const std::string p = b->gameObject()->Path();

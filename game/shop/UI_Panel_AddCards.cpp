@@ -9,6 +9,7 @@
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/shop/UI_Button_AddCards.h"
 #include "game/shop/UI_Panel_UpgradeTiles.h"
+#include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -47,6 +48,13 @@ double Now() { return eng::Engine::current() ? eng::Time().time() : 0.0; }
 void UI_Panel_AddCards::Awake() {
     instance = this;
     Register(PanelId::addCards);
+    // Whenever something is spent (an accepted tile spends a construction point), look a moment
+    // later whether the player is left with no way on.
+    stuckSub_ = eng::Subscription(DataContainer::balanceChanged, [this](DataContainer::BalanceChange) {
+        eng::CancelInvoke(this, "HelpIfStuck");
+        eng::Invoke(
+            this, "HelpIfStuck", [this] { HelpIfStuck(); }, kStuckLookSeconds);
+    });
     // The mark on the shop button follows what the player can afford.
     balanceSub_ = eng::Subscription(DataContainer::balanceChanged, [this](DataContainer::BalanceChange _c) {
         using B = DataContainer::Balance;
@@ -58,12 +66,43 @@ void UI_Panel_AddCards::Awake() {
 void UI_Panel_AddCards::OnDestroy() {
     Unregister();
     balanceSub_.Reset();
+    stuckSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 
 void UI_Panel_AddCards::Start() {
     LookUpReferences();
     ShowOrHideExMarkLabel();
+    // A stored game may already stand at the dead end.
+    eng::Invoke(
+        this, "HelpIfStuck", [this] { HelpIfStuck(); }, kStuckLookSeconds);
+}
+
+// ---- never stuck ----
+
+bool UI_Panel_AddCards::PlayerStuck() {
+    LookUpReferences();
+    if (!dataC || !ui_hexTiles_stack_new || InitTutorialDone() != 1) return false;
+    if (ui_hexTiles_stack_new->TotalTiles() > 0) return false;  // a tile to place
+    if (!dataC->coinPopups.empty()) return false;               // a closed group pays
+    for (size_t i = 0; i < dataC->buildingsList.size(); ++i) {
+        if (i >= dataC->buildingsUnlocked.size() || dataC->buildingsUnlocked[i] != 1) continue;
+        const Data_Building& e = dataC->buildingsList[i];
+        const double have = e.currency == Data_Building::Currency::gem    ? dataC->gems
+                            : e.currency == Data_Building::Currency::coin ? dataC->coins
+                                                                          : dataC->crowns;
+        if (IntegerSystem::CanPay(have, e.actualPrice)) return false;  // a pack to buy
+    }
+    return true;
+}
+
+void UI_Panel_AddCards::HelpIfStuck() {
+    if (!PlayerStuck()) return;
+    ++rescues;
+    eng::Log::Info("the player had no tile, no pack to afford and no group that pays: " + std::to_string(kRescueTiles) +
+                   " free tiles");
+    AddFreeTiles();
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(kRescueNotice);
 }
 
 void UI_Panel_AddCards::LookUpReferences() {
@@ -332,7 +371,8 @@ void UI_Panel_AddCards::AddFreeTiles() {
         eng::Log::Warning("free tiles: no tile stack in the scene");
         return;
     }
-    for (int i = 0; i < 3; ++i) ui_hexTiles_stack_new->AddNewCard(0, eng::Random::Default().Range(0, 5), -1, -1, false);
+    for (int i = 0; i < kRescueTiles; ++i)
+        ui_hexTiles_stack_new->AddNewCard(0, eng::Random::Default().Range(0, 5), -1, -1, false);
     ui_hexTiles_stack_new->UpdateCardsInDock();
 }
 

@@ -108,6 +108,17 @@ class UI_Panel_AddCards : public UI_PanelShell {
     void OpenAddTilesPanel();
     void ShowOrHideExMarkLabel();
     bool CheckIfCanBuy();
+
+    // Never stuck: a player past the first tour with no tile to place, no pack the coins, crowns
+    // or gems cover and no closed group that pays (no coin popup) gets a few free houses tiles and
+    // a word, a moment after the last spending (and after a load). `rescues` counts them (the
+    // runner's state answer shows it).
+    static constexpr float kStuckLookSeconds = 1.5f;
+    static constexpr int kRescueTiles = 3;
+    static constexpr const char* kRescueNotice = "Here are 3 free tiles to get you going again.";
+    bool PlayerStuck();
+    void HelpIfStuck();
+    int32_t rescues = 0;
     bool CheckIfCanUnlock();
 
     // The dock's shop button. Opening is refused for a second after each opening and while the
@@ -125,6 +136,7 @@ class UI_Panel_AddCards : public UI_PanelShell {
     bool UpgradeViewShown() const;
 
   private:
+    eng::Subscription stuckSub_;
     eng::Subscription balanceSub_;
     void LookUpReferences();
     eng::Routine ButtonBlock();

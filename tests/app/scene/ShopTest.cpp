@@ -701,3 +701,57 @@ TEST_F(ShopTest, AnUnlockWithoutCrownsSaysSo) {
 }
 
 }  // namespace
+
+// Never stuck: a player past the first tour with no tile to place, no pack the balances cover and
+// no closed group that pays gets a few free tiles and a word, once; with any way on, nothing.
+class StuckTest : public ShopTest {
+  protected:
+    // Leaves the player with `coins`, no gems and `tiles` in the stack, spends nothing more, and
+    // waits past the look that follows a change of the balances.
+    void Leave(double coins, int tiles, int tutorialDone) {
+        tutorial().initTutorialDone = tutorialDone;
+        data().gems = 0;
+        data().crowns = 0;
+        if (tiles > 0) AddCards(0, 0, tiles);
+        ASSERT_EQ(stack().TotalTiles(), tiles);
+        ASSERT_TRUE(data().coinPopups.empty());
+        data().coins = 0;
+        data().AddCoins(coins);  // a change of the balances, as any spending is
+        app.Advance(UI_Panel_AddCards::kStuckLookSeconds + 0.5);
+    }
+};
+
+TEST_F(StuckTest, NoTileNoPackAndNoPayingGroupBringFreeTilesOnce) {
+    Leave(9, 0, 1);
+    EXPECT_EQ(shop().rescues, 1);
+    EXPECT_EQ(stack().TotalTiles(), UI_Panel_AddCards::kRescueTiles);
+    EXPECT_EQ(notes().text(), UI_Panel_AddCards::kRescueNotice);
+    // With tiles to place it is no dead end: nothing more, however long.
+    data().AddCoins(0.0);
+    app.Advance(5);
+    EXPECT_EQ(shop().rescues, 1);
+    EXPECT_EQ(stack().TotalTiles(), UI_Panel_AddCards::kRescueTiles);
+}
+
+TEST_F(StuckTest, AnyWayOnLeftBringsNothing) {
+    struct Case {
+        const char* what;
+        double coins;
+        int tiles;
+        int tutorialDone;
+    };
+    // In this order: the case with a tile leaves it in the stack.
+    const Case cases[] = {
+        {"the coins buy the houses pack", 40, 0, 1},
+        {"still in the first tour", 9, 0, 0},
+        {"a tile to place", 9, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = shop().rescues;
+        const int tiles = stack().TotalTiles();
+        Leave(c.coins, c.tiles, c.tutorialDone);
+        EXPECT_EQ(shop().rescues, before);
+        EXPECT_EQ(stack().TotalTiles(), tiles + c.tiles);
+    }
+}
