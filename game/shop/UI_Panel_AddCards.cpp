@@ -86,7 +86,7 @@ bool UI_Panel_AddCards::PlayerStuck() {
     if (ui_hexTiles_stack_new->TotalTiles() > 0) return false;  // a tile to place
     if (!dataC->coinPopups.empty()) return false;               // a closed group pays
     for (size_t i = 0; i < dataC->buildingsList.size(); ++i) {
-        if (i >= dataC->buildingsUnlocked.size() || dataC->buildingsUnlocked[i] != 1) continue;
+        if (!OnSale(i)) continue;
         const Data_Building& e = dataC->buildingsList[i];
         const double have = e.currency == Data_Building::Currency::gem    ? dataC->gems
                             : e.currency == Data_Building::Currency::coin ? dataC->coins
@@ -378,10 +378,30 @@ void UI_Panel_AddCards::AddFreeTiles() {
 
 // ---- exclamation mark ----
 
+// A pack the player can buy now: an unlocked entry whose price its own currency covers (coins for
+// a coin pack, gems for a gem pack; a crown-priced pack is never bought). Comparing every entry's
+// price with the coins, locked ones and gem prices too, put the mark up with nothing to buy.
+bool UI_Panel_AddCards::OnSale(size_t _id) const {
+    if (!dataC || _id >= dataC->buildingsList.size() || _id >= dataC->buildingsUnlocked.size()) return false;
+    const int32_t v = dataC->buildingsUnlocked[_id];
+    if (v == 1) return true;
+    if (v != 2) return false;
+    // Sold once the type it goes with is unlocked.
+    const int32_t type = DataContainer::ChangeBuildingNameToID(
+        Data_Building::BonusBuildingTypeName(dataC->buildingsList[_id].bonusBuildingType));
+    return type >= 0 && size_t(type) < dataC->buildingsUnlocked.size() && dataC->buildingsUnlocked[size_t(type)] == 1;
+}
+
 bool UI_Panel_AddCards::CheckIfCanBuy() {
     if (!dataC) return false;
-    for (const Data_Building& e : dataC->buildingsList)
-        if (IntegerSystem::CanPay(dataC->coins, e.actualPrice)) return true;
+    for (size_t i = 0; i < dataC->buildingsList.size(); ++i) {
+        if (!OnSale(i)) continue;
+        const Data_Building& e = dataC->buildingsList[i];
+        if (e.currency == Data_Building::Currency::coin && IntegerSystem::CanPay(dataC->coins, e.actualPrice))
+            return true;
+        if (e.currency == Data_Building::Currency::gem && IntegerSystem::CanPay(dataC->gems, e.actualPrice))
+            return true;
+    }
     return false;
 }
 

@@ -108,6 +108,8 @@ class UI_Panel_AddCards : public UI_PanelShell {
     void OpenAddTilesPanel();
     void ShowOrHideExMarkLabel();
     bool CheckIfCanBuy();
+    // Entry `_id` is on sale: unlocked, or a bonus entry whose type is.
+    bool OnSale(size_t _id) const;
 
     // Never stuck: a player past the first tour with no tile to place, no pack the coins, crowns
     // or gems cover and no closed group that pays (no coin popup) gets a few free houses tiles and

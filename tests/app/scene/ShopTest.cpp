@@ -306,22 +306,24 @@ TEST_F(ShopTest, OpeningAgainWhileTheLastClosingRunsNeverLeavesADeadPanel) {
     EXPECT_EQ(Tiles(), 10);
 }
 
-TEST_F(ShopTest, TheExclamationMarkFollowsCoinsAndCrowns) {
+TEST_F(ShopTest, TheExclamationMarkShowsOnlyWhatCanBeBoughtOrUnlocked) {
     struct Case {
         const char* name;
-        double coins, crowns;
+        double coins, gems, crowns;
         bool shown;
     };
-    // Cheapest coin price 20 (houses), cheapest price of all 4 (a gem price), cheapest unlock 10.
+    // Cheapest unlocked coin pack 20 (houses), cheapest gem pack 4, cheapest unlock 10 crowns.
     const Case cases[] = {
-        {"coins cover a coin pack", 20, 0, true},
-        {"coins cover only a gem price", 4, 0, true},
-        {"crowns cover an unlock", 0, 10, true},
-        {"neither", 3, 9, false},
+        {"coins cover a coin pack", 20, 0, 0, true},
+        {"gems cover a gem pack", 0, 4, 0, true},
+        {"coins that would cover only a gem price", 4, 0, 0, false},
+        {"crowns cover an unlock", 0, 0, 10, true},
+        {"nothing", 3, 3, 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         data().crowns = c.crowns;
+        data().gems = c.gems;
         data().RemoveCoins(data().coins - c.coins);
         EXPECT_EQ(shop().label_exMark_addButton->activeSelf(), c.shown);
     }
