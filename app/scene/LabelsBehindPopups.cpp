@@ -19,11 +19,6 @@ bool Overlap(const eng::UIRect& a, const eng::UIRect& b) {
     return std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) && std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y);
 }
 
-eng::UIRect Union(const eng::UIRect& a, const eng::UIRect& b) {
-    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
-}
-
 // Grows (or with a negative share shrinks) a rectangle about its middle.
 eng::UIRect Scaled(const eng::UIRect& r, float share) {
     const float gx = r.width * share, gy = r.height * share;

@@ -21,25 +21,6 @@ namespace {
 
 using eng::UIRect;
 
-float Overlap(const UIRect& a, const UIRect& b) {
-    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
-    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
-float Covered(const UIRect& box, const std::vector<UIRect>& rects) {
-    float sum = 0;
-    for (const UIRect& r : rects) sum += Overlap(box, r);
-    return sum;
-}
-
-UIRect Grow(const UIRect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
-UIRect Union(const UIRect& a, const UIRect& b) {
-    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
-}
-
 bool ShopOpen() {
     const UI_Panel_AddCards* shop = UI_Panel_AddCards::Instance();
     return shop && shop->panelOpened;
@@ -61,17 +42,17 @@ float TutorialTextPlacement::ChooseTop(float _preferredTop, float _x, float _wid
     if (_highest - _lowest < _height) return _preferredTop;  // no room to choose
     const float first = std::clamp(_preferredTop, _lowest + _height, _highest);
     float best = first;
-    float bestMust = Covered({_x, first - _height, _width, _height}, _must);
-    float bestRather = Covered({_x, first - _height, _width, _height}, _rather);
+    float bestMust = eng::CoveredArea({_x, first - _height, _width, _height}, _must);
+    float bestRather = eng::CoveredArea({_x, first - _height, _width, _height}, _rather);
     float bestDistance = std::fabs(first - _preferredTop);
     if (bestMust <= 0 && bestRather <= 0) return first;  // the wanted spot is clear
     // Every few pixels from the top to the bottom of the room.
     const float step = std::max(2.0f, _height / 64);
     for (float top = _highest; top >= _lowest + _height - 0.01f; top -= step) {
         const UIRect b{_x, top - _height, _width, _height};
-        const float must = Covered(b, _must);
+        const float must = eng::CoveredArea(b, _must);
         if (must > bestMust) continue;
-        const float rather = Covered(b, _rather);
+        const float rather = eng::CoveredArea(b, _rather);
         const float distance = std::fabs(top - _preferredTop);
         if (must < bestMust || rather < bestRather || (rather == bestRather && distance < bestDistance)) {
             best = top;
@@ -108,10 +89,10 @@ void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
         for (float x : {-w, w})
             for (float y : {-h, h + stroke * ppu}) {
                 const eng::Vec2 c = at + right * x + up * y;
-                r = Union(r, {c.x, c.y, 0, 0});
+                r = eng::Union(r, {c.x, c.y, 0, 0});
             }
         // The picture's stroke lies round all its sides; it is the gap kept from a hand.
-        out.push_back(Grow(r, std::max(g, stroke * ppu) + 1));
+        out.push_back(eng::Grown(r, std::max(g, stroke * ppu) + 1));
     }
     // Over the tile shop only the hands count: the rest lies under its sheet.
     if (ShopOpen()) return;
@@ -123,7 +104,7 @@ void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
             UIRect r;
             if (!gr->IsVisible() || !gr->rectTransform() || !gr->rectTransform()->GetScreenRect(r)) continue;
             if (r.width * r.height > screenArea * 0.4f) continue;  // a backdrop, not a control
-            out.push_back(Grow(r, g));
+            out.push_back(eng::Grown(r, g));
         }
     }
     // The island's tiles: what the player built stays in sight.
@@ -131,7 +112,7 @@ void TutorialTextPlacement::MustStayClear(std::vector<UIRect>& out) const {
     for (const eng::Weak<eng::RectTransform>& weak : keepClearOf) {
         const eng::RectTransform* rt = weak.get();
         UIRect r;
-        if (rt && rt->gameObject()->activeInHierarchy() && rt->GetScreenRect(r)) out.push_back(Grow(r, g));
+        if (rt && rt->gameObject()->activeInHierarchy() && rt->GetScreenRect(r)) out.push_back(eng::Grown(r, g));
     }
 }
 

@@ -23,18 +23,6 @@ namespace {
 
 using eng::UIRect;
 
-float Overlap(const UIRect& a, const UIRect& b) {
-    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
-    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
-float Covered(const UIRect& box, const std::vector<UIRect>& rects) {
-    float sum = 0;
-    for (const UIRect& r : rects) sum += Overlap(box, r);
-    return sum;
-}
-
 // The part of `r` inside `clip` (empty when none).
 UIRect Clip(const UIRect& r, const UIRect& clip) {
     const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
@@ -218,12 +206,12 @@ float UI_Panel_Notifications::ChooseTop(float _preferredTop, float _x, float _wi
     if (_highest - _lowest < _height) return _highest;  // no room to choose: the top stays in view
     const float first = std::clamp(_preferredTop, _lowest + _height, _highest);
     float best = first;
-    float bestCovered = Covered({_x, first - _height, _width, _height}, _avoid);
+    float bestCovered = eng::CoveredArea({_x, first - _height, _width, _height}, _avoid);
     float bestDistance = 0;
     if (bestCovered <= 0) return first;
     const float step = std::max(2.0f, _height / 32);
     for (float top = _highest; top >= _lowest + _height - 0.01f; top -= step) {
-        const float covered = Covered({_x, top - _height, _width, _height}, _avoid);
+        const float covered = eng::CoveredArea({_x, top - _height, _width, _height}, _avoid);
         const float distance = std::fabs(top - _preferredTop);
         if (covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
             best = top;
@@ -254,7 +242,7 @@ void UI_Panel_Notifications::Place(bool _always) {
         const float w = box->sizeDelta.x * ppu, h = box->sizeDelta.y * ppu;
         const UIRect still{now.center().x - w * 0.5f, now.center().y - h * 0.5f, w, h};
         // Nor when it stands on as little as it did where it was put (no place was clear then).
-        if (Covered(still, avoid_) <= coveredWhenPlaced_ * 1.05f) return;
+        if (eng::CoveredArea(still, avoid_) <= coveredWhenPlaced_ * 1.05f) return;
         ++moves_;
     }
     // The widest box that finds a clear place, beside a control if it must (narrower boxes wrap
@@ -271,7 +259,7 @@ void UI_Panel_Notifications::Place(bool _always) {
         const float centred = float(a.safeArea.x) + (float(a.safeArea.width) - w) * 0.5f;
         for (float x : {centred, left, right - w}) {
             const float top = ChooseTop(preferred, x, w, h, lowest, highest, avoid_);
-            const float covered = Covered({x, top - h, w, h}, avoid_);
+            const float covered = eng::CoveredArea({x, top - h, w, h}, avoid_);
             const float distance = std::fabs(top - preferred) + std::fabs(x - centred);
             if (covered < best.covered || (covered == best.covered && distance < best.distance))
                 best = {widest, x, top, covered, distance};

@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -19,5 +22,28 @@ struct UIRect {
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     constexpr bool operator==(const UIRect&) const = default;
 };
+
+// The area two rectangles share (0 when they do not overlap).
+inline float OverlapArea(const UIRect& a, const UIRect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The area `box` shares with each of `rects`, summed.
+inline float CoveredArea(const UIRect& box, const std::vector<UIRect>& rects) {
+    float sum = 0;
+    for (const UIRect& r : rects) sum += OverlapArea(box, r);
+    return sum;
+}
+
+// `r` grown by `by` on every side.
+inline UIRect Grown(const UIRect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+// The smallest rectangle holding both.
+inline UIRect Union(const UIRect& a, const UIRect& b) {
+    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
+}
 
 }  // namespace eng

@@ -189,10 +189,6 @@ bool TouchesX(const eng::UIRect& a, const eng::UIRect& band) {
 bool TouchesY(const eng::UIRect& a, const eng::UIRect& band) {
     return std::fabs(a.y - band.y) < kPixel || std::fabs(a.y + a.height - band.y - band.height) < kPixel;
 }
-eng::UIRect Union(const eng::UIRect& a, const eng::UIRect& b) {
-    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0, std::max(a.y + a.height, b.y + b.height) - y0};
-}
 
 eng::Vec3 CameraPosition() { return eng::Camera::main()->transform().position(); }
 
