@@ -5,20 +5,21 @@
 # one below it; never one upwards: raise an event or ask a request instead.
 #
 #   cmake -DSOURCE_DIR=<repo> -P cmake/CheckLayering.cmake
-set(ORDER hex persistence ui economy hud guidance progression board groups rewards placement shop)
+set(ORDER lang hex persistence ui economy hud guidance progression board groups rewards placement shop)
 
-set(ALLOWED_hex "")
-set(ALLOWED_persistence hex)
-set(ALLOWED_ui persistence)
-set(ALLOWED_economy persistence)
-set(ALLOWED_hud persistence ui economy)
-set(ALLOWED_guidance persistence hud)
-set(ALLOWED_progression persistence ui economy hud)
-set(ALLOWED_board hex persistence)
-set(ALLOWED_groups hex ui economy hud guidance progression board)
-set(ALLOWED_rewards persistence ui economy hud progression groups)
-set(ALLOWED_placement persistence ui economy guidance board groups rewards)
-set(ALLOWED_shop ui economy hud guidance progression placement)
+set(ALLOWED_lang "")
+set(ALLOWED_hex lang)
+set(ALLOWED_persistence lang hex)
+set(ALLOWED_ui lang persistence)
+set(ALLOWED_economy lang persistence)
+set(ALLOWED_hud lang persistence ui economy)
+set(ALLOWED_guidance lang persistence hud)
+set(ALLOWED_progression lang persistence ui economy hud)
+set(ALLOWED_board lang hex persistence)
+set(ALLOWED_groups lang hex ui economy hud guidance progression board)
+set(ALLOWED_rewards lang persistence ui economy hud progression groups)
+set(ALLOWED_placement lang persistence ui economy guidance board groups rewards)
+set(ALLOWED_shop lang ui economy hud guidance progression placement)
 
 set(problems "")
 # The table itself: every allowed edge points down the order.

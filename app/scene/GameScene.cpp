@@ -31,6 +31,7 @@
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/hex/HexCoordinates.h"
 #include "game/hex/HexMetrics.h"
+#include "game/lang/Texts.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
@@ -406,6 +407,7 @@ eng::Template GroupLabelTemplate() {
 ContentLoadResult LoadContent() {
     ContentLoadResult content = EconomyContent::Load(EconomyContent::ShippedDataDir());
     if (!content.ok) eng::Log::Error("game scene: " + content.message);
+    lang::Texts::Get().LoadShipped();
     return content;
 }
 
