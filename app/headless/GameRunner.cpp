@@ -12,6 +12,7 @@
 #include "app/scene/DeveloperMenu.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/Data_Building.h"
+#include "game/groups/World_CoinPopup.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
@@ -218,10 +219,18 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
         app.Step(1);
         return json{{"x", x}, {"y", y}, {"width", w}, {"height", h}};
     });
-    runner.AddCommand("tap_popup", [&runner](const json& j) {
+    runner.AddCommand("tap_popup", [&runner, &app](const json& j) {
         Request r(j);
         int index = 0;
         if (!r.Int("index", 0, 1 << 24, index)) return r.Answer();
+        // A popup under the HUD or the dock is first brought into the free part of the screen, as
+        // a player's drag would (a tap there would reach the button above it instead).
+        eng::Vec2 p;
+        eng::EventSystem* es = eng::EventSystem::current();
+        DataContainer* d = DataContainer::Instance();
+        if (d && CoinPopupScreenPoint(index, p) && es && es->IsPointerOverUI(p) &&
+            BringPointIntoView(d->coinPopups[size_t(index)]->WorldPosition()))
+            app.Step(1);
         return runner.TapFound([index](eng::Vec2& at) { return CoinPopupScreenPoint(index, at); },
                                "coin popup " + std::to_string(index));
     });

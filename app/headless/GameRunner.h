@@ -23,6 +23,8 @@ class GameRunner {
     // Glides the camera at once so the cell sits in the free part of the screen (between the HUD
     // and the build buttons); false without a game scene or such a cell.
     static bool BringCellIntoView(int index);
+    // Moves the camera at once so a world point sits in the middle of the free part of the screen.
+    static bool BringPointIntoView(eng::Vec3 world);
 
     // The HUD, the panels and the camera framing, as the state answer shows them.
     static nlohmann::json HudState();

@@ -43,11 +43,15 @@ bool GameRunner::CellScreenPoint(int index, eng::Vec2& out) {
 
 bool GameRunner::BringCellIntoView(int index) {
     HexGrid* grid = HexGrid::Instance();
-    CameraFraming* framing = CameraFraming::Instance();
-    if (!grid || !framing) return false;
+    if (!grid) return false;
     HexCell* cell = grid->GetCell(index);
-    if (!cell) return false;
-    framing->LookAt(cell->transform().position(), 0);
+    return cell && BringPointIntoView(cell->transform().position());
+}
+
+bool GameRunner::BringPointIntoView(eng::Vec3 world) {
+    CameraFraming* framing = CameraFraming::Instance();
+    if (!framing) return false;
+    framing->LookAt(world, 0);
     return true;
 }
 

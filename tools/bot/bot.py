@@ -235,7 +235,9 @@ class Bot:
         res = [r for r in self.st["hud"]["resources"] if r.get("active")]
         r = self.rng.choice(res)
         a = self.tap(r["path"])
-        self.wait(0.8)
+        # The panel's offer button takes taps a second after it opens: a player reading the panel
+        # sees it ready.
+        self.wait(1.2)
         self.refresh()
         took = "none"
         if self.st.get("levelUp", {}).get("opened"):

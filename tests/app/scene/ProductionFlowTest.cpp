@@ -9,7 +9,9 @@
 #include "game/hud/UI_ResourcesPopupController.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/feedback/SoundMixer.h"
+#include "platform/render/model/Camera.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
@@ -178,6 +180,40 @@ TEST_F(Production, ALabelUnderAShownPopupStepsAsideUntilTheCoinsAreTaken) {
         EXPECT_EQ(alpha(l), 1.0f) << "label of group " << l->groupNr;
         EXPECT_FALSE(hiddenInState(l->groupNr));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A popup the camera has left under the HUD: a tap on its point would reach the button above it
+// (the bot's hurried player tapped one for 80 game minutes and opened the quests each time). The
+// runner's tap brings it into the free part of the screen first, as a player's drag would.
+TEST_F(Production, TheRunnerTapsAPopupUnderTheHudAfterBringingItIntoView) {
+    orvale::Runner runner{app};
+    orvale::GameRunner::AddCommands(runner, app);
+    auto run = [&](const std::string& line) { return nlohmann::json::parse(runner.HandleLine(line)); };
+    World_CoinPopup* popup = CloseAGroup();
+    ASSERT_NE(popup, nullptr);
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    eng::EventSystem* es = eng::EventSystem::current();
+    ASSERT_NE(es, nullptr);
+    // Move the camera towards the player until the popup sits under the interface at the top.
+    eng::Vec3 s{};
+    bool under = false;
+    for (int i = 0; i < 400 && !under; ++i) {
+        cam->transform().localPosition.z -= 0.05f;
+        app.Step(1);
+        s = cam->WorldToScreenPoint(popup->WorldPosition());
+        under = s.z > 0 && s.y < float(app.engine().app().screenHeight) && es->IsPointerOverUI({s.x, s.y});
+    }
+    ASSERT_TRUE(under) << "the popup never went under the interface: the case shows nothing";
+    const double coins = DataContainer::Instance()->coins;
+    EXPECT_EQ(run(R"({"cmd":"tap_popup","index":0})")["ok"], true);
+    EXPECT_EQ(popup->phase(), World_CoinPopup::Phase::producing) << "the tap reached the interface instead";
+    run(R"({"cmd":"land_pieces"})");
+    EXPECT_EQ(DataContainer::Instance()->coins, coins + 2);
 }
 
 }  // namespace
