@@ -155,6 +155,7 @@ std::string AchievementName(const AchievementInfo& _a) {
         case GPGSIds::Kind::levelUp:
             return lang::Fill(lang::T("achievements.level.name"), {TypeName(_a.type), std::to_string(_a.value)});
         case GPGSIds::Kind::buildGroups:
+            if (_a.value <= 0) return lang::T("achievements.group.spare.name");
             return lang::Fill(lang::T("achievements.group.name"), {std::to_string(_a.value)});
         case GPGSIds::Kind::unlockTiles: return lang::Fill(lang::T("achievements.unlock.name"), {TypeName(_a.type)});
     }
@@ -166,6 +167,7 @@ std::string AchievementDescription(const AchievementInfo& _a) {
         case GPGSIds::Kind::levelUp:
             return lang::Fill(lang::T("achievements.level.desc"), {TypeName(_a.type), std::to_string(_a.value)});
         case GPGSIds::Kind::buildGroups:
+            if (_a.value <= 0) return lang::T("achievements.group.spare.desc");
             return lang::Fill(lang::T("achievements.group.desc"), {std::to_string(_a.value)});
         case GPGSIds::Kind::unlockTiles: return lang::Fill(lang::T("achievements.unlock.desc"), {TypeName(_a.type)});
     }
