@@ -108,7 +108,7 @@ void UI_Panel_LevelUp::RaiseLevel() {
     if (!dataC || idOfLabel < 0 || size_t(idOfLabel) >= dataC->resources_targets_lvls.size()) return;
     dataC->resources_targets_lvls[size_t(idOfLabel)] += 1;
     dataC->UpdateResourceTarget(idOfLabel);
-//HOOK
+    if (SystemAchievements* a = SystemAchievements::Instance()) a->Check_LvlUp(idOfLabel);
     if (UI_Panel_HUD* hud = UI_Panel_HUD::Instance()) hud->UpdateResourceTxt(idOfLabel);
 }
 
