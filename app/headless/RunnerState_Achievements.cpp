@@ -96,6 +96,20 @@ void AddAchievementCommands(Runner& runner, RunnerHost& app) {
         app.Step(1);
         return runner.ClockAnswer();
     });
+    // Reports one achievement as the game would when it is earned (for scripts and pictures).
+    runner.AddCommand("achievements_report", [&runner, &app](const json& j) {
+        Request r(j);
+        std::string id;
+        if (!r.String("id", id)) return r.Answer();
+        SystemAchievements* s = SystemAchievements::Instance();
+        if (!s) return json{{"ok", false}, {"error", "no game scene"}};
+        const auto& all = AchievementTable();
+        if (std::none_of(all.begin(), all.end(), [&](const AchievementInfo& a) { return a.id == id; }))
+            return json{{"ok", false}, {"error", "no achievement " + id}};
+        s->ReportAchievement(id);
+        app.Step(1);
+        return runner.ClockAnswer();
+    });
 }
 
 }  // namespace orvale
