@@ -72,6 +72,7 @@ json GameRunner::State() {
     AddGuidance(st);
     AddOffers(st);
     AddShop(st);
+    AddAchievements(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -305,6 +306,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     });
     runner.AddCommand("state", [](const json&) { return State(); });
     AddSaveCommands(runner, app);
+    AddAchievementCommands(runner, app);
     AddSaveDriverCommands(runner, app);
 }
 

@@ -13,6 +13,13 @@ class GameObject;
 class Text;
 }  // namespace eng
 
+namespace orvale {
+class Runner;
+class RunnerHost;
+// The achievements' commands ("achievements_scroll").
+void AddAchievementCommands(Runner& runner, RunnerHost& app);
+}  // namespace orvale
+
 namespace orvale::runner_state {
 
 // Board: "cells", "board", "input" (the board's touch loop), "nodes" (the edge registry), "labels".
@@ -31,6 +38,8 @@ void AddRewards(nlohmann::json& st);
 void AddOffers(nlohmann::json& st);
 // Guidance: "tutorial", "levelUp", "quest", and the resource targets in "economy".
 void AddGuidance(nlohmann::json& st);
+// Achievements: "achievements" (each one earned or not, the screen, the trophy, the reports).
+void AddAchievements(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);

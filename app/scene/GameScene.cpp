@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/scene/AchievementsView.h"
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
@@ -751,6 +752,7 @@ void BuildGameScene(eng::Scene& scene) {
     BuildOfferViews(scene);
     BuildGuidanceScene(scene);
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
+    BuildAchievements(scene, overlay.canvas, data);
     // The cover while a stored game is rebuilt: over everything but the developer menu.
     BuildSplashPanel(overlay.canvas);
     // Debug builds, the headless runner and the explicit developer options only; players never

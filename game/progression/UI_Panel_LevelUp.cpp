@@ -6,6 +6,7 @@
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/progression/SystemAchievements.h"
 #include "game/progression/UI_Panel_Quest.h"
 #include "game/ui/UI_LoadingAnimDots.h"
 #include "game/ui/UI_Windows.h"
@@ -107,6 +108,7 @@ void UI_Panel_LevelUp::RaiseLevel() {
     if (!dataC || idOfLabel < 0 || size_t(idOfLabel) >= dataC->resources_targets_lvls.size()) return;
     dataC->resources_targets_lvls[size_t(idOfLabel)] += 1;
     dataC->UpdateResourceTarget(idOfLabel);
+    if (SystemAchievements* a = SystemAchievements::Instance()) a->Check_LvlUp(idOfLabel);
     if (UI_Panel_HUD* hud = UI_Panel_HUD::Instance()) hud->UpdateResourceTxt(idOfLabel);
 }
 

@@ -57,7 +57,12 @@ void GameService::ReportProgress(std::string_view id, double percent, const std:
     after.percentCompleted = std::max(before.percentCompleted, percent);
     after.completed = after.percentCompleted >= 100.0;
     after.lastReportedDate = DateTime::Now();
+    if (after.completed && !before.completed) after.completedDate = after.lastReportedDate;
+    const bool unchanged = !isNew && after.percentCompleted == before.percentCompleted;
     achievements_.insert_or_assign(std::string(id), after);
+    // The same progress again (every level-up reports the thresholds below it once more) keeps
+    // the store as it is; only the date of the last report moves, in memory.
+    if (unchanged) return finish(true);
     if (!SaveToStore()) {
         // Keep memory in step with what is stored.
         if (isNew) achievements_.erase(std::string(id));
@@ -65,6 +70,11 @@ void GameService::ReportProgress(std::string_view id, double percent, const std:
         return finish(false);
     }
     finish(true);
+}
+
+const Achievement* GameService::Find(std::string_view id) const {
+    auto it = achievements_.find(id);
+    return it == achievements_.end() ? nullptr : &it->second;
 }
 
 void GameService::LoadFromStore() {
@@ -82,6 +92,9 @@ void GameService::LoadFromStore() {
         if (std::isnan(a.percentCompleted)) a.percentCompleted = 0;
         a.completed = a.percentCompleted >= 100.0;
         a.lastReportedDate = DateTime::FromUtcTicks(r.GetInt64("utcTicks", 0)).value_or(DateTime());
+        // Older records have no completion date: the last report stands in for it.
+        a.completedDate = DateTime::FromUtcTicks(r.GetInt64("completedTicks", a.lastReportedDate.UtcTicks()))
+                              .value_or(a.lastReportedDate);
         achievements_.insert_or_assign(a.id, a);
     }
 }
@@ -98,6 +111,7 @@ bool GameService::SaveToStore() {
         r.SetString("id", a.id);
         r.SetDouble("percent", a.percentCompleted);
         r.SetInt64("utcTicks", a.lastReportedDate.UtcTicks());
+        if (a.completed) r.SetInt64("completedTicks", a.completedDate.UtcTicks());
         list.push_back(std::move(r));
     }
     SaveRecord rec;

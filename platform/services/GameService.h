@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/services/DateTime.h"
 
 namespace eng {
@@ -26,11 +27,12 @@ struct Achievement {
     double percentCompleted = 0;  // 0 .. 100
     bool completed = false;
     DateTime lastReportedDate;
+    DateTime completedDate;  // when progress first reached 100 (meaningful while `completed`)
 };
 
 class GameService {
   public:
-    static constexpr std::string_view kStoreKey = "eng.achievements";
+    static constexpr std::string_view kStoreKey = "Orvale_Achievements";
 
     // Achievements are read from and written to `store` (may be null: then kept in memory only).
     void SetStore(SaveStore* store);
@@ -45,11 +47,21 @@ class GameService {
     void LoadAchievementDescriptions(const std::function<void(const std::vector<AchievementDescription>&)>& done);
     void LoadAchievements(const std::function<void(const std::vector<Achievement>&)>& done);
 
-    // Progress only rises; a report below the stored progress keeps the stored one. Fails for an
+    // The player's achievement `id`, or null when nothing was reported for it.
+    const Achievement* Find(std::string_view id) const;
+
+    // Progress only rises; a report below the stored progress keeps the stored one. A report that
+    // changes neither the progress nor the completion is answered without writing the store. Fails for an
     // unknown id (when descriptions are set), a non-finite progress, or when the store refuses.
     void ReportProgress(std::string_view id, double percent, const std::function<void(bool success)>& done);
 
-    void ShowAchievementsUI() { ++achievementsUIRequests_; }
+    // Asks for the service's achievements screen: whoever draws it listens to
+    // `achievementsUIRequested`.
+    void ShowAchievementsUI() {
+        ++achievementsUIRequests_;
+        achievementsUIRequested.Raise();
+    }
+    Event<> achievementsUIRequested;
     int AchievementsUIRequests() const { return achievementsUIRequests_; }
 
     // Make sign-in and reports fail, to drive the callers' failure paths in tests.
