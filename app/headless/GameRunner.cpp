@@ -229,9 +229,16 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
         eng::Vec2 p;
         eng::EventSystem* es = eng::EventSystem::current();
         DataContainer* d = DataContainer::Instance();
-        if (d && CoinPopupScreenPoint(index, p) && es && es->IsPointerOverUI(p) &&
-            BringPointIntoView(d->coinPopups[size_t(index)]->WorldPosition()))
-            app.Step(1);
+        if (d && CoinPopupScreenPoint(index, p) && es) {
+            const World_CoinPopup* popup = d->coinPopups[size_t(index)];
+            // The popup is itself a raycast target: the tap reaches it when the topmost target
+            // there is the popup or a part of it.
+            const eng::RaycastResult hit = es->Raycast(p);
+            bool reaches = !hit;
+            for (const eng::Transform* t = hit ? &hit.gameObject->transform() : nullptr; t && !reaches; t = t->parent())
+                reaches = t->gameObject() == popup->gameObject();
+            if (!reaches && BringPointIntoView(popup->WorldPosition())) app.Step(1);
+        }
         return runner.TapFound([index](eng::Vec2& at) { return CoinPopupScreenPoint(index, at); },
                                "coin popup " + std::to_string(index));
     });

@@ -77,8 +77,9 @@ void SystemAchievements::Complete_Buildgroups(int32_t _nr) {
     ReportEntry(&GPGSIds::achievement_build_groups, _nr, "build-group");
 }
 
-void SystemAchievements::Check_UnlockTiles() {
+void SystemAchievements::Check_UnlockTiles(int32_t _unlocked) {
     ++checkUnlockTilesCalls;
+    if (_unlocked >= 0) return Complete_UnlockTiles(_unlocked);
     if (!dataC) dataC = DataContainer::Instance();
     if (!dataC) return;
     Complete_UnlockTiles(dataC->buildingsUnlocked_count);

@@ -50,7 +50,9 @@ class SystemAchievements : public eng::Component {
     void Complete_LvlUp(int32_t _type, int32_t _nr);
     void Check_Buildgroups();
     void Complete_Buildgroups(int32_t _nr);
-    void Check_UnlockTiles();
+    // `_unlocked`: the catalogue index just unlocked. The shop's count keeps the highest type
+    // unlocked (types may be unlocked in any order), so it is passed on; without it the count is used.
+    void Check_UnlockTiles(int32_t _unlocked = -1);
     void Complete_UnlockTiles(int32_t _nr);
     void ReportAchievement(const std::string& _id);
     void OpenAchievementUI();

@@ -192,7 +192,7 @@ void UI_Button_AddCards_Base::Unlock() {
     // Types may be unlocked in any order: the count keeps the highest type unlocked, so unlocking
     // an earlier type after a later one takes nothing back.
     dataC->buildingsUnlocked_count = std::max(dataC->buildingsUnlocked_count, id);
-    if (SystemAchievements* a = SystemAchievements::Instance()) a->Check_UnlockTiles();
+    if (SystemAchievements* a = SystemAchievements::Instance()) a->Check_UnlockTiles(id);
     SetButton(id);
     dataC->RemoveCrowns(cost);
     if (dataC->buildingsList[size_t(id)].buildingType == Data_Building::BuildingType::normal && panel_hud)

@@ -194,10 +194,14 @@ class ShopUnlock : public Achievements {
 
 TEST_F(ShopUnlock, UnlockingATypeReportsItsEntryAndASpecialTypePastTheListIsSkipped) {
     data().crowns = 100;
+    // A later type was unlocked first: the count keeps the highest, yet the report is the type
+    // just unlocked, or its achievement could never be earned.
+    data().buildingsUnlocked_count = 5;
     ASSERT_TRUE(OpenShop());
     size_t from = sys().reported.size();
     ASSERT_TRUE(TapPart(kSheet + "/List/PageBasic/Content/Basic", 1, "Side")) << drv.lastError();
     ASSERT_EQ(data().buildingsUnlocked[1], 1);
+    EXPECT_EQ(data().buildingsUnlocked_count, 5);
     EXPECT_EQ(ReportedSince(from), Ids{GPGSIds::achievement_unlock_tiles[1]});
 
     // The bank (catalogue index 13) has no unlock achievement: skipped, no crash.
