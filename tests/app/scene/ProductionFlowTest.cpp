@@ -199,14 +199,19 @@ TEST_F(Production, TheRunnerTapsAPopupUnderTheHudAfterBringingItIntoView) {
     ASSERT_NE(cam, nullptr);
     eng::EventSystem* es = eng::EventSystem::current();
     ASSERT_NE(es, nullptr);
-    // Move the camera towards the player until the popup sits under the interface at the top.
+    // Look further and further up the island until the popup sits under the dock at the bottom.
     eng::Vec3 s{};
     bool under = false;
-    for (int i = 0; i < 400 && !under; ++i) {
-        cam->transform().localPosition.z -= 0.05f;
+    for (int i = 1; i < 400 && !under; ++i) {
+        orvale::GameRunner::BringPointIntoView(popup->WorldPosition() + eng::Vec3{0, 0, 0.25f * float(i)});
         app.Step(1);
         s = cam->WorldToScreenPoint(popup->WorldPosition());
-        under = s.z > 0 && s.y < float(app.engine().app().screenHeight) && es->IsPointerOverUI({s.x, s.y});
+        if (s.z <= 0 || s.y < 0) break;
+        // Another target than the popup (or a part of it) is topmost at its point.
+        const eng::RaycastResult hit = es->Raycast({s.x, s.y});
+        under = bool(hit);
+        for (const eng::Transform* t = hit ? &hit.gameObject->transform() : nullptr; t && under; t = t->parent())
+            under = t->gameObject() != popup->gameObject();
     }
     ASSERT_TRUE(under) << "the popup never went under the interface: the case shows nothing";
     const double coins = DataContainer::Instance()->coins;
