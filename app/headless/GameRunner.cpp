@@ -71,6 +71,7 @@ json GameRunner::State() {
     AddGuidance(st);
     AddOffers(st);
     AddShop(st);
+    AddAmbience(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -297,6 +298,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     runner.AddCommand("state", [](const json&) { return State(); });
     AddSaveCommands(runner, app);
     AddSaveDriverCommands(runner, app);
+    AddAmbienceCommands(runner);
 }
 
 }  // namespace orvale

@@ -31,6 +31,8 @@ void AddRewards(nlohmann::json& st);
 void AddOffers(nlohmann::json& st);
 // Guidance: "tutorial", "levelUp", "quest", and the resource targets in "economy".
 void AddGuidance(nlohmann::json& st);
+// Ambience: "ambience" (the birds in the air, the pool, the spinning objects).
+void AddAmbience(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);
@@ -44,3 +46,9 @@ bool Ready(const eng::Button* b);      // takes a tap now
 bool Active(const eng::Component* c);  // its object is active itself
 
 }  // namespace orvale::runner_state
+
+namespace orvale {
+class Runner;
+// The ambience's commands ("ambience_spawn").
+void AddAmbienceCommands(Runner& runner);
+}  // namespace orvale
