@@ -5,11 +5,12 @@
 # one below it; never one upwards: raise an event or ask a request instead.
 #
 #   cmake -DSOURCE_DIR=<repo> -P cmake/CheckLayering.cmake
-set(ORDER lang hex persistence ui economy hud guidance progression board groups rewards placement shop)
+set(ORDER lang hex persistence ambience ui economy hud guidance progression board groups rewards placement shop)
 
 set(ALLOWED_lang "")
 set(ALLOWED_hex lang)
 set(ALLOWED_persistence lang hex)
+set(ALLOWED_ambience lang persistence)
 set(ALLOWED_ui lang persistence)
 set(ALLOWED_economy lang persistence)
 set(ALLOWED_hud lang persistence ui economy)

@@ -73,6 +73,7 @@ json GameRunner::State() {
     AddOffers(st);
     AddShop(st);
     AddAchievements(st);
+    AddAmbience(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -315,6 +316,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     AddSaveCommands(runner, app);
     AddAchievementCommands(runner, app);
     AddSaveDriverCommands(runner, app);
+    AddAmbienceCommands(runner);
 }
 
 }  // namespace orvale

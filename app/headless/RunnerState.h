@@ -40,6 +40,8 @@ void AddOffers(nlohmann::json& st);
 void AddGuidance(nlohmann::json& st);
 // Achievements: "achievements" (each one earned or not, the screen, the trophy, the reports).
 void AddAchievements(nlohmann::json& st);
+// Ambience: "ambience" (the birds in the air, the pool, the spinning objects).
+void AddAmbience(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);
@@ -53,3 +55,9 @@ bool Ready(const eng::Button* b);      // takes a tap now
 bool Active(const eng::Component* c);  // its object is active itself
 
 }  // namespace orvale::runner_state
+
+namespace orvale {
+class Runner;
+// The ambience's commands ("ambience_spawn").
+void AddAmbienceCommands(Runner& runner);
+}  // namespace orvale

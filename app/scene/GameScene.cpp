@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/scene/AchievementsView.h"
+#include "app/scene/AmbienceScene.h"
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
@@ -310,6 +311,7 @@ eng::Template TileTemplate(Data_Building::Edges edges, int catalogueIndex, bool 
         for (int i = 0; i < 6; ++i) ev[i] = edges[size_t(i)];
         if (castle) BuildCastleVisual(*visual, ev);
         else BuildTileVisual(*visual, ev, catalogueIndex);
+        if (!castle) DecorateTileVisual(*visual, ev);
         for (int e = 0; e < 6; ++e) {
             GameObject* anchor = root.CreateChild("Anchor" + std::to_string(e));
             anchor->transform().localPosition = EdgeMidpoint(e) + Vec3{0, island_art::kTileTop, 0};
@@ -732,6 +734,7 @@ void BuildGameScene(eng::Scene& scene) {
     GameObject* camObj = BuildCamera(scene, castle);
     BuildLight(scene);
     BuildSea(scene, castle);
+    BuildAmbience(scene, *camObj);
     const Board board = BuildBoard(scene);
     BuildPersistenceObjects(scene);
     HexNodeGroupsManager* groups = BuildEdgeGroups(scene, board);
