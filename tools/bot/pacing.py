@@ -274,7 +274,7 @@ def plots(games, styles, horizon_min, out):
 
     fig, axes = plt.subplots(2, 2, figsize=(9, 6), dpi=72)
     for ax, (key, title) in zip(axes.flat, [("coins", "coins"), ("crowns", "crowns"), ("gems", "gems"),
-                                            ("archPoints", "arch points")]):
+                                            ("archPoints", "construction points")]):
         band(ax, key, logy=(key == "coins"))
         ax.set_title(title + " (median, quartiles across seeds)", fontsize=9)
     axes[0][0].legend(fontsize=8)
@@ -467,7 +467,7 @@ def write_page(games, results, styles, args, out, made, elapsed):
             ("level-ups collected", lambda g: g["counts"].get("levelCollect")),
             ("level-up offers taken (double crowns)", lambda g: g["counts"].get("levelOffer")),
             ("doubled-income steps taken", lambda g: g["counts"].get("bonusSteps")),
-            ("arch-points offers taken", lambda g: g["counts"].get("archOffers")),
+            ("construction-points offers taken", lambda g: g["counts"].get("archOffers")),
             ("welcome-back: collected", lambda g: g["counts"].get("welcomeCollect")),
             ("welcome-back: offer taken (triple)", lambda g: g["counts"].get("welcomeOffer"))]
     for name, fn in rows:

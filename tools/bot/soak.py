@@ -200,8 +200,26 @@ class Soak(Game):
         # soak wants its own start, so it ends the runner the same way and starts again itself.
         self.end_session(ending)
 
+    def confirmed_now(self, fresh=False):
+        """True once the store holds what this harness saw: nothing saved since the last
+        confirmation, or a save (or pause) it confirmed now. A save is refused within a second of
+        the last one, so it tries again a moment later. `fresh`: always a new confirmation."""
+        for _ in range(4):
+            if not fresh and self.store_is_snapshot():
+                return True
+            if self.explicit_save() or (fresh and self.pause() and self.runner("resume")):
+                return True
+            self.runner("advance", seconds=1.1)
+        return False
+
     def end_session(self, ending):
         r = self.runner
+        # A kill is only worth comparing after when the store's content is known; otherwise the
+        # session ends with a quit.
+        if ending in ("kill", "pause_kill") and not self.confirmed_now():
+            ending = "quit"
+        if ending == "kill_during" and not self.confirmed_now(fresh=True):
+            ending = "quit"
         if ending == "quit":
             before = self.quiet()
             a = r("app_quit")
@@ -210,20 +228,19 @@ class Soak(Game):
             if before is not None and a.get("lastSaveResult") == "saved" and \
                     a.get("savesThisRun") == before["save"]["savesThisRun"] + 1:
                 self.confirm(before, "quit")
+            else:
+                # What the quit left in the store is not known: the next start is not compared.
+                self.snap = None
+                self.count("unconfirmed_quit")
             return
         if ending == "pause_kill":
-            if not self.pause() and not self.store_is_snapshot():
-                self.explicit_save()
-        elif ending == "kill":
-            if not self.store_is_snapshot():
-                self.explicit_save()
+            self.pause()
         elif ending == "kill_during":
-            if self.explicit_save() or (self.pause() and r("resume")):
-                self.snap_kind = "lenient"
-                secs = self.rng.choice([31, 65, 300, 1200])
-                r.send_only("advance", seconds=secs)
-                time.sleep(self.rng.uniform(0.0, 0.02 * secs))
-                self.stats["killsDuring"] += 1
+            self.snap_kind = "lenient"
+            secs = self.rng.choice([31, 65, 300, 1200])
+            r.send_only("advance", seconds=secs)
+            time.sleep(self.rng.uniform(0.0, 0.02 * secs))
+            self.stats["killsDuring"] += 1
         r.kill()
         self.stats["kills"] += 1
 

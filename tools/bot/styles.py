@@ -347,8 +347,8 @@ class Hurried(Player):
         if st.get("quest", {}).get("done"):
             return self.collect_quest()
         hb = st.get("hud", {}).get("buttons", {})
-        if hb.get("AD_archpoints") and st.get("offers", {}).get("ad", {}).get("ready") and \
-                self.balance("archPoints") < 10:
+        # The offer's button is set up when its panel opens (the state says "ready" only then).
+        if hb.get("AD_archpoints") and self.balance("archPoints") < 10:
             return self.take_archpoints()
         if hb.get("x2_rev_ad") and not st.get("offers", {}).get("bonus", {}).get("running"):
             return self.take_bonus()
