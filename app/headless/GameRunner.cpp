@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/headless/GameRunnerSave.h"
+#include "app/headless/GameRunnerSettings.h"
 #include "app/headless/Request.h"
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerHost.h"
@@ -71,6 +72,7 @@ json GameRunner::State() {
     AddGuidance(st);
     AddOffers(st);
     AddShop(st);
+    AddSettings(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -297,6 +299,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     runner.AddCommand("state", [](const json&) { return State(); });
     AddSaveCommands(runner, app);
     AddSaveDriverCommands(runner, app);
+    AddSettingsCommands(runner, app);
 }
 
 }  // namespace orvale

@@ -31,6 +31,8 @@ void AddRewards(nlohmann::json& st);
 void AddOffers(nlohmann::json& st);
 // Guidance: "tutorial", "levelUp", "quest", and the resource targets in "economy".
 void AddGuidance(nlohmann::json& st);
+// Settings: "settings" (the player's settings, their stored value, the settings panel).
+void AddSettings(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);
