@@ -26,6 +26,8 @@ struct Following {
 };
 
 Following& Follow() {
+    // The settings first, so that they outlive the subscription to them at exit.
+    PlayerSettings::Get();
     static Following f;
     return f;
 }

@@ -1,6 +1,7 @@
 // The settings panel played through taps: its rows switch the player's settings, its two buttons
 // open the build's links and nothing else, its version line, the splash that goes once, and
 // reduced motion.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,11 +149,16 @@ TEST_F(SettingsPanel, ReducedMotionShortensThePanelsOpening) {
         v.reducedMotion = reduced;
         PlayerSettings::Get().Set(v);
         UI_Windows::Instance()->Settings_Panel_Show();
+        // The last frame in which the card still moved.
         double settled = -1;
-        for (int frame = 1; frame <= 40 && settled < 0; ++frame) {
+        float previous = Card()->transform().localScale.x;
+        for (int frame = 1; frame <= 40; ++frame) {
             app.Step(1);
-            if (Card()->transform().localScale.x == 1.0f) settled = frame / 60.0;
+            const float now = Card()->transform().localScale.x;
+            if (std::abs(now - previous) > 1e-6f) settled = frame / 60.0;
+            previous = now;
         }
+        EXPECT_NEAR(previous, 1.0f, 1e-4f);
         if (reduced) EXPECT_LE(settled, 0.12);
         else EXPECT_GE(settled, 0.28);
         UI_Windows::Instance()->Settings_Panel_Hide();
