@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/headless/GameRunnerSave.h"
+#include "app/headless/GameRunnerSettings.h"
 #include "app/headless/Request.h"
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerHost.h"
@@ -74,6 +75,7 @@ json GameRunner::State() {
     AddShop(st);
     AddAchievements(st);
     AddAmbience(st);
+    AddSettings(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -317,6 +319,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     AddAchievementCommands(runner, app);
     AddSaveDriverCommands(runner, app);
     AddAmbienceCommands(runner);
+    AddSettingsCommands(runner, app);
 }
 
 }  // namespace orvale

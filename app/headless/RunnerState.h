@@ -42,6 +42,8 @@ void AddGuidance(nlohmann::json& st);
 void AddAchievements(nlohmann::json& st);
 // Ambience: "ambience" (the birds in the air, the pool, the spinning objects).
 void AddAmbience(nlohmann::json& st);
+// Settings: "settings" (the player's settings, their stored value, the settings panel).
+void AddSettings(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);

@@ -16,6 +16,7 @@
 #include "app/scene/PersistenceScene.h"
 #include "app/scene/RewardViews.h"
 #include "app/scene/SceneUi.h"
+#include "app/scene/SettingsViews.h"
 #include "app/scene/SpendingPanels.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
@@ -769,8 +770,15 @@ void BuildStartScene(eng::Scene& scene) {
 }
 
 void RegisterGameScenes(eng::Engine& engine) {
-    engine.RegisterScene(0, BuildStartScene);
-    engine.RegisterScene(1, BuildGameScene);
+    // The player's settings come first: the first text of either scene is in their language.
+    engine.RegisterScene(0, [](eng::Scene& s) {
+        StartPlayerSettings();
+        BuildStartScene(s);
+    });
+    engine.RegisterScene(1, [](eng::Scene& s) {
+        StartPlayerSettings();
+        BuildGameScene(s);
+    });
 }
 
 void ToggleDeveloperMenu() {

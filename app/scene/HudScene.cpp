@@ -9,6 +9,7 @@
 #include "app/scene/CameraFraming.h"
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/SceneUi.h"
+#include "app/scene/SettingsViews.h"
 #include "app/scene/TaxIncomeView.h"
 #include "game/economy/DataContainer.h"
 #include "game/hud/UI_Label_Resource.h"
@@ -530,14 +531,13 @@ void BuildPanels(GameObject* windowsObj) {
     const auto& L = layout::kPanels;
     MakePanel<UI_Panel_Quest>(windowsObj, L.quests, Op(&UI_Windows::Quests_Panel_Hide));
     MakePanel<UI_Panel_Shop>(windowsObj, L.shop, Op(&UI_Windows::Shop_Panel_Hide));
-    MakePanel<UI_Panel_Settings>(windowsObj, L.settings, Op(&UI_Windows::Settings_Panel_Hide));
+    BuildSettingsPanelLook(MakePanel<UI_Panel_Settings>(windowsObj, L.settings, Op(&UI_Windows::Settings_Panel_Hide)));
     MakePanel<UI_Panel_AD>(windowsObj, L.ad, Op(&UI_Windows::AD_Panel_Hide));
     MakePanel<UI_Panel_X2_AD>(windowsObj, L.x2, Op(&UI_Windows::X2_Ads_Panel_Hide));
     MakePanel<UI_Panel_LevelUp>(windowsObj, L.levelUp, Op(&UI_Windows::LevelUp_Panel_Hide));
     MakePanel<UI_Panel_Reward>(windowsObj, L.reward, Op(&UI_Windows::Reward_Panel_Hide));
-    // The splash waits for the loading of a stored island, which hides it; until loading exists
-    // it starts hidden.
-    MakePanel<UI_Panel_Splash>(windowsObj, L.splash, Op(&UI_Windows::Splash_Panel_Hide));
+    // The splash shows from the start until loading ends.
+    BuildSplashLook(MakePanel<UI_Panel_Splash>(windowsObj, L.splash, Op(&UI_Windows::Splash_Panel_Hide)));
 }
 
 // The HUD's buttons open their panels.

@@ -12,6 +12,7 @@
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/guidance/UI_Tutorial_ButtonBlock.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/persistence/SavingScript.h"
 #include "game/placement/TileSeating.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
@@ -339,7 +340,7 @@ void HexTilesBuilder::FinishPlacingBuilding() {
         uiPanelBuildButtons->ButtonBlock("accept");
     }
     cell->MeshPositionOnFinish_Anim();
-    eng::Feedback::Default().Play(feedback_camera_shake);
+    if (!PlayerSettings::Get().reducedMotion()) eng::Feedback::Default().Play(feedback_camera_shake);
     hexGrid->ResetGlowObjects();
 
     eng::Vec3 tilePos = tile->transform().position();

@@ -148,6 +148,9 @@ void UI_Windows::X2_Ads_Panel_Show() { ShowPanel(PanelId::x2Ads); }
 void UI_Windows::X2_Ads_Panel_Hide() { HidePanel(PanelId::x2Ads, false); }
 
 void UI_Windows::Splash_Panel_Hide() {
+    // Once: loading ends one way or the other, and the splash that went stays gone.
+    UI_PanelShell* splash = Panel(PanelId::splash);
+    if (splash && splash->closeCount > 0) return;
     HidePanel(PanelId::splash, false);
     if (splashCover) {
         splashCover->interactable = false;

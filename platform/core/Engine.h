@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 #include "platform/time/Clock.h"
@@ -32,9 +33,9 @@ struct Application {
     };
     Rect safeArea{0, 0, 1080, 1920};
     int targetFrameRate = 60;
-    int sleepTimeout = 0;  // 0: system setting; -1: never sleep
-    std::string version = "0.1.0";
-    std::string persistentDataPath;  // where saves and logs go
+    int sleepTimeout = 0;                           // 0: system setting; -1: never sleep
+    std::string version = orvale::build::kVersion;  // the project's version, set by the build
+    std::string persistentDataPath;                 // where saves and logs go
     // The store the game saves into, owned by the front end. After the pause and quit
     // notifications (where the game saves) the engine forces it onto the device.
     SaveStore* saveStore = nullptr;

@@ -679,6 +679,17 @@ void TweenManager::Advance(uint32_t index, double dt) {
     Goto(index, prev, true);
 }
 
+namespace {
+float g_motionFactor = 1.0f;
+}  // namespace
+
+void TweenManager::SetMotionFactor(float _factor) {
+    // Outside (0, 1]: as written (a factor above one would only slow the game down).
+    g_motionFactor = (_factor > 0.0f && _factor <= 1.0f) ? _factor : 1.0f;
+}
+
+float TweenManager::MotionFactor() { return g_motionFactor; }
+
 void TweenManager::Tick(float dt, float unscaledDt) {
     if (!(dt >= 0)) dt = 0;
     if (!(unscaledDt >= 0)) unscaledDt = 0;
@@ -689,7 +700,8 @@ void TweenManager::Tick(float dt, float unscaledDt) {
         uint32_t idx = active_[i];
         Data& d = *pool_[idx];
         if (!d.inUse || d.killed || d.parent != kNone || d.createdFrame >= now) continue;
-        Advance(idx, d.unscaled ? unscaledDt : dt);
+        const float step = d.unscaled ? unscaledDt : dt;
+        Advance(idx, d.loops > 0 ? step / g_motionFactor : step);
     }
     --ticking_;
     Compact(true);

@@ -38,6 +38,12 @@ class TweenManager {
     // Ease of new tweens (sequences start Linear).
     Ease defaultEase = Ease::OutQuad;
 
+    // How long every tween that ends takes, as a share of its own duration and delay: 1 plays
+    // them as written, 0.3 in under a third of the time (the player asked for less motion).
+    // Endless loops keep their pace, so nothing turns faster for it. For every engine at once.
+    static void SetMotionFactor(float _factor);
+    static float MotionFactor();
+
     Tween Move(GameObject* target, Vec3 to, float duration);
     Tween LocalMove(GameObject* target, Vec3 to, float duration);
     Tween Rotate(GameObject* target, Vec3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);

@@ -38,6 +38,7 @@ class GameRunnerHud : public ::testing::Test {
 };
 
 TEST_F(GameRunnerHud, StateShowsTheCountersLabelsPanelsAndCamera) {
+    Ask(R"({"cmd":"advance","seconds":1.1})");  // the splash fades out first
     json st = Ask(R"({"cmd":"state"})");
     EXPECT_EQ(st["hud"]["gems"]["text"], "<sprite=14> 10");
     EXPECT_EQ(st["hud"]["resources"].size(), 1u);

@@ -116,6 +116,7 @@ TEST_F(GameSceneTest, HudButtonsOpenTheirPanelsWhichKeepTheBoardFromTouches) {
 
 TEST_F(GameSceneTest, AFullResourceLabelOpensTheLevelUpPanel) {
     const std::string label = "Canvas/HUD/Row/View/Content/Resource0";
+    app.Advance(1.1);  // the splash fades out first
     ASSERT_TRUE(drv.TapWidget(label)) << drv.lastError();
     EXPECT_TRUE(OpenPanels().empty());  // 0 of 12: nothing to take
     data().AddResource(0, 12);

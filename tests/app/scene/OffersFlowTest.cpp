@@ -213,6 +213,7 @@ TEST_F(Offers, ALoadTakesTheAbsenceOffTheBonus) {
 }
 
 TEST_F(Offers, APlacementOutsideTheTableChangesNothing) {
+    app.Advance(1.1);  // the splash fades out first
     eng::Log::Capture log;
     const nlohmann::json before = Offer();
     for (const char* p : {"rev_x2_5", "REV_X2_0", "archpoints", "", "rev_x2_0 "}) ads().InstantReward(p);
@@ -226,6 +227,7 @@ TEST_F(Offers, APlacementOutsideTheTableChangesNothing) {
 }
 
 TEST_F(Offers, TheLevelUpOfferPaysTheCrownsTimesTheMultiplier) {
+    app.Advance(1.1);  // the splash fades out first
     UI_Panel_LevelUp* lvl = UI_Panel_LevelUp::Instance();
     lvl->reward = 8;
     UI_Windows::Instance()->LevelUp_Panel_Show();
