@@ -20,6 +20,7 @@
 #include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -71,6 +72,7 @@ json GameRunner::State() {
     AddGuidance(st);
     AddOffers(st);
     AddShop(st);
+    AddMap(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -85,6 +87,8 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
         UI_Tutorial::startPastTutorial = past;
         app.LoadScene(0);
         app.Step(2);  // the start scene opens the game scene, whose objects start
+        // Where the map shows for a moment first (the player's front ends), until the game is up.
+        for (int i = 0; i < 1200 && !(app.scene() && app.scene()->buildIndex() == 1); ++i) app.Step(1);
         json a = runner.ClockAnswer();
         a["past_tutorial"] = past;
         return a;
@@ -297,6 +301,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     runner.AddCommand("state", [](const json&) { return State(); });
     AddSaveCommands(runner, app);
     AddSaveDriverCommands(runner, app);
+    AddMapCommands(runner, app);
 }
 
 }  // namespace orvale

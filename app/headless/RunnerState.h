@@ -13,6 +13,13 @@ class GameObject;
 class Text;
 }  // namespace eng
 
+namespace orvale {
+class Runner;
+class RunnerHost;
+// The map's commands: map_show, map_enter, dev_island_complete.
+void AddMapCommands(Runner& runner, RunnerHost& app);
+}  // namespace orvale
+
 namespace orvale::runner_state {
 
 // Board: "cells", "board", "input" (the board's touch loop), "nodes" (the edge registry), "labels".
@@ -31,6 +38,10 @@ void AddRewards(nlohmann::json& st);
 void AddOffers(nlohmann::json& st);
 // Guidance: "tutorial", "levelUp", "quest", and the resource targets in "economy".
 void AddGuidance(nlohmann::json& st);
+
+// The islands: "map" (the map's islands when it shows, the finished islands, the progress on the
+// current one, the won panel).
+void AddMap(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);
