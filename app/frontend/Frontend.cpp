@@ -10,7 +10,6 @@
 #include "app/frontend/RendererScenes.h"
 #include "app/scene/GalleryScene.h"
 #include "app/scene/GameScene.h"
-#include "app/scene/StartSceneLoader.h"
 #include "game/economy/EconomyContent.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/audio/Audio.h"
@@ -54,7 +53,6 @@ bool OpenStartScene(eng::Engine& engine, StartScene which, std::string& error) {
         case StartScene::Game:
             if (!CheckGameContent(error)) return false;
             RegisterGameScenes(engine);
-            UseMapPaceOfPlayers();  // the player sees the map for a moment before the island
             break;
         case StartScene::Gallery:
             engine.RegisterScene(0, [](eng::Scene& s) {

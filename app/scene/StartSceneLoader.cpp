@@ -37,8 +37,9 @@ constexpr Vec2 kPlatePos{-100, -70};
 constexpr float kCrownSize = 54, kCrownY = 112, kCrownGap = 58;
 constexpr Vec2 kCircles[] = {{-380, 700}, {360, 420}, {-300, -200}, {400, -620}, {-60, 900}, {120, -860}};
 constexpr float kCircleSizes[] = {320, 220, 260, 380, 180, 240};
-// The progress label in the game: a pill under the HUD's rows, on the right.
-constexpr Vec2 kProgressPos{-24, -420}, kProgressSize{420, 84};
+// The progress label in the game: a small card in the HUD's band, right of the quest line and
+// left of the right-hand buttons, so it covers none of the board.
+constexpr Vec2 kProgressPos{200, -372}, kProgressSize{250, 96};
 
 }  // namespace layout
 
@@ -162,16 +163,18 @@ void BuildIslandCompletion(eng::Scene& scene, GameObject* canvas, SafeAreaAnchor
     using namespace layout;
     auto* completion = scene.CreateObject("IslandCompletion")->AddComponent<IslandCompletion>();
 
-    // The progress on this island; a tap goes to the map.
+    // The progress on this island, on the HUD's layer (under the panels, hidden with the HUD); a
+    // tap goes to the map.
+    GameObject* hud = canvas->Find("HUD");
     eng::Button* chip =
-        UiPillButton(canvas, "IslandProgress", {0, 0}, kProgressSize, eng::Color::FromHex(kPill, 0.85f));
-    UiRect(chip->gameObject(), {1, 1}, {1, 1}, kProgressPos, kProgressSize, {1, 1});
-    if (safe) safe->Add(chip->gameObject()->GetComponent<eng::RectTransform>());
+        UiPillButton(hud ? hud : canvas, "IslandProgress", {0, 0}, kProgressSize, eng::Color::FromHex(kPill, 0.85f));
+    UiRect(chip->gameObject(), {0.5f, 1}, {0.5f, 1}, kProgressPos, kProgressSize, {0.5f, 1});
+    if (safe && !hud) safe->Add(chip->gameObject()->GetComponent<eng::RectTransform>());
     completion->text_progress =
-        UiLabelAt(chip->gameObject(), "Text", "", 34, {1, 1, 1, 1}, {-50, 0}, {310, 70}, eng::TextAlignment::Center);
-    completion->text_progress->minFontSize = 22;
-    completion->text_crowns =
-        UiLabelAt(chip->gameObject(), "Crowns", "", 32, eng::Color::FromHex(kGold), {150, 0}, {110, 70});
+        UiLabelAt(chip->gameObject(), "Text", "", 28, {1, 1, 1, 1}, {-10, 0}, {220, 88}, eng::TextAlignment::Left);
+    completion->text_progress->minFontSize = 20;
+    completion->text_crowns = UiLabelAt(chip->gameObject(), "Crowns", "", 26, eng::Color::FromHex(kGold), {62, 22},
+                                        {110, 40}, eng::TextAlignment::Right);
     chip->onClick.Subscribe([completion] { completion->ShowMap(); });
 
     // The won panel: a dimmed screen and a card.

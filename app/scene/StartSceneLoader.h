@@ -5,7 +5,7 @@
 // Object paths the drivers and tests use:
 //   MapCanvas/Map/Island<i>            island i (0-based), a button; Island<i>/Number, Crown0..2
 //   MapCanvas/Map/Play                 the play button (opens the current island)
-//   Canvas/IslandProgress              the progress label in the game (a button to the map)
+//   Canvas/HUD/IslandProgress          the progress label in the game (a button to the map)
 //   Canvas/WonPanel/Card/Accept        the won panel's accept
 namespace eng {
 class GameObject;

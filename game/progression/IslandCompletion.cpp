@@ -45,8 +45,11 @@ void IslandCompletion::ReadStored() {
         return;
     }
     const SavingScript::Stored s = SavingScript::ReadStored(IslandRecord::kStoreKey);
-    if (s.state == SavingScript::StoredState::missing) {
+    // No record, or one left from a game that was deleted since: the first island, from the start.
+    if (s.state == SavingScript::StoredState::missing ||
+        SavingScript::ReadStored(SavingScript::kKeyData).state == SavingScript::StoredState::missing) {
         storeState = "new";
+        tookStartLevels_ = true;
         return;
     }
     if (s.state == SavingScript::StoredState::unreadable) {
@@ -68,8 +71,8 @@ void IslandCompletion::ReadStored() {
 }
 
 void IslandCompletion::TakeStartLevels(const std::vector<int32_t>& _levels) {
-    // Without a sound record the current island counts from the levels the game has now, so that a
-    // lost record never finishes an island at once.
+    // Without a sound record (damaged, unreadable) the current island counts from the levels the
+    // game has now, so that a lost record never finishes an island at once.
     if (tookStartLevels_) return;
     record.startLevels.clear();
     for (int32_t l : _levels) record.startLevels.push_back(std::clamp(l, 0, IslandRecord::kMaxLevel));
@@ -83,7 +86,12 @@ void IslandCompletion::OnEnable() {
     // Written with every save, in its commit.
     saveSub_ = eng::Subscription(SaveRequests::moreKeys, [this](eng::SaveBatch& _batch) {
         if (!tookStartLevels_) TakeStartLevels(LevelsNow());
-        _batch.Set(IslandRecord::kStoreKey, record.ToText());
+        // Nothing to keep while the first island counts from the game's start; a damaged record
+        // is replaced at once.
+        const bool initial = record.lvlsDone == 0 && std::all_of(record.startLevels.begin(), record.startLevels.end(),
+                                                                 [](int32_t l) { return l == 0; });
+        if (!initial || storeState == "damaged" || storeState == "unreadable" || storeState == "stored")
+            _batch.Set(IslandRecord::kStoreKey, record.ToText());
     });
     langSub_ = eng::Subscription(lang::Texts::Get().changed, [this](lang::Language) {
         labelSet_ = false;
@@ -116,13 +124,16 @@ void IslandCompletion::UpdateLabel() {
     if (text_crowns) text_crowns->SetText(s.allDone ? "" : "<sprite=10>" + std::to_string(s.crowns) + "/3");
 }
 
+void IslandCompletion::Start() {
+    // The stored game was loaded before the objects' first frame (its levels taken then); a new
+    // game begins its first island from the levels it starts with.
+    if (!tookStartLevels_) TakeStartLevels(LevelsNow());
+}
+
 void IslandCompletion::Update() {
     const double now = eng::Time().time();
     if (now - lastLook_ < lookSeconds) return;
     lastLook_ = now;
-    if (!tookStartLevels_ && SavingScript::Instance() &&
-        SavingScript::Instance()->loadedFrom == SavingScript::LoadSource::newGame)
-        TakeStartLevels(LevelsNow());
     UpdateLabel();
     const IslandStanding s = Standing();
     UI_Panel_Won* won = UI_Panel_Won::Instance();

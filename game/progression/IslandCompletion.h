@@ -52,6 +52,7 @@ class IslandCompletion : public eng::Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Start() override;
     void Update() override;
 
     // Islands finished and records started since the program began (for tests).

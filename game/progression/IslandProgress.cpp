@@ -8,6 +8,7 @@
 
 #include "platform/core/AssetDir.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 
 using json = nlohmann::json;
 
@@ -149,4 +150,9 @@ IslandStanding StandingOf(const IslandRecord& _record, const std::vector<int32_t
     }
     s.crowns = CrownsFor(s.types, _rules);
     return s;
+}
+
+eng::Random& MenuRandom() {
+    static eng::Random r(0x15A7D5ull);
+    return r;
 }

@@ -52,6 +52,13 @@ struct IslandStanding {
     bool met() const { return !allDone && levelUps >= goal; }
 };
 
+namespace eng {
+class Random;
+}
+// The menu's own draws (island looks, circle drift), apart from the game's, so that showing the
+// map changes nothing the game draws.
+eng::Random& MenuRandom();
+
 // Where the player stands, from the record and the resources' levels now.
 IslandStanding StandingOf(const IslandRecord& _record, const std::vector<int32_t>& _levels, const IslandRules& _rules);
 // Crowns for levelling `_types` resource types on one island.

@@ -1,5 +1,6 @@
 #include "game/progression/UI_Map_Island_Controller.h"
 
+#include "game/progression/IslandProgress.h"
 #include "game/progression/UI_Map_Controller.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/services/Random.h"
@@ -25,7 +26,7 @@ const UI_Map_Controller::Look& Pick(const std::vector<UI_Map_Controller::Look>& 
 
 void UI_Map_Island_Controller::Awake() { RandomSprite(); }
 
-void UI_Map_Island_Controller::RandomSprite() { sprite_nr = eng::Random::Default().Range(0, 9); }
+void UI_Map_Island_Controller::RandomSprite() { sprite_nr = MenuRandom().Range(0, 9); }
 
 void UI_Map_Island_Controller::SetIsland(int32_t _id) {
     if (!mapC) mapC = UI_Map_Controller::Instance();

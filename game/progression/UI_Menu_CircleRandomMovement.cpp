@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/persistence/PlayerSettings.h"
+#include "game/progression/IslandProgress.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Random.h"
 #include "platform/ui/RectTransform.h"
@@ -15,7 +16,7 @@ constexpr float kPi = 3.14159265358979f;
 std::vector<eng::Vec2> UI_Menu_CircleRandomMovement::ShakePoints(int32_t _steps, float _strength, float _randomness) {
     const int32_t n = std::max(1, _steps);
     std::vector<eng::Vec2> out;
-    eng::Random& rnd = eng::Random::Default();
+    eng::Random& rnd = MenuRandom();
     float angle = rnd.Range(0.0f, 360.0f);
     for (int32_t k = 0; k < n; ++k) {
         if (k > 0) angle = angle + 180.0f + rnd.Range(-_randomness, _randomness);

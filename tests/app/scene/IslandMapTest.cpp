@@ -78,6 +78,8 @@ class IslandMapTest : public ::testing::Test {
 };
 
 TEST_F(IslandMapTest, ShowsDoneCurrentAndLockedIslandsWithTheirCrowns) {
+    NewGame();
+    Advance(31);  // a stored game
     IslandRecord r;
     r.lvlsDone = 2;
     r.crownsCollected = {0, 2};
@@ -104,7 +106,7 @@ TEST_F(IslandMapTest, ShowsDoneCurrentAndLockedIslandsWithTheirCrowns) {
     const json g = Map();
     EXPECT_EQ(g["lvlsDone"], 2);
     EXPECT_EQ(g["progress"]["island"], 3);
-    EXPECT_EQ(g["progress"]["label"], "Island 3: 0/10 level-ups");
+    EXPECT_EQ(g["progress"]["label"], "Island 3\n0/10 level-ups");
 }
 
 TEST_F(IslandMapTest, AcceptFinishesTheIslandOnceThenTheMapShowsTheNextOne) {
@@ -147,9 +149,9 @@ TEST_F(IslandMapTest, AcceptFinishesTheIslandOnceThenTheMapShowsTheNextOne) {
 
 TEST_F(IslandMapTest, ADamagedRecordIsLoggedAndReplacedWithoutTouchingTheSave) {
     NewGame();
-    Advance(31);  // the autosave writes the game and the record together
+    Advance(31);  // the autosave writes the game; the first island from the start needs no record
     ASSERT_TRUE(store.Read("Dt_").found());
-    ASSERT_EQ(Stored().lvlsDone, 0);
+    ASSERT_FALSE(store.Read(IslandRecord::kStoreKey).found());
     const std::string game = store.Read("Dt_").value;
     for (const char* bad : {"{\"v\":1,\"lvlsDone\":3", "\x01\x02\x03", "{\"v\":1,\"lvlsDone\":2,\"crowns\":[9,9]}"}) {
         SCOPED_TRACE(bad);
