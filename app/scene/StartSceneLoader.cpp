@@ -29,17 +29,18 @@ namespace layout {
 
 constexpr uint32_t kSea = 0x2E7FB8, kSeaDeep = 0x1F5E8C, kCream = 0xFFF8EC;
 // Island centres from the first (bottom) to the ninth (top), a winding path up the screen.
-constexpr Vec2 kIslands[] = {{-230, -560}, {60, -440}, {280, -250}, {20, -90},  {-260, 60},
-                             {-20, 230},   {260, 370}, {20, 520},   {-250, 640}};
-constexpr Vec2 kIslandSize{230, 200};
-constexpr Vec2 kPlateSize{84, 84};
-constexpr Vec2 kPlatePos{-100, -70};
-constexpr float kCrownSize = 54, kCrownY = 112, kCrownGap = 58;
+// Islands of one column stand 300 apart, so crowns and number plates never meet.
+constexpr Vec2 kIslands[] = {{-230, -560}, {230, -410}, {-250, -260}, {210, -110}, {-230, 40},
+                             {250, 190},   {-210, 340}, {230, 490},   {-240, 640}};
+constexpr Vec2 kIslandSize{210, 180};
+constexpr Vec2 kPlateSize{72, 72};
+constexpr Vec2 kPlatePos{0, -98};
+constexpr float kCrownSize = 50, kCrownY = 106, kCrownGap = 54;
 constexpr Vec2 kCircles[] = {{-380, 700}, {360, 420}, {-300, -200}, {400, -620}, {-60, 900}, {120, -860}};
 constexpr float kCircleSizes[] = {320, 220, 260, 380, 180, 240};
 // The progress label in the game: a small card in the HUD's band, right of the quest line and
 // left of the right-hand buttons, so it covers none of the board.
-constexpr Vec2 kProgressPos{200, -372}, kProgressSize{250, 96};
+constexpr Vec2 kProgressPos{215, -372}, kProgressSize{230, 96};
 
 }  // namespace layout
 
@@ -171,7 +172,7 @@ void BuildIslandCompletion(eng::Scene& scene, GameObject* canvas, SafeAreaAnchor
     UiRect(chip->gameObject(), {0.5f, 1}, {0.5f, 1}, kProgressPos, kProgressSize, {0.5f, 1});
     if (safe && !hud) safe->Add(chip->gameObject()->GetComponent<eng::RectTransform>());
     completion->text_progress =
-        UiLabelAt(chip->gameObject(), "Text", "", 28, {1, 1, 1, 1}, {-10, 0}, {220, 88}, eng::TextAlignment::Left);
+        UiLabelAt(chip->gameObject(), "Text", "", 28, {1, 1, 1, 1}, {-8, 0}, {200, 88}, eng::TextAlignment::Left);
     completion->text_progress->minFontSize = 20;
     completion->text_crowns = UiLabelAt(chip->gameObject(), "Crowns", "", 26, eng::Color::FromHex(kGold), {62, 22},
                                         {110, 40}, eng::TextAlignment::Right);
@@ -189,6 +190,7 @@ void BuildIslandCompletion(eng::Scene& scene, GameObject* canvas, SafeAreaAnchor
         panel->img_crowns[k] = UiImage(c, {1, 1, 1, 1}, 10, false);
     }
     panel->text_body = UiLabelAt(card, "Body", "", 40, eng::Color::FromHex(kInk), {0, -60}, {800, 160});
+    panel->text_body->wordWrap = true;
     eng::Button* accept = UiPillButton(card, "Accept", {0, -300}, {620, 150}, eng::Color::FromHex(kGreen));
     panel->text_accept = UiLabel(accept->gameObject(), "Text", lang::T("map.won.accept"), 52, {1, 1, 1, 1});
     accept->onClick.Subscribe([panel] { panel->ButtonAccept(); });
