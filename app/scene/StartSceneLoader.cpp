@@ -174,8 +174,8 @@ void BuildIslandCompletion(eng::Scene& scene, GameObject* canvas, SafeAreaAnchor
     completion->text_progress =
         UiLabelAt(chip->gameObject(), "Text", "", 28, {1, 1, 1, 1}, {-8, 0}, {200, 88}, eng::TextAlignment::Left);
     completion->text_progress->minFontSize = 20;
-    completion->text_crowns = UiLabelAt(chip->gameObject(), "Crowns", "", 26, eng::Color::FromHex(kGold), {62, 22},
-                                        {110, 40}, eng::TextAlignment::Right);
+    completion->text_crowns = UiLabelAt(chip->gameObject(), "Crowns", "", 26, eng::Color::FromHex(kGold), {55, 22},
+                                        {100, 40}, eng::TextAlignment::Right);
     chip->onClick.Subscribe([completion] { completion->ShowMap(); });
 
     // The won panel: a dimmed screen and a card.
