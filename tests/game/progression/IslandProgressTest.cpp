@@ -65,8 +65,8 @@ TEST(IslandStanding, CountsLevelUpsAndTypesFromTheIslandsStart) {
     };
     const Case cases[] = {
         {{3, 1, 0}, 0, 0, 0, false},
-        {{2, 0, 0}, 0, 0, 0, false},    // below the start (a repaired save) counts as none
-        {{12, 1, 0}, 9, 1, 0, true},    // one type only: finished without a crown
+        {{2, 0, 0}, 0, 0, 0, false},     // below the start (a repaired save) counts as none
+        {{12, 1, 0}, 9, 1, 0, true},     // one type only: finished without a crown
         {{7, 3, 3, 1}, 10, 4, 2, true},  // a resource the record has no start for starts at 0
         {{4, 2, 1, 1, 1, 1}, 6, 6, 3, false},
     };
