@@ -22,6 +22,7 @@
 #include "game/shop/UI_Panel_AddCards.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -76,6 +77,7 @@ json GameRunner::State() {
     AddAchievements(st);
     AddAmbience(st);
     AddSettings(st);
+    AddMap(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -90,6 +92,8 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
         UI_Tutorial::startPastTutorial = past;
         app.LoadScene(0);
         app.Step(2);  // the start scene opens the game scene, whose objects start
+        // Where the map shows for a moment first (the player's front ends), until the game is up.
+        for (int i = 0; i < 1200 && !(app.scene() && app.scene()->buildIndex() == 1); ++i) app.Step(1);
         json a = runner.ClockAnswer();
         a["past_tutorial"] = past;
         return a;
@@ -320,6 +324,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     AddSaveDriverCommands(runner, app);
     AddAmbienceCommands(runner);
     AddSettingsCommands(runner, app);
+    AddMapCommands(runner, app);
 }
 
 }  // namespace orvale

@@ -18,6 +18,8 @@ class Runner;
 class RunnerHost;
 // The achievements' commands ("achievements_scroll").
 void AddAchievementCommands(Runner& runner, RunnerHost& app);
+// The map's commands: map_show, map_enter, dev_island_complete.
+void AddMapCommands(Runner& runner, RunnerHost& app);
 }  // namespace orvale
 
 namespace orvale::runner_state {
@@ -44,6 +46,10 @@ void AddAchievements(nlohmann::json& st);
 void AddAmbience(nlohmann::json& st);
 // Settings: "settings" (the player's settings, their stored value, the settings panel).
 void AddSettings(nlohmann::json& st);
+
+// The islands: "map" (the map's islands when it shows, the finished islands, the progress on the
+// current one, the won panel).
+void AddMap(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);

@@ -30,6 +30,7 @@
 #include "app/native/ScriptedShots.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
+#include "app/scene/StartSceneLoader.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/core/AssetDir.h"
 #include "platform/render/GlfwWindow.h"
@@ -280,6 +281,7 @@ int RunWindow(const Options& o) {
         int fw = o.width, fh = o.height;
         win->FramebufferSize(fw, fh);
         if (!fe.Init(eng::AssetDir(), fw, fh)) return 1;
+        UseMapPaceOfPlayers();  // the player sees the map for a moment before the island
         if (!OpenScene(fe, o.scene)) return 1;
         glfwSetKeyCallback(win->handle(), OnKey);
         if (o.stats) std::printf("%s\n", win->description().c_str());

@@ -758,15 +758,11 @@ void BuildGameScene(eng::Scene& scene) {
     scene.CreateObject("DragDetector")->AddComponent<DragDetector>();
     BuildAchievements(scene, overlay.canvas, data);
     // The cover while a stored game is rebuilt: over everything but the developer menu.
+    BuildIslandCompletion(scene, overlay.canvas, overlay.safe);
     BuildSplashPanel(overlay.canvas);
     // Debug builds, the headless runner and the explicit developer options only; players never
     // see it.
     if (DeveloperMenuEnabled()) BuildDeveloperMenu(scene, overlay, *data);
-}
-
-void BuildStartScene(eng::Scene& scene) {
-    // The island map comes later; for now the start scene opens the game at once.
-    scene.CreateObject("StartScene")->AddComponent<StartSceneLoader>();
 }
 
 void RegisterGameScenes(eng::Engine& engine) {

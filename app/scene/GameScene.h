@@ -18,7 +18,7 @@ class Engine;
 // Builds the game scene into a fresh scene.
 void BuildGameScene(eng::Scene& scene);
 
-// Scene 0 (the island map) for now only opens the game scene.
+// Scene 0, the island map (StartSceneLoader.cpp), which opens the game scene.
 void BuildStartScene(eng::Scene& scene);
 
 // Registers scenes 0 and 1 on an engine.

@@ -24,6 +24,7 @@
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerHost.h"
 #include "app/scene/DeveloperMenu.h"
+#include "app/scene/StartSceneLoader.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/audio/Audio.h"
@@ -362,6 +363,7 @@ int main() {
     }
     // The developer menu only behind ?dev=1: players never see it.
     SetDeveloperMenuEnabled(js_dev_param() == 1);
+    UseMapPaceOfPlayers();  // the player sees the map for a moment before the island
     orvale::StartScene scene = orvale::StartScene::Game;
     std::string asked = SceneParam();
     if (!asked.empty() && !orvale::ParseStartScene(asked, scene))

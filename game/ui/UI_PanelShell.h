@@ -25,6 +25,7 @@ enum class PanelId : uint8_t {
     welcome,
     reward,
     replaceTile,
+    won,
     count
 };
 

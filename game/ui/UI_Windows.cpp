@@ -170,6 +170,9 @@ void UI_Windows::Reward_Panel_Hide() { HidePanel(PanelId::reward, false); }
 void UI_Windows::ReplaceTile_Panel_Show() { ShowPanel(PanelId::replaceTile); }
 void UI_Windows::ReplaceTile_Panel_Hide(bool _cancel) { HidePanel(PanelId::replaceTile, false, _cancel); }
 
+void UI_Windows::Won_Panel_Show() { ShowPanel(PanelId::won); }
+void UI_Windows::Won_Panel_Hide() { HidePanel(PanelId::won, false); }
+
 std::vector<UI_Windows::PanelEntry> UI_Windows::Panels() const {
     std::vector<PanelEntry> out;
     for (size_t i = 0; i < size_t(PanelId::count); ++i)

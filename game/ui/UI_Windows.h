@@ -78,6 +78,8 @@ class UI_Windows : public eng::Component {
     void Shop_Panel_Hide();
     void Settings_Panel_Show();
     void Settings_Panel_Hide();
+    void Won_Panel_Show();
+    void Won_Panel_Hide();
     void AD_Panel_Show();
     void AD_Panel_Hide();
     void AD_Panel_Hide_Instant();

@@ -183,6 +183,18 @@ class Bot:
             return
         if st.get("tutorial", {}).get("running"):
             return self.tutorial_step()
+        # A finished island: the won panel's accept, then the map's current island.
+        island = st.get("map", {})
+        if island.get("shown"):
+            self.cmd("map_enter")
+            self.wait(0.5)
+            self.note("map_enter")
+            return
+        if island.get("wonPanel", {}).get("open"):
+            self.tap("Canvas/WonPanel/Card/Accept")
+            self.wait(3.0)
+            self.note("island_done", lvlsDone=self.refresh().get("map", {}).get("lvlsDone"))
+            return
         options = []
         popups = [p for p in st.get("coinPopups", []) if p.get("shown") and p.get("state") == "offering"]
         if popups and not self.st["economy"].get("coins", 0) >= self.st["economy"].get("coins_max", 1e300):

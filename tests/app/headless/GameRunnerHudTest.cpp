@@ -43,7 +43,7 @@ TEST_F(GameRunnerHud, StateShowsTheCountersLabelsPanelsAndCamera) {
     EXPECT_EQ(st["hud"]["gems"]["text"], "<sprite=14> 10");
     EXPECT_EQ(st["hud"]["resources"].size(), 1u);
     EXPECT_TRUE(st["panels"]["open"].empty());
-    EXPECT_EQ(st["panels"]["all"].size(), 11u);
+    EXPECT_EQ(st["panels"]["all"].size(), 12u);
     EXPECT_GT(st["camera"]["freeArea"]["height"].get<double>(), 600);
 
     EXPECT_TRUE(Ask(R"({"cmd":"dev_resource","index":4,"amount":3})")["ok"].get<bool>());
