@@ -147,7 +147,7 @@ class Soak(Game):
             return self.event(name)
         return None
 
-    def frame_cpu(self, seconds=10.0):
+    def frame_cpu(self, seconds=60.0):
         """CPU seconds per frame over `seconds` of idle frames, and the frames run."""
         c0 = cpu_seconds(self.runner.proc.pid)
         a = self.runner("advance", seconds=seconds)
