@@ -1,6 +1,8 @@
 #include "app/scene/GameSounds.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -110,8 +112,9 @@ void DefineSoundsInto(eng::SoundMixer& m) {
     m.SetBusGain(eng::SoundBus::Effects, kEffectsGain);
     m.SetBusGain(eng::SoundBus::Ambience, kAmbienceGain);
     m.SetBusGain(eng::SoundBus::Music, kMusicGain);
-    m.DefineLoop(kSeaLoop, eng::SoundBus::Ambience, 1.0f, SeaLoop());
-    m.DefineLoop(kMusicLoop, eng::SoundBus::Music, 1.0f, MusicLoop());
+    const auto peak = [](float db) { return std::pow(10.0f, db / 20.0f); };
+    m.DefineLoop(kSeaLoop, eng::SoundBus::Ambience, 1.0f, peak(eng::synth::kSeaPeakDb), SeaLoop);
+    m.DefineLoop(kMusicLoop, eng::SoundBus::Music, 1.0f, peak(eng::synth::kMusicPeakDb), MusicLoop);
     m.SetLoopWanted(kSeaLoop, true);
     m.SetLoopWanted(kMusicLoop, true);
 }
@@ -139,11 +142,11 @@ BurstMix MixBurst(int coins, double seconds) {
     eng::SoundMixer m;
     double now = 0;
     std::vector<Start> starts;
-    std::vector<std::pair<std::string, float>> loops;
+    std::map<std::string, float> loops;  // each loop's last gain
     m.SetTimeSource([&now] { return now; });
     eng::SoundMixer::Backend b;
     b.play = [&](std::string_view n, float g, float p) { starts.push_back({std::string(n), now, g, p}); };
-    b.loop = [&](std::string_view n, float g) { loops.emplace_back(std::string(n), g); };
+    b.loop = [&](std::string_view n, float g) { loops[std::string(n)] = g; };
     m.SetBackend(std::move(b));
     DefineSoundsInto(m);
 

@@ -53,6 +53,8 @@ void AddNote(Target out, size_t start, Voice v, double hz, float decay, float br
     const double d = std::max(0.005, double(decay));
     // Filter and phase state of the voices that need it.
     double low = 0, band = 0, phase = 0;
+    int harmonics = 0;
+    double env[6] = {}, fall[6] = {}, re[6] = {}, im[6] = {}, turnRe[6] = {}, turnIm[6] = {};
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / rate;
         double x = 0;
@@ -64,11 +66,28 @@ void AddNote(Target out, size_t start, Voice v, double hz, float decay, float br
                 break;
             }
             case Voice::Pluck: {
+                // Harmonic k dies away k^0.8 times as fast as the fundamental; the envelopes and the
+                // oscillators run by multiplication, one step a sample.
+                if (i == 0) {
+                    harmonics = 0;
+                    for (int k = 1; k <= 6 && k * hz < nyquist; ++k, ++harmonics) {
+                        const size_t h = size_t(k - 1);
+                        env[h] = std::pow(bright, k - 1) / k;
+                        fall[h] = std::exp(-std::pow(k, 0.8) / (d * rate));
+                        re[h] = 1;
+                        im[h] = 0;
+                        turnRe[h] = std::cos(k * w / rate);
+                        turnIm[h] = std::sin(k * w / rate);
+                    }
+                }
                 const double a = std::min(1.0, t / 0.002);
-                double sum = 0, weight = 1;
-                for (int k = 1; k <= 6 && k * hz < nyquist; ++k) {
-                    sum += weight / k * std::sin(k * w * t) * std::exp(-t * std::pow(k, 0.8) / d);
-                    weight *= bright;
+                double sum = 0;
+                for (size_t h = 0; h < size_t(harmonics); ++h) {
+                    sum += env[h] * im[h];
+                    env[h] *= fall[h];
+                    const double r = re[h] * turnRe[h] - im[h] * turnIm[h];
+                    im[h] = re[h] * turnIm[h] + im[h] * turnRe[h];
+                    re[h] = r;
                 }
                 x = a * sum;
                 if (t < 0.003) x += 0.15 * bright * noise.Next() * (1.0 - t / 0.003);
@@ -188,7 +207,7 @@ std::vector<float> RenderSea(int rate) {
             }
         }
     }
-    Normalise(out, -12.0f);
+    Normalise(out, kSeaPeakDb);
     return out;
 }
 
@@ -226,7 +245,7 @@ std::vector<float> RenderMusic(int rate) {
     }
     for (const Bell& b : bells)
         AddNote(t, at(b.bar * bar + b.beat * beat), Voice::Bell, Hz(b.note), 0.9f, 0.3f, 0.06f, rate, noise);
-    Normalise(out, -10.0f);
+    Normalise(out, kMusicPeakDb);
     return out;
 }
 

@@ -37,10 +37,12 @@ std::vector<float> Render(const Recipe& recipe, int rate = kRate);
 
 // The calm bed: a sea wash of filtered noise swelling in slow waves, birds now and then.
 constexpr float kSeaSeconds = 20.0f;
+constexpr float kSeaPeakDb = -12.0f;
 std::vector<float> RenderSea(int rate = kRate);
 // The music: eight bars at 80 beats a minute (24 s), chords, a bass, a plucked arpeggio and a
 // few bell notes.
 constexpr float kMusicSeconds = 24.0f;
+constexpr float kMusicPeakDb = -10.0f;
 std::vector<float> RenderMusic(int rate = kRate);
 
 // Adds `src`, resampled by `pitch` and scaled by `gain`, into `out` from `startSec` on (what a

@@ -48,22 +48,29 @@ void SoundMixer::Define(std::string_view name, const SoundTone& tone) {
     }
 }
 
-void SoundMixer::DefineLoop(std::string_view name, SoundBus bus, float volume,
-                            std::shared_ptr<const std::vector<float>> samples) {
+void SoundMixer::DefineLoop(std::string_view name, SoundBus bus, float volume, float peak, LoopMaker make) {
     auto it = loops_.find(name);
     if (it == loops_.end()) it = loops_.emplace(std::string(name), Loop{}).first;
     Loop& l = it->second;
-    const bool same = l.samples == samples;
     l.bus = bus;
     l.volume = UnitGain(volume);
-    if (!same) {
-        if (l.sentGain > 0 && backend_.loop) backend_.loop(it->first, 0);
-        l.sentGain = 0;
-        l.samples = samples ? std::move(samples) : std::make_shared<const std::vector<float>>();
-        l.peak = float(synth::Peak(*l.samples));
-        if (backend_.load) backend_.load(it->first, *l.samples, synth::kRate);
-    }
+    l.make = std::move(make);
+    l.peak = std::max(l.samples ? l.peak : 0.0f, peak == peak ? std::clamp(peak, 0.0f, 1.0f) : 1.0f);
+    if (backend_.load) MakeLoop(it->first, l);
     UpdateLoops();
+}
+
+void SoundMixer::MakeLoop(const std::string& name, Loop& l) {
+    std::shared_ptr<const std::vector<float>> made = l.make ? l.make() : nullptr;
+    if (!made) made = std::make_shared<const std::vector<float>>();
+    if (made == l.samples) return;
+    if (l.sentGain > 0 && backend_.loop) backend_.loop(name, 0);
+    l.sentGain = 0;
+    l.samples = std::move(made);
+    // The budget trusts the samples over what was said of them.
+    l.peak = std::max(l.peak, float(synth::Peak(*l.samples)));
+    if (l.samples->empty()) Log::Warning("sound: the loop '" + name + "' is empty");
+    if (backend_.load) backend_.load(name, *l.samples, synth::kRate);
 }
 
 bool SoundMixer::Has(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
@@ -75,9 +82,15 @@ std::vector<std::string> SoundMixer::Names() const {
     return out;
 }
 
-std::span<const float> SoundMixer::Samples(std::string_view name) const {
+std::span<const float> SoundMixer::Samples(std::string_view name) {
     if (auto it = sounds_.find(name); it != sounds_.end() && it->second.samples) return *it->second.samples;
-    if (auto it = loops_.find(name); it != loops_.end() && it->second.samples) return *it->second.samples;
+    if (auto it = loops_.find(name); it != loops_.end()) {
+        if (!it->second.samples) {
+            MakeLoop(it->first, it->second);
+            UpdateLoops();
+        }
+        return *it->second.samples;
+    }
     return {};
 }
 
@@ -88,8 +101,10 @@ double SoundMixer::Now() const {
 }
 
 void SoundMixer::Prune(double now) {
-    // A clock set back (a new engine) ends every voice: their end times mean nothing any more.
-    std::erase_if(voices_, [now](const VoiceOn& v) { return v.end <= now || v.end - now > 60.0; });
+    // A clock set back (a new engine) ends every voice: their times mean nothing any more.
+    if (now < lastNow_) voices_.clear();
+    lastNow_ = now;
+    std::erase_if(voices_, [now](const VoiceOn& v) { return v.end <= now; });
 }
 
 bool SoundMixer::Play(std::string_view name) {
@@ -195,8 +210,10 @@ void SoundMixer::SetBackend(Backend backend) {
     if (backend_.load) {
         for (const auto& [name, slot] : sounds_)
             if (slot.samples) backend_.load(name, *slot.samples, synth::kRate);
-        for (const auto& [name, l] : loops_)
+        for (auto& [name, l] : loops_) {
             if (l.samples) backend_.load(name, *l.samples, synth::kRate);
+            else MakeLoop(name, l);
+        }
     }
     UpdateLoops();
 }

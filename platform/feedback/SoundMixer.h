@@ -47,14 +47,17 @@ class SoundMixer {
     // Defines (or redefines) an effect, synthesized from its recipe (not again when it is unchanged);
     // the backend, if any, loads it at once.
     void Define(std::string_view name, const SoundTone& tone);
-    // Defines a loop on a bus (the ambience or the music) from its samples.
-    void DefineLoop(std::string_view name, SoundBus bus, float volume,
-                    std::shared_ptr<const std::vector<float>> samples);
+    // Defines a loop on a bus (the ambience or the music). Its samples are made only when a backend
+    // loads them or they are asked for (a loop takes a while to render; headless runs never need
+    // it); until then `peak` (its largest |sample|) stands for them in the peak budget. A maker that
+    // hands back the samples it gave before is not loaded again.
+    using LoopMaker = std::function<std::shared_ptr<const std::vector<float>>()>;
+    void DefineLoop(std::string_view name, SoundBus bus, float volume, float peak, LoopMaker make);
     bool Has(std::string_view name) const;
     bool HasLoop(std::string_view name) const;
     std::vector<std::string> Names() const;
     // The synthesized samples of an effect or loop (empty for an unknown name).
-    std::span<const float> Samples(std::string_view name) const;
+    std::span<const float> Samples(std::string_view name);
 
     // Plays an effect. False when the name is unknown, the effects are switched off, the request
     // falls inside the sound's shortest interval, or no voice or peak budget is left.
@@ -113,7 +116,8 @@ class SoundMixer {
     struct Loop {
         SoundBus bus = SoundBus::Music;
         float volume = 1;
-        std::shared_ptr<const std::vector<float>> samples;
+        LoopMaker make;
+        std::shared_ptr<const std::vector<float>> samples;  // null until made
         float peak = 0;
         bool wanted = false;
         float sentGain = 0;
@@ -133,6 +137,7 @@ class SoundMixer {
     double Now() const;
     void Prune(double now);
     float LoopTarget(const Loop& l) const;
+    void MakeLoop(const std::string& name, Loop& l);
     void UpdateLoops();
 
     std::map<std::string, Slot, std::less<>> sounds_;
@@ -142,6 +147,7 @@ class SoundMixer {
     std::function<double()> now_;
     Bus buses_[kSoundBusCount];
     float master_ = 1.0f;
+    double lastNow_ = -1e300;
 };
 
 }  // namespace eng

@@ -2,7 +2,9 @@
 // budget, the pitch of quick repeats, the loops and the backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,8 +113,12 @@ TEST_F(Mixer, VoiceCapsHoldPerSoundAndOverall) {
     for (int i = 0; i < 20; ++i) drips += mixer.Play("drip");
     EXPECT_EQ(drips, SoundMixer::kMaxVoices - 2);
     EXPECT_EQ(mixer.ActiveVoices(), SoundMixer::kMaxVoices);
-    // Once the sounds have ended their voices are free again.
+    // Once the sounds have ended their voices are free again; a clock set back (a new engine)
+    // frees them too.
     now += 1;
+    EXPECT_EQ(mixer.ActiveVoices(), 0);
+    EXPECT_TRUE(mixer.Play("drop"));
+    now = 0.5;
     EXPECT_EQ(mixer.ActiveVoices(), 0);
     EXPECT_TRUE(mixer.Play("drop"));
 }
@@ -152,8 +158,15 @@ TEST_F(Mixer, QuickRepeatsChangeTheirPitchSlightly) {
 
 TEST_F(Mixer, LoopsFollowTheirBusAndTheMasterVolume) {
     auto samples = std::make_shared<const std::vector<float>>(1000, 0.25f);
-    mixer.DefineLoop("music", SoundBus::Music, 0.5f, samples);
-    EXPECT_FALSE(mixer.LoopPlaying("music"));  // defined, not yet wanted
+    int made = 0;
+    mixer.DefineLoop("music", SoundBus::Music, 0.5f, 0.25f, [&] {
+        ++made;
+        return samples;
+    });
+    EXPECT_EQ(made, 1);  // a backend is there to load it
+    mixer.DefineLoop("music", SoundBus::Music, 0.5f, 0.25f, [&] { return samples; });
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "music"), 1);  // the same samples: not again
+    EXPECT_FALSE(mixer.LoopPlaying("music"));                         // defined, not yet wanted
     mixer.SetLoopWanted("music", true);
     EXPECT_TRUE(mixer.LoopPlaying("music"));
     ASSERT_FALSE(loops.empty());
