@@ -13,6 +13,10 @@ class GameObject;
 class Text;
 }  // namespace eng
 
+namespace orvale {
+class Runner;
+}
+
 namespace orvale::runner_state {
 
 // Board: "cells", "board", "input" (the board's touch loop), "nodes" (the edge registry), "labels".
@@ -31,6 +35,9 @@ void AddRewards(nlohmann::json& st);
 void AddOffers(nlohmann::json& st);
 // Guidance: "tutorial", "levelUp", "quest", and the resource targets in "economy".
 void AddGuidance(nlohmann::json& st);
+
+// The sound command "reset_sounds" (per-sound counts back to zero).
+void AddSoundCommands(Runner& runner);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);

@@ -90,7 +90,7 @@ void AddNote(Target out, size_t start, Voice v, double hz, float decay, float br
                     re[h] = r;
                 }
                 x = a * sum;
-                if (t < 0.003) x += 0.15 * bright * noise.Next() * (1.0 - t / 0.003);
+                if (t < 0.003) x += 0.15 * bright * bright * bright * noise.Next() * (1.0 - t / 0.003);
                 break;
             }
             case Voice::Bell: {
@@ -104,7 +104,7 @@ void AddNote(Target out, size_t start, Voice v, double hz, float decay, float br
                 // A state-variable band-pass swept up an octave; the envelope swells and fades.
                 const double centre = hz * (1.0 + t / len);
                 const double f = 2.0 * std::sin(std::numbers::pi * std::min(centre, nyquist) / rate);
-                const double q = 0.5;
+                const double q = 0.25;  // a narrow band: air, not hiss
                 const double in = noise.Next();
                 low += f * band;
                 const double high = in - low - q * band;
@@ -164,7 +164,7 @@ std::vector<float> RenderSea(int rate) {
     std::vector<float> b(n + overlap, 0.0f);
     Noise noise{12345u};
     double y1 = 0, y2 = 0, foam = 0;
-    const double aFoam = 1.0 - std::exp(-kTwoPi * 2500.0 / rate);
+    const double aFoam = 1.0 - std::exp(-kTwoPi * 1500.0 / rate);
     for (size_t i = 0; i < b.size(); ++i) {
         // The swell repeats with the loop: three long waves and two slower ones under them.
         const double u = double(i) / double(n);
@@ -235,8 +235,8 @@ std::vector<float> RenderMusic(int rate) {
         const double s = b * bar;
         for (int k = 0; k < 3; ++k)
             AddNote(t, at(s), Voice::Pad, Hz(chords[b][k]), float(bar), 0.3f, 0.07f, rate, noise);
-        AddNote(t, at(s), Voice::Pluck, Hz(roots[b]), 0.5f, 0.6f, 0.22f, rate, noise);
-        AddNote(t, at(s + 2 * beat), Voice::Pluck, Hz(fifths[b]), 0.45f, 0.6f, 0.16f, rate, noise);
+        AddNote(t, at(s), Voice::Pluck, Hz(roots[b]), 0.5f, 0.4f, 0.22f, rate, noise);
+        AddNote(t, at(s + 2 * beat), Voice::Pluck, Hz(fifths[b]), 0.45f, 0.4f, 0.16f, rate, noise);
         for (int e = 0; e < 8; ++e) {
             const int idx = arp[e];
             const int note = idx == 3 ? chords[b][0] + 24 : chords[b][idx] + 12;

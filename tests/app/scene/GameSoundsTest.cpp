@@ -118,6 +118,9 @@ TEST_F(GameSounds, TheSettingsSilenceAndBringBackEffectsAndMusicAtOnce) {
         EXPECT_EQ(tapPlays(), before + (step.effects ? 1 : 0)) << step.effects << step.music;
     }
     EXPECT_GT(sounds()["byName"]["tap"]["silenced"].get<int>(), 0);
+    EXPECT_EQ(nlohmann::json::parse(runner.HandleLine(R"({"cmd":"reset_sounds"})"))["ok"], true);
+    EXPECT_EQ(tapPlays(), 0);
+    EXPECT_EQ(sounds()["byName"]["tap"]["silenced"], 0);
 }
 
 TEST(GameSoundsMix, TheWorstBurstKeepsTheCapsAndStaysUnderFullScale) {
