@@ -1,6 +1,8 @@
 // The game's sounds as a player meets them: every effect a player triggers plays a sound that
 // exists, a placement is heard step by step, the settings silence and bring back the effects and
 // the music at once (as the runner reports), and the worst burst stays under the caps and 0 dBFS.
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -183,13 +185,20 @@ TEST(GameSoundsMix, TheLoopsAreCleanAndJoinWithoutAClick) {
         ASSERT_EQ(x.size(), size_t(c.seconds * eng::synth::kRate)) << c.name;
         EXPECT_FALSE(eng::synth::HasBadSample(x)) << c.name;
         EXPECT_LT(eng::synth::Measure(x).peakDb, -6.0) << c.name;
-        // The step from the last sample to the first is one of the loop's ordinary steps.
-        const double seam = std::fabs(double(x.front()) - double(x.back()));
-        double mean = 0;
-        for (size_t i = 1; i < x.size(); ++i) mean += std::fabs(double(x[i]) - double(x[i - 1]));
-        mean /= double(x.size() - 1);
-        EXPECT_LE(seam, 4 * mean) << c.name;
-        EXPECT_LE(seam, eng::synth::LargestStep(x)) << c.name;
+        // A click is a jump or a kink: across the join the step and the curvature (second
+        // difference) are no larger than the loop's own, leaving out its sharpest thousandth.
+        const size_t n = x.size();
+        auto at = [&](size_t i) { return double(x[i % n]); };
+        auto step = [&](size_t i) { return std::fabs(at(i + 1) - at(i)); };
+        auto kink = [&](size_t i) { return std::fabs(at(i + 1) - 2 * at(i) + at(i + n - 1)); };
+        auto usual = [&](auto measure) {
+            std::vector<double> v(n);
+            for (size_t i = 0; i < n; ++i) v[i] = measure(i);
+            std::nth_element(v.begin(), v.begin() + long(n * 999 / 1000), v.end());
+            return v[n * 999 / 1000];
+        };
+        EXPECT_LE(step(n - 1), usual(step)) << c.name;
+        EXPECT_LE(std::max(kink(0), kink(n - 1)), usual(kink)) << c.name;
     }
 }
 
