@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
           "gain and switch under the master volume; per sound a shortest interval, a voice cap and a slight "
           "change of pitch on quick repeats; at most "
        << eng::SoundMixer::kMaxVoices
-       << " effects at once; and a peak budget: the peaks of everything sounding (loops included, after their "
-          "gains) may add up to -1 dBFS at most, a new sound is turned down to fit or, when it would have to "
-          "be turned down below a third, skipped. The sum therefore cannot clip.\n\n"
+       << " effects at once; and a peak budget: for every sound still sounding the largest sample it has "
+          "left (in blocks of 256 samples), times its gain, plus each loop's peak times its gain, may add up "
+          "to -1 dBFS at most; a new sound is turned down to fit or, when it would drop below 30 % of its "
+          "gain, skipped. The sum therefore cannot clip.\n\n"
           "Settings: *Sound effects* off silences the effects bus at once (what still sounds is stopped); "
           "*Music* off stops the music and the sea (the ambience goes with the music: both are background).\n\n"
           "## How it is measured\n\n"
