@@ -43,7 +43,7 @@ std::string Row(const std::string& name, const std::string& what, std::span<cons
     const synth::Levels l = synth::Measure(s);
     const double g = synth::ToDb(gain);
     return "| " + name + " | " + what + " | " + Fmt(l.seconds, 2) + " | " + Fmt(l.peakDb) + " | " + Fmt(l.rmsDb) +
-           " | " + Fmt(l.peakDb + g) + " | " + Fmt(l.rmsDb + g) + " |\n";
+           " | " + Fmt(l.loudestDb) + " | " + Fmt(l.peakDb + g) + " | " + Fmt(l.loudestDb + g) + " |\n";
 }
 
 }  // namespace
@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
           "## How it is measured\n\n"
           "From the synthesized buffers (mono, "
        << synth::kRate
-       << " Hz floats): peak = the largest |sample|, RMS = root mean square over the whole buffer, both in "
-          "dBFS (0 dB = full scale). *As heard* adds the bus gain (effects "
+       << " Hz floats): peak = the largest |sample|, RMS = root mean square over the whole buffer (a long "
+          "tail lowers it), loudest 100 ms = the root mean square of the loudest 100 ms window (how loud a "
+          "sound strikes; the figure to compare between sounds), all in dBFS (0 dB = full scale). *As heard* adds the "
+          "bus gain (effects "
        << Fmt(synth::ToDb(kEffectsGain)) << " dB, ambience " << Fmt(synth::ToDb(kAmbienceGain)) << " dB, music "
        << Fmt(synth::ToDb(kMusicGain))
        << " dB). The burst is summed sample by sample as the device would, from the plays and gains the mixer "
@@ -90,8 +92,9 @@ int main(int argc, char** argv) {
           "Remake this file (and, with `--wav DIR`, a WAV of every sound to listen to):\n\n"
           "    build/release/app/headless/orvale_sound_report docs/sound.md\n\n"
           "## Levels\n\n"
-          "| sound | made of | seconds | peak dBFS | RMS dBFS | peak as heard | RMS as heard |\n"
-          "|---|---|---|---|---|---|---|\n";
+          "| sound | made of | seconds | peak dBFS | RMS dBFS | loudest 100 ms dBFS | peak as heard | loudest 100 ms "
+          "as heard |\n"
+          "|---|---|---|---|---|---|---|---|\n";
     eng::SoundMixer m;
     DefineSoundsInto(m);
     for (const GameSound& s : GameSoundTable()) {
@@ -111,13 +114,14 @@ int main(int argc, char** argv) {
     md << "\n## The worst burst\n\n"
           "30 coin pieces, 10 gems and 10 crowns landing within one second, a coin tap, a group closing and a "
           "level-up in the middle, over the music and the sea:\n\n"
-          "| coins in 1 s | requests | played | most effects at once | peak budget used | peak dBFS | RMS dBFS |\n"
+          "| coins in 1 s | requests | played | most effects at once | peak budget used | peak dBFS | loudest 100 ms "
+          "dBFS |\n"
           "|---|---|---|---|---|---|---|\n";
     for (int coins : {10, 30, 60}) {
         const BurstMix b = MixBurst(coins, 1.0);
         const synth::Levels l = synth::Measure(b.mix);
         md << "| " << coins << " | " << b.requests << " | " << b.plays << " | " << b.mostVoices << " | "
-           << Fmt(synth::ToDb(b.mostPeakInUse)) << " dBFS | " << Fmt(l.peakDb) << " | " << Fmt(l.rmsDb) << " |\n";
+           << Fmt(synth::ToDb(b.mostPeakInUse)) << " dBFS | " << Fmt(l.peakDb) << " | " << Fmt(l.loudestDb) << " |\n";
         if (!wavDir.empty() && coins == 30) synth::WriteWav(wavDir + "/burst_30.wav", b.mix);
     }
     std::ofstream f(out, std::ios::binary);

@@ -22,7 +22,7 @@ constexpr GameSound kSounds[] = {
     {"tap", SoundTone{Recipe{V::Pluck, {79}, 0, 0.06f, 0.5f, -12}, 1, 0.03f, 2}},
     {"button", SoundTone{Recipe{V::Pluck, {76}, 0, 0.07f, 0.45f, -12}, 1, 0.03f, 2}},
     // The tile turns with a short swish of air.
-    {"turn", SoundTone{Recipe{V::Swish, {84}, 0, 0.07f, 0.6f, -15}, 1, 0.05f, 2}},
+    {"turn", SoundTone{Recipe{V::Swish, {84}, 0, 0.07f, 0.6f, -11}, 1, 0.05f, 2}},
     // Accept rises a fifth, cancel falls a third.
     {"accept", SoundTone{Recipe{V::Pluck, {72, 79}, 0.07f, 0.12f, 0.55f, -9}, 1, 0.1f, 1}},
     {"cancel", SoundTone{Recipe{V::Soft, {76, 72}, 0.07f, 0.08f, 0.3f, -12}, 1, 0.1f, 1}},

@@ -281,6 +281,15 @@ Levels Measure(std::span<const float> s, int rate) {
     for (float x : s) sum += double(x) * x;
     l.peakDb = ToDb(Peak(s));
     l.rmsDb = ToDb(std::sqrt(sum / double(s.size())));
+    // A window of 100 ms slid over the buffer (the whole buffer when it is shorter).
+    const size_t w = std::clamp(size_t(rate / 10), size_t(1), s.size());
+    double run = 0, most = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        run += double(s[i]) * s[i];
+        if (i >= w) run -= double(s[i - w]) * s[i - w];
+        if (i + 1 >= w) most = std::max(most, run);
+    }
+    l.loudestDb = ToDb(std::sqrt(std::max(0.0, most) / double(w)));
     l.seconds = double(s.size()) / rate;
     return l;
 }

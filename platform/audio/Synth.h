@@ -53,8 +53,9 @@ void MixInto(std::vector<float>& out, std::span<const float> src, double startSe
 void MixLoop(std::vector<float>& out, std::span<const float> loop, float gain);
 
 struct Levels {
-    double peakDb = -200;  // largest |sample|, in dBFS
-    double rmsDb = -200;   // root mean square over the whole buffer, in dBFS
+    double peakDb = -200;     // largest |sample|, in dBFS
+    double rmsDb = -200;      // root mean square over the whole buffer, in dBFS
+    double loudestDb = -200;  // root mean square of its loudest 100 ms, in dBFS (how loud it strikes)
     double seconds = 0;
 };
 Levels Measure(std::span<const float> samples, int rate = kRate);

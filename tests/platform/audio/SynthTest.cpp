@@ -1,6 +1,7 @@
 // The synthesizer's measures and mixing, on signals whose answer is known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -29,9 +30,17 @@ TEST(Synth, MeasuresKnownSignals) {
         const synth::Levels l = synth::Measure(Sine(441, c.amp, 1.0));
         EXPECT_NEAR(l.peakDb, c.peakDb, 0.02) << c.amp;
         EXPECT_NEAR(l.rmsDb, c.rmsDb, 0.02) << c.amp;
+        EXPECT_NEAR(l.loudestDb, c.rmsDb, 0.05) << c.amp;  // as loud all through
         EXPECT_NEAR(l.seconds, 1.0, 1e-6);
     }
     EXPECT_LE(synth::Measure({}).peakDb, -200);
+    // A short loud part in a long quiet buffer: the whole is quiet, its loudest 100 ms is not.
+    std::vector<float> burst(synth::kRate * 2, 0.0f);
+    const std::vector<float> loud = Sine(441, 1.0, 0.1);
+    std::copy(loud.begin(), loud.end(), burst.begin() + synth::kRate);
+    const synth::Levels b = synth::Measure(burst);
+    EXPECT_NEAR(b.loudestDb, -3.01, 0.1);
+    EXPECT_NEAR(b.rmsDb, -3.01 - 13.01, 0.1);  // a twentieth of the time: 13 dB less
     const std::vector<float> bad[] = {{0.f, NAN}, {0.f, INFINITY}, {1.5f}, {-1.01f}};
     for (const auto& b : bad) EXPECT_TRUE(synth::HasBadSample(b));
     EXPECT_FALSE(synth::HasBadSample(std::vector<float>{1.0f, -1.0f, 0.0f}));
