@@ -84,6 +84,7 @@ json GameRunner::State() {
 }
 
 void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
+    runner_state::AddSoundCommands(runner);
     runner.AddCommand("new_game", [&runner, &app](const json& j) {
         Request r(j);
         bool past = false;

@@ -51,6 +51,9 @@ void AddSettings(nlohmann::json& st);
 // current one, the won panel).
 void AddMap(nlohmann::json& st);
 
+// The sound command "reset_sounds" (per-sound counts back to zero).
+void AddSoundCommands(Runner& runner);
+
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);
 bool ShownText(const eng::Text* t);

@@ -20,6 +20,30 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+namespace {
+// What the mixer plays: per sound, the loops, the buses and the voices in use.
+nlohmann::json SoundsState() {
+    using json = nlohmann::json;
+    eng::SoundMixer& m = eng::SoundMixer::Default();
+    json byName = json::object();
+    for (const std::string& n : m.Names()) {
+        const eng::SoundMixer::Counts c = m.CountsOf(n);
+        byName[n] = {{"plays", c.plays}, {"skipped", c.skipped}, {"capped", c.capped}, {"silenced", c.silenced}};
+    }
+    auto bus = [&](eng::SoundBus b) { return json{{"enabled", m.busEnabled(b)}, {"gain", m.busGain(b)}}; };
+    json effects = bus(eng::SoundBus::Effects);
+    effects["voices"] = m.ActiveVoices();
+    effects["voiceCap"] = eng::SoundMixer::kMaxVoices;
+    json music = bus(eng::SoundBus::Music), ambience = bus(eng::SoundBus::Ambience);
+    music["playing"] = m.LoopPlaying("music");
+    music["loopGain"] = m.LoopGain("music");
+    ambience["playing"] = m.LoopPlaying("sea");
+    ambience["loopGain"] = m.LoopGain("sea");
+    return {{"master", m.masterVolume()},      {"effects", std::move(effects)}, {"music", std::move(music)},
+            {"ambience", std::move(ambience)}, {"peakInUse", m.PeakInUse()},    {"byName", std::move(byName)}};
+}
+}  // namespace
+
 namespace orvale {
 using nlohmann::json;
 using namespace runner_state;
@@ -101,11 +125,7 @@ void AddRewards(json& st) {
         note["moves"] = n->moves();
         st["notification"] = std::move(note);
     }
-    eng::SoundMixer& m = eng::SoundMixer::Default();
-    json sounds = json::object();
-    for (const char* n : {"coin_tap", "coin_tick", "refuse", "bank_built", "reward_claim", "offer_take"})
-        if (m.Has(n)) sounds[n] = {{"plays", m.PlayCount(n)}, {"skipped", m.SkippedCount(n)}};
-    st["sounds"] = std::move(sounds);
+    st["sounds"] = SoundsState();
 }
 
 // The doubled-income bonus, the offers granted and the offer panels' contents.

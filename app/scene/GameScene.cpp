@@ -10,6 +10,7 @@
 #include "app/scene/CameraRig.h"
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/GameSounds.h"
 #include "app/scene/GuidanceScene.h"
 #include "app/scene/HudScene.h"
 #include "app/scene/OfferViews.h"
@@ -731,6 +732,7 @@ void BuildGameScene(eng::Scene& scene) {
     RegisterIslandArt();
     const ContentLoadResult content = LoadContent();
     const Vec3 castle = CastleCentre();
+    DefineGameSounds();
 
     GameObject* camObj = BuildCamera(scene, castle);
     BuildLight(scene);

@@ -221,20 +221,12 @@ void BuildShopPanel(UI_Panel_Shop* p) {
     }
 }
 
-void DefineSounds() {
-    eng::SoundMixer& m = eng::SoundMixer::Default();
-    // A rising two-step chime when a reward is claimed, a short blip when an offer is taken.
-    m.Define("reward_claim", {660, 1320, 0.32f, 0.9f, 0.2f});
-    m.Define("offer_take", {880, 1175, 0.12f, 0.7f, 0.1f});
-}
-
 }  // namespace
 
 void BuildOfferViews(eng::Scene& scene) {
     GameObject* adsObj = scene.Find("Ads_Controller");
     Ads_Controller* ads = adsObj ? adsObj->GetComponent<Ads_Controller>() : nullptr;
     if (!ads) ads = scene.CreateObject("Ads_Controller")->AddComponent<Ads_Controller>();
-    DefineSounds();
 
     // The HUD's indicator counts down with the ladder panel.
     GameObject* canvas = scene.Find("Canvas");

@@ -4,6 +4,7 @@
 
 #include "app/scene/BalanceView.h"
 #include "app/scene/GameSceneViews.h"
+#include "app/scene/GameSounds.h"
 #include "app/scene/LabelsBehindPopups.h"
 #include "app/scene/LabelsWhileLoading.h"
 #include "app/scene/SceneUi.h"
@@ -102,6 +103,7 @@ eng::Template CurrencyPieceTemplate(int sprite, int kind) {
             case 3: piece = root.AddComponent<UI_archPoints_popup>(); break;
             default: piece = root.AddComponent<UI_CoinPopup>(); break;
         }
+        piece->sound_arrive = ArrivalSound(kind);
         piece->phase1_duration = 0.35f;
         piece->phase2_duration_orig = 1.1f;
         piece->scale_speed = 1.0f;
@@ -190,15 +192,6 @@ class RewardSounds : public eng::Component {
     eng::EventToken token_ = 0;
 };
 
-void DefineSounds() {
-    eng::SoundMixer& m = eng::SoundMixer::Default();
-    m.Define("coin_tap", {1250, 1900, 0.09f, 0.8f, 0.0f});
-    // Coins landing: one short tick per piece, at most one every 70 ms.
-    m.Define("coin_tick", {2300, 2700, 0.035f, 0.45f, 0.07f});
-    m.Define("refuse", {330, 190, 0.2f, 0.8f, 0.15f});
-    m.Define("bank_built", {520, 1040, 0.35f, 0.9f, 0.0f});
-}
-
 // ---------------------------------------------------------------- feedback
 
 void RegisterFeedback(eng::Scene& scene, GameObject* box, eng::CanvasGroup* boxGroup) {
@@ -232,7 +225,6 @@ void BuildRewardViews(eng::Scene& scene, GameObject* overlayCanvas, GameObject* 
                       HexNodeGroupsManager* groups, DataContainer* data) {
     scene.CreateObject("Ads_Controller")->AddComponent<Ads_Controller>();
     scene.CreateObject("RewardSounds")->AddComponent<RewardSounds>();
-    DefineSounds();
 
     // Coin popups stand on a world canvas of their own that lies over the board like the labels'
     // canvas but takes taps.

@@ -363,15 +363,6 @@ UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
 
 // ---------------------------------------------------------------- the panels' parts
 
-// The interface's sounds: a soft tick for buttons, a bright rising chime for a purchase, a low
-// falling note for a refusal.
-void DefineInterfaceSounds() {
-    eng::SoundMixer& mixer = eng::SoundMixer::Default();
-    mixer.Define("button", {660, 760, 0.06f, 0.5f, 0.0f});
-    mixer.Define("purchase", {990, 1980, 0.22f, 0.8f, 0.0f});
-    mixer.Define("refused", {330, 220, 0.16f, 0.8f, 0.0f});
-}
-
 struct ShopPanel {
     UI_Panel_AddCards* panel;
     GameObject* sheet;
@@ -456,7 +447,7 @@ void RegisterPackSounds(UI_Panel_AddCards* shop) {
     Sound(fb, shop->feedback_exitButton_upgrades, "button");
     Sound(fb, "shop_button_m_active", "purchase");
     Sound(fb, "shop_button_m_inactive", "refused");
-    Sound(fb, "shop_button_u_active", "purchase");
+    Sound(fb, "shop_button_u_active", "unlock");
     Sound(fb, "shop_button_u_inactive", "refused");
     Sound(fb, "shop_button_active", "purchase");
     Sound(fb, "shop_button_inactive", "refused");
@@ -559,7 +550,6 @@ void PlayInterfaceSound(std::string_view _name) {
 }
 
 void BuildSpendingPanels(eng::Scene& /*scene*/, GameObject* canvas, GameObject* shopButton) {
-    DefineInterfaceSounds();
     // The shop's panels are panels of the manager, built after it so that they draw over its
     // shared background.
     Sound(eng::Feedback::Default(), "windows_button_addTile", "button");

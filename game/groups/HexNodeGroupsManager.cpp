@@ -12,6 +12,7 @@
 #include "game/groups/World_CoinPopup.h"
 #include "game/hex/HexMetrics.h"
 #include "platform/core/GameObject.h"
+#include "platform/feedback/Feedback.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/time/Scheduler.h"
@@ -396,7 +397,7 @@ World_CoinPopup* HexNodeGroupsManager::CreateCoinPopup(int32_t nr, double firstA
 void HexNodeGroupsManager::SpawnWorldCoinPopup(int32_t nr, int32_t amount, int32_t id) {
     // The first payment is the group's node count, doubled while the doubled-income bonus runs.
     const int64_t first = int64_t(amount) * int64_t(DataContainer::RevenueMultiplier());
-    CreateCoinPopup(nr, double(first), true, id);
+    if (CreateCoinPopup(nr, double(first), true, id)) eng::Feedback::Default().Play(feedback_groupClosed);
 }
 
 void HexNodeGroupsManager::SpawnWorldCoinPopup_Load(int32_t nr, int32_t id) {

@@ -3,6 +3,7 @@
 // groups go through it, it judges groups open, closed or wrong, and it gives the edge buildings
 // their hint looks.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/groups/Node.h"
@@ -48,6 +49,7 @@ class HexNodeGroupsManager : public eng::Component {
     DataContainer* dataC = nullptr;
     Ads_Controller* adsC = nullptr;
     eng::Template prefab_coinPopup;
+    std::string feedback_groupClosed = "group_closed";  // a group the player closed
     eng::Canvas* hexGridCanvas = nullptr;
 
     void Awake() override;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/audio/Synth.h"
 #include "platform/feedback/SoundMixer.h"
 #include "platform/services/Log.h"
 
@@ -17,7 +18,7 @@
 namespace eng {
 
 namespace {
-constexpr int kVoices = 8;
+constexpr int kVoices = SoundMixer::kMaxVoices + 2;  // a little more than the mixer ever asks for
 
 struct State {
     ALCdevice* device = nullptr;
@@ -25,7 +26,9 @@ struct State {
     ALuint sources[kVoices] = {};
     int nextVoice = 0;
     std::unordered_map<std::string, ALuint> buffers;
-    std::unordered_map<std::string, bool> known;  // registered names (also when silent)
+    std::unordered_map<std::string, bool> known;    // registered names (also when silent)
+    std::unordered_map<std::string, ALuint> loops;  // a source of its own for each loop
+    std::unordered_map<std::string, float> loopGains;
     bool muted = false;
     bool initialised = false;
     int plays = 0;
@@ -82,6 +85,10 @@ void Audio::Shutdown() {
     if (s.context) {
         alSourceStopv(kVoices, s.sources);
         alDeleteSources(kVoices, s.sources);
+        for (auto& [name, src] : s.loops) {
+            alSourceStop(src);
+            alDeleteSources(1, &src);
+        }
         for (auto& [name, buf] : s.buffers) alDeleteBuffers(1, &buf);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(s.context);
@@ -102,6 +109,11 @@ void Audio::Register(const std::string& name, const std::vector<int16_t>& sample
         // A buffer still queued on a source cannot be refilled: stop the voices first.
         alSourceStopv(kVoices, s.sources);
         for (ALuint src : s.sources) alSourcei(src, AL_BUFFER, 0);
+        if (auto l = s.loops.find(name); l != s.loops.end()) {
+            alSourceStop(l->second);
+            alSourcei(l->second, AL_BUFFER, 0);
+            s.loopGains[name] = 0;
+        }
         buf = it->second;
     } else {
         alGenBuffers(1, &buf);
@@ -113,7 +125,7 @@ void Audio::Register(const std::string& name, const std::vector<int16_t>& sample
 
 bool Audio::Has(std::string_view name) { return S().known.count(std::string(name)) > 0; }
 
-bool Audio::Play(std::string_view name, float volume) {
+bool Audio::Play(std::string_view name, float volume, float pitch) {
     State& s = S();
     if (!Has(name)) {
         Log::Warning("audio: no sound named '" + std::string(name) + "'");
@@ -129,17 +141,68 @@ bool Audio::Play(std::string_view name, float volume) {
     alSourceStop(src);
     alSourcei(src, AL_BUFFER, ALint(it->second));
     alSourcef(src, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    alSourcef(src, AL_PITCH, pitch > 0 ? std::clamp(pitch, 0.5f, 2.0f) : 1.0f);
     alSourcePlay(src);
     return true;
 }
 
+void Audio::SetLoop(std::string_view name, float gain) {
+    State& s = S();
+    const std::string key(name);
+    if (!Has(name)) {
+        Log::Warning("audio: no loop named '" + key + "'");
+        return;
+    }
+    gain = gain == gain ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+    const float was = s.loopGains[key];
+    s.loopGains[key] = gain;
+    if (!s.context) return;
+    auto buf = s.buffers.find(key);
+    if (buf == s.buffers.end()) return;
+    auto it = s.loops.find(key);
+    if (it == s.loops.end()) {
+        if (gain <= 0) return;
+        ALuint src = 0;
+        alGenSources(1, &src);
+        if (alGetError() != AL_NO_ERROR) {
+            Log::Warning("audio: cannot make a voice for the loop '" + key + "'");
+            return;
+        }
+        it = s.loops.emplace(key, src).first;
+    }
+    const ALuint src = it->second;
+    if (gain <= 0) {
+        alSourceStop(src);
+        return;
+    }
+    alSourcef(src, AL_GAIN, gain);
+    ALint state = 0;
+    alGetSourcei(src, AL_SOURCE_STATE, &state);
+    if (was <= 0 || state != AL_PLAYING) {
+        alSourcei(src, AL_BUFFER, ALint(buf->second));
+        alSourcei(src, AL_LOOPING, AL_TRUE);
+        alSourcePlay(src);
+    }
+}
+
+bool Audio::LoopPlaying(std::string_view name) {
+    auto it = S().loopGains.find(std::string(name));
+    return it != S().loopGains.end() && it->second > 0;
+}
+
+void Audio::StopSounds() {
+    State& s = S();
+    if (s.context) alSourceStopv(kVoices, s.sources);
+}
+
 void Audio::AttachMixer(SoundMixer& mixer) {
-    constexpr int kRate = 22050;
     SoundMixer::Backend b;
-    b.load = [](const std::string& name, const SoundTone& t) {
-        Register(name, SynthBlip(kRate, t.startHz, t.endHz, t.seconds), kRate);
+    b.load = [](const std::string& name, const std::vector<float>& samples, int rate) {
+        Register(name, synth::ToPcm16(samples), rate);
     };
-    b.play = [](std::string_view name, float gain) { Play(name, gain); };
+    b.play = [](std::string_view name, float gain, float pitch) { Play(name, gain, pitch); };
+    b.loop = [](std::string_view name, float gain) { SetLoop(name, gain); };
+    b.stopEffects = [] { StopSounds(); };
     mixer.SetBackend(std::move(b));
 }
 

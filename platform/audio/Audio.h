@@ -21,7 +21,13 @@ class Audio {
     // Mono 16-bit samples under a name (replaces a sound of the same name).
     static void Register(const std::string& name, const std::vector<int16_t>& samples, int sampleRate);
     // Starts a sound; false when the name is unknown. Silent (but true) without a device.
-    static bool Play(std::string_view name, float volume = 1.0f);
+    static bool Play(std::string_view name, float volume = 1.0f, float pitch = 1.0f);
+    // A registered sound played round and round on a voice of its own at `gain`; zero stops it.
+    // In the browser it is heard once the first touch has resumed the page's audio.
+    static void SetLoop(std::string_view name, float gain);
+    static bool LoopPlaying(std::string_view name);
+    // Stops every short sound (not the loops).
+    static void StopSounds();
     static bool Has(std::string_view name);
 
     static void SetMuted(bool muted);

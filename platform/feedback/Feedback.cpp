@@ -26,6 +26,7 @@ bool Feedback::Play(std::string_view name) { return Trigger(name, true); }
 bool Feedback::Stop(std::string_view name) { return Trigger(name, false); }
 
 bool Feedback::Trigger(std::string_view name, bool play) {
+    if (play && listener_) listener_(name);
     const auto it = effects_.find(name);
     if (it == effects_.end()) {
         if (reportedUnknown_.insert(std::string(name)).second)

@@ -45,6 +45,10 @@ class Feedback {
     bool Stop(std::string_view name);
     void StopAll();
 
+    // Told the name of every effect played (known or not) before it plays: the sounds follow the
+    // effects this way. Kept by Clear.
+    void SetPlayListener(std::function<void(std::string_view)> listener) { listener_ = std::move(listener); }
+
     // Seconds stamped on the records; the scene hands in its clock. Zero until set.
     void SetTimeSource(std::function<double()> now) { now_ = std::move(now); }
 
@@ -71,6 +75,7 @@ class Feedback {
     std::set<std::string, std::less<>> reportedUnknown_;
     std::vector<Entry> history_;
     std::function<double()> now_;
+    std::function<void(std::string_view)> listener_;
 };
 
 }  // namespace eng

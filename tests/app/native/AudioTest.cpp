@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/Synth.h"
+#include "platform/feedback/SoundMixer.h"
 #include "platform/services/Log.h"
 
 TEST(Audio, PlaysByNameAndNeverFailsWithoutADevice) {
@@ -37,4 +41,38 @@ TEST(Audio, BlipIsShortLoudEnoughAndFadesOut) {
     EXPECT_GT(peak(0, s.size() / 4), 10000);
     EXPECT_LT(std::abs(int(s.front())), 200);       // soft attack: no click
     EXPECT_LT(peak(s.size() - 50, s.size()), 500);  // faded out
+}
+
+// The mixer through the device: its sounds and loops are loaded, a loop runs while the mixer
+// wants it, and switching the effects off stops what still sounds.
+TEST(Audio, TheMixerPlaysItsSoundsAndLoopsThroughTheDevice) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    eng::Audio::Init();
+    eng::SoundMixer mixer;
+    double now = 1;
+    mixer.SetTimeSource([&now] { return now; });
+    mixer.Define("ping", {eng::synth::Recipe{eng::synth::Voice::Pluck, {84}, 0, 0.05f, 0.4f, -12}});
+    auto loop = std::make_shared<const std::vector<float>>(eng::synth::RenderSea());
+    mixer.DefineLoop("sea", eng::SoundBus::Ambience, 0.5f, 0.25f, [loop] { return loop; });
+    eng::Audio::AttachMixer(mixer);
+    EXPECT_TRUE(eng::Audio::Has("ping"));
+    EXPECT_TRUE(eng::Audio::Has("sea"));
+    const int before = eng::Audio::playCount();
+    EXPECT_TRUE(mixer.Play("ping"));
+    EXPECT_EQ(eng::Audio::playCount(), before + 1);
+    mixer.SetLoopWanted("sea", true);
+    EXPECT_TRUE(eng::Audio::LoopPlaying("sea"));
+    mixer.SetBusEnabled(eng::SoundBus::Ambience, false);
+    EXPECT_FALSE(eng::Audio::LoopPlaying("sea"));
+    mixer.SetBusEnabled(eng::SoundBus::Ambience, true);
+    EXPECT_TRUE(eng::Audio::LoopPlaying("sea"));
+    mixer.SetBusEnabled(eng::SoundBus::Effects, false);  // stops the voices; must not crash
+    {
+        eng::Log::Capture log;
+        eng::Audio::SetLoop("no such loop", 1);
+        EXPECT_TRUE(log.Contains("no loop named"));
+    }
+    eng::Audio::DetachMixer(mixer);
+    eng::Audio::Shutdown();
+    EXPECT_FALSE(eng::Audio::LoopPlaying("sea"));
 }

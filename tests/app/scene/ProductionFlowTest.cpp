@@ -260,7 +260,7 @@ TEST_F(Production, TheRunnerTapsPopupsAndReportsThemWithThePiecesAndTheMessage) 
     EXPECT_EQ(st["coinPopups"][0]["state"], "waiting_for_cap");
     EXPECT_EQ(st["notification"]["showing"], true);
     EXPECT_EQ(st["notification"]["text"], World_CoinPopup::kCapReachedText);
-    EXPECT_EQ(st["sounds"]["refuse"]["plays"].get<int>() >= 1, true);
+    EXPECT_EQ(st["sounds"]["byName"]["refuse"]["plays"].get<int>() >= 1, true);
 }
 
 }  // namespace
