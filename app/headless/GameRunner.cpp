@@ -71,6 +71,7 @@ json GameRunner::State() {
     AddGuidance(st);
     AddOffers(st);
     AddShop(st);
+    AddLanguage(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;

@@ -31,6 +31,8 @@ void AddRewards(nlohmann::json& st);
 void AddOffers(nlohmann::json& st);
 // Guidance: "tutorial", "levelUp", "quest", and the resource targets in "economy".
 void AddGuidance(nlohmann::json& st);
+// Texts: "language" ("en" or "zh").
+void AddLanguage(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);

@@ -1,5 +1,6 @@
 #include "app/scene/FirstTimeExplanations.h"
 
+#include "game/lang/Texts.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/guidance/UI_Tutorial.h"
@@ -99,7 +100,7 @@ void FirstTimeExplanations::OnDestroy() {
 
 bool FirstTimeExplanations::Explain(std::string_view _text, bool& _flag) {
     UI_Panel_Notifications* n = UI_Panel_Notifications::Instance();
-    if (_flag || !n || !n->ShowNotificationSmall(_text)) return false;
+    if (_flag || !n || !n->ShowNotificationSmall(lang::T(_text))) return false;
     _flag = true;  // stored with the next save; a store that takes nothing still knows it for this run
     return true;
 }

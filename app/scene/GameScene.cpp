@@ -17,6 +17,7 @@
 #include "app/scene/SpendingPanels.h"
 #include "app/scene/StartSceneLoader.h"
 #include "content/meshes/IslandArt.h"
+#include "game/lang/TextKey.h"
 #include "game/board/DragDetector.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
@@ -539,7 +540,7 @@ GameObject* BuildShopButton(GameObject* content) {
     GameObject* plus = Deco(addObj, "Plus", L.plusPos, L.plusSize, {1, 1, 1, 1}, 1)->gameObject();
     Deco(plus, "Dot", {0, 0}, L.plusDotSize, eng::Color::FromHex(L.plusDotColour), 1);
     UiLabel(plus, "Label", "+", L.plusFont, {1, 1, 1, 1})->rectTransform()->anchoredPosition = L.plusTextPos;
-    eng::Text* caption = UiLabel(addObj, "Label", "Tiles", L.captionFont, {1, 1, 1, 1});
+    eng::Text* caption = lang::Bind(UiLabel(addObj, "Label", "", L.captionFont, {1, 1, 1, 1}), "hud.dock.tiles");
     UiRect(caption->gameObject(), L.caption);
     return addObj;
 }

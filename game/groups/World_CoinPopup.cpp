@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/lang/Texts.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/EconomyContent.h"
 #include "game/groups/HexNodeGroupsManager.h"
@@ -182,7 +183,7 @@ void World_CoinPopup::Collect() {
             eng::Feedback::Default().Play(feedback_cantCollect);
             eng::SoundMixer::Default().Play(sound_refuse);
         }
-        if (panel_notifications) panel_notifications->ShowNotificationSmall(kCapReachedText);
+        if (panel_notifications) panel_notifications->ShowNotificationSmall(lang::T(kCapReachedText));
         OfferBankGuidance();
         waitForCollect = true;
     }

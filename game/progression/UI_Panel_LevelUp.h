@@ -68,8 +68,9 @@ class UI_Panel_LevelUp : public UI_PanelShell {
     void FeedbackCloseWindow();
 
   private:
-    eng::Subscription labelSub_;
+    eng::Subscription labelSub_, languageSub_;
     void Bind();
+    void SetTexts();
     void BlockButtons();
     void RaiseLevel();
 };
