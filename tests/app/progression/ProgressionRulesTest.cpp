@@ -131,7 +131,7 @@ TEST_F(ProgressionRules, ANewGameDrawsOnlyTypesTheHudShows) {
         EXPECT_EQ(q["type"], 0) << q["description"];
         if (q["kind"] == 1) {
             ++levelQuests;
-            EXPECT_EQ(q["description"], "达到 Lv  1 of Houses");
+            EXPECT_EQ(q["description"], "Reach level 1 of Houses");
         }
     }
     EXPECT_GE(levelQuests, 3) << "too few level quests drawn to tell";

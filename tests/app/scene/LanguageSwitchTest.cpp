@@ -38,17 +38,22 @@ std::set<std::string> LatinWordsOfChineseTables() {
 
 void Walk(const eng::GameObject* o, const std::function<void(const eng::Text&, const std::string&)>& fn) {
     if (!o->activeInHierarchy()) return;
-    if (o->name() == "DeveloperMenu") return;  // the developer's own tools, never a player's
+    if (o->name == "DeveloperMenu") return;  // the developer's own tools, never a player's
     if (const auto* t = o->GetComponent<eng::Text>()) fn(*t, o->Path());
     for (const auto& c : o->children()) Walk(c.get(), fn);
 }
 
 class LanguageSwitchTest : public GameSceneTest {
   protected:
+    void SetUp() override {
+        was = lang::Texts::Get().Current();
+        GameSceneTest::SetUp();
+    }
     void TearDown() override {
-        lang::Texts::Get().SetLanguage(Language::English);
+        lang::Texts::Get().SetLanguage(was);
         GameSceneTest::TearDown();
     }
+    Language was = Language::English;
     // Checks every shown label; answers how many labels with text were looked at.
     int CheckScreen(Language l, const std::string& where) {
         static const std::set<std::string> allowed = LatinWordsOfChineseTables();
@@ -66,11 +71,11 @@ class LanguageSwitchTest : public GameSceneTest {
                             return;
                         }
                 } else {
-                    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), word);
-                         it != std::sregex_iterator(); ++it)
+                    for (auto it = std::sregex_iterator(shown.begin(), shown.end(), word); it != std::sregex_iterator();
+                         ++it)
                         if (!allowed.count(it->str())) {
-                            ADD_FAILURE() << where << ": " << path << " shows \"" << it->str()
-                                          << "\" in Chinese: " << shown;
+                            ADD_FAILURE()
+                                << where << ": " << path << " shows \"" << it->str() << "\" in Chinese: " << shown;
                             return;
                         }
                 }

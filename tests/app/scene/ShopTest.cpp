@@ -8,6 +8,7 @@
 #include "app/scene/SpendingPanels.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/Texts.h"
 #include "game/progression/SystemAchievements.h"
 #include "game/shop/UI_Button_AddCards.h"
 #include "game/shop/UI_Card_Upgrade.h"
@@ -464,7 +465,7 @@ TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
     app.Advance(0.6);
     // The card says it is at its highest level, and so does a tap: no word of missing coins.
     const std::string maxLvl = "Lvl " + std::to_string(data().buildCost_maxLvl) + " (max)";
-    EXPECT_EQ(Card(1).text_price->text, UI_Card_Upgrade::kMaxLevelPrice);
+    EXPECT_EQ(Card(1).text_price->text, lang::T(UI_Card_Upgrade::kMaxLevelPrice));
     EXPECT_EQ(Card(1).text_lvl->text, maxLvl);
     EXPECT_EQ(Card(1).text_value_change->text, "");
     EXPECT_FALSE(drv.State(kSheet + "/Upgrades/Cards/Card1/Buy/Text").active);  // no "Upgrade" caption
@@ -476,7 +477,7 @@ TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
     EXPECT_EQ(data().buildingsList[0].buildCostLvl, data().buildCost_maxLvl);
     EXPECT_GT(data().buildingsList[0].actualPrice, 0);
     EXPECT_EQ(Plays("upgrade_tap_inactive"), refusals + 1);
-    EXPECT_EQ(notes().text(), UI_Card_Upgrade::kMaxLevelNotice);  // showing now
+    EXPECT_EQ(notes().text(), lang::T(UI_Card_Upgrade::kMaxLevelNotice));  // showing now
     EXPECT_EQ(Card(1).text_lvl->text, maxLvl);
 }
 
@@ -727,7 +728,7 @@ TEST_F(StuckTest, NoTileNoPackAndNoPayingGroupBringFreeTilesOnce) {
     Leave(9, 0, 1);
     EXPECT_EQ(shop().rescues, 1);
     EXPECT_EQ(stack().TotalTiles(), UI_Panel_AddCards::kRescueTiles);
-    EXPECT_EQ(notes().text(), UI_Panel_AddCards::kRescueNotice);
+    EXPECT_EQ(notes().text(), lang::T(UI_Panel_AddCards::kRescueNotice));
     // With tiles to place it is no dead end: nothing more, however long.
     data().AddCoins(0.0);
     app.Advance(5);
