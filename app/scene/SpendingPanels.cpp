@@ -5,10 +5,10 @@
 #include <string>
 #include "app/scene/BalanceView.h"
 #include "app/scene/SceneUi.h"
-#include "game/lang/TextKey.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/TextKey.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/shop/UI_Button_AddCards.h"
@@ -297,8 +297,9 @@ eng::Template SpecialButtonTemplate() {
         // What the architect's tower pays.
         b->text_profit = UiLabelAt(main, "Profit", "+25 <sprite=15>", 40, Hex(kPurple), {300, 98}, {200, 60},
                                    eng::TextAlignment::Right);
-        b->text_profit_desc = lang::Bind(UiLabelAt(main, "ProfitDesc", "", 26, Hex(kInkSoft), {300, 50},
-                                        {200, 40}, eng::TextAlignment::Right), "shop.archPoints");
+        b->text_profit_desc = lang::Bind(
+            UiLabelAt(main, "ProfitDesc", "", 26, Hex(kInkSoft), {300, 50}, {200, 40}, eng::TextAlignment::Right),
+            "shop.archPoints");
         // The lock control of a locked entry.
         GameObject* lock = UiAt(&root, "Lock", {300, 60}, {220, 110});
         UiSliced(lock, Hex(kGreen), 0, true);
@@ -354,7 +355,8 @@ UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
     look->card = c;
     look->background = UiSliced(buy, Hex(kGreen), 0, true);
     auto* button = buy->AddComponent<eng::Button>();
-    look->caption = UiLabelAt(buy, "Text", "Upgrade", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56})->gameObject();
+    look->caption =
+        lang::Bind(UiLabelAt(buy, "Text", "", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56}), "shop.upgrade")->gameObject();
     c->text_price = UiLabelAt(buy, "Price", "", 40, Color{1, 1, 1, 1}, {0, -36}, {230, 70});
     look->price = c->text_price->rectTransform();
     look->priceY = -36;
@@ -489,7 +491,7 @@ void BuildUpgradeView(const ShopPanel& shop) {
     shop.panel->ui_panel_Upgrades = view;
     eng::Button* backButton = UiPillButton(upgrades, "Back", {0, 0}, L.backSize, Hex(kBlue), 0);
     UiRect(backButton->gameObject(), L.back);
-    UiLabel(backButton->gameObject(), "Text", "< Back", L.backFont, Color{1, 1, 1, 1});
+    lang::Bind(UiLabel(backButton->gameObject(), "Text", "", L.backFont, Color{1, 1, 1, 1}), "shop.back");
     backButton->onClick.Subscribe([] {
         if (auto* w = UI_Windows::Instance()) w->UpgradeTiles_Panel_Hide();
     });
@@ -530,10 +532,11 @@ void BuildReplacePanel(GameObject* canvas) {
     SheetMotion(fb, replace->feedback_openWindow, replace->feedback_closeWindow, sheet->GetComponent<RectTransform>(),
                 L.sheet.pos, L.hidden, "button", "button");
     fb.Register(replace->feedback_exitButton);
-    lang::Bind(UiLabelAt(sheet, "Title", "", L.titleFont, Hex(kInk), L.titlePos, L.titleBox,
-              eng::TextAlignment::Left), "shop.replace.title");
-    eng::Text* info = lang::Bind(UiLabelAt(sheet, "Info", "", L.infoFont,
-                                Hex(kInkSoft), L.infoPos, L.infoBox, eng::TextAlignment::Left), "shop.replace.info");
+    lang::Bind(UiLabelAt(sheet, "Title", "", L.titleFont, Hex(kInk), L.titlePos, L.titleBox, eng::TextAlignment::Left),
+               "shop.replace.title");
+    eng::Text* info = lang::Bind(
+        UiLabelAt(sheet, "Info", "", L.infoFont, Hex(kInkSoft), L.infoPos, L.infoBox, eng::TextAlignment::Left),
+        "shop.replace.info");
     info->wordWrap = true;
     info->alignment = eng::TextAlignment::TopLeft;
     GameObject* confirm = UiAt(sheet, "Confirm", L.confirmPos, L.confirmSize);
@@ -542,7 +545,8 @@ void BuildReplacePanel(GameObject* canvas) {
     replace->color_button_inactive = Hex(kGrey);
     auto* confirmButton = confirm->AddComponent<eng::Button>();
     replace->text_reset =
-        lang::Bind(UiLabelAt(confirm, "Text", "", L.confirmFont, Color{1, 1, 1, 1}, L.confirmTextPos, L.confirmTextBox), "shop.replace.confirm");
+        lang::Bind(UiLabelAt(confirm, "Text", "", L.confirmFont, Color{1, 1, 1, 1}, L.confirmTextPos, L.confirmTextBox),
+                   "shop.replace.confirm");
     replace->text_price = UiLabelAt(confirm, "Price", "", L.confirmFont, Color{1, 1, 1, 1}, L.pricePos, L.priceBox);
     confirmButton->onClick.Subscribe([replace] { replace->Button_ResetTile(); });
     CloseButton(sheet, L.closePos)->onClick.Subscribe([replace] { replace->Button_Close(); });
