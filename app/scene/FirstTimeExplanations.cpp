@@ -1,9 +1,9 @@
 #include "app/scene/FirstTimeExplanations.h"
 
-#include "game/lang/Texts.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/Texts.h"
 #include "game/persistence/SaveEvents.h"
 #include "game/persistence/SavingScript.h"
 #include "game/placement/HexTilesBuilder.h"

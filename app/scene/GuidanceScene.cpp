@@ -9,7 +9,6 @@
 #include "app/scene/SceneUi.h"
 #include "app/scene/TutorialTextPlacement.h"
 
-#include "game/lang/TextKey.h"
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/economy/DataContainer.h"
@@ -18,6 +17,7 @@
 #include "game/hex/HexMetrics.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/TextKey.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/progression/QuestsSystem.h"
@@ -416,7 +416,8 @@ void BuildLevelUp(eng::Scene& scene) {
     GameObject* watch = UiChild(offer, "Watch", {0, 0.5f}, {0, 0.5f}, {70, 0}, {80, 80});
     UiImage(watch, {1, 1, 1, 1}, kVideo, false);
     panel->icon_watch = watch;
-    panel->text_free = lang::Bind(UiLabelAt(offer, "Free", "", 30, {1, 1, 1, 1}, {0, -44}, {300, 40}), "levelup.free")->gameObject();
+    panel->text_free =
+        lang::Bind(UiLabelAt(offer, "Free", "", 30, {1, 1, 1, 1}, {0, -44}, {300, 40}), "levelup.free")->gameObject();
     panel->text_free->SetActive(false);
     GameObject* dots = UiChild(offer, "Dots", {0, 0.5f}, {0, 0.5f}, {70, -50}, {90, 50}, {0.5f, 0});
     auto* anim = dots->AddComponent<UI_LoadingAnimDots>();
@@ -463,7 +464,8 @@ void BuildQuests(eng::Scene& scene) {
     panel->text_slider_value = UiLabel(bar, "Value", "", 44, {1, 1, 1, 1});
     panel->text_slider_value->color = Color::FromHex(kInk);
     // What it pays.
-    lang::Bind(UiLabelAt(card, "RewardCaption", "", 40, Color::FromHex(0x6B7785), {-120, -120}, {200, 70}), "quest.reward");
+    lang::Bind(UiLabelAt(card, "RewardCaption", "", 40, Color::FromHex(0x6B7785), {-120, -120}, {200, 70}),
+               "quest.reward");
     panel->text_reward = UiLabelAt(card, "Reward", "", 70, Color::FromHex(0x7B57D6), {60, -120}, {300, 100});
     eng::Text* collectText = nullptr;
     eng::Image* collectFace = nullptr;

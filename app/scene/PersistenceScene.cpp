@@ -50,8 +50,8 @@ void BuildWelcomePanel(GameObject* canvas) {
     UiSliced(card, eng::Color::FromHex(kCream));
     lang::Bind(UiLabelAt(card, "Title", "", 72, eng::Color::FromHex(kInk), {0, 420}, {820, 110}), "welcome.title");
     // Only the groups the tax collectors collect earn by themselves, away or not.
-    lang::Bind(UiLabelAt(card, "Subtitle", "", 38, eng::Color::FromHex(kInkSoft),
-              {0, 300}, {820, 60}), "welcome.subtitle");
+    lang::Bind(UiLabelAt(card, "Subtitle", "", 38, eng::Color::FromHex(kInkSoft), {0, 300}, {820, 60}),
+               "welcome.subtitle");
     GameObject* amount = UiAt(card, "Amount", {0, 170}, {760, 150});
     UiSliced(amount, eng::Color::FromHex(0xFFFFFF), -1, false);
     panel->text_reward_all = UiLabelAt(amount, "Text", "", 80, eng::Color::FromHex(kInk), {0, 0}, {740, 130});
@@ -80,7 +80,8 @@ void BuildWelcomePanel(GameObject* canvas) {
     GameObject* collect = UiAt(card, "Collect", {0, -360}, {760, 150});
     UiSliced(collect, eng::Color::FromHex(kGreen));
     collect->AddComponent<eng::Button>()->onClick.Subscribe([panel] { panel->ButtonCollect(); });
-    panel->text_collect_only = UiLabelAt(collect, "Text", lang::T("welcome.collect"), 46, {1, 1, 1, 1}, {0, 0}, {720, 110});
+    panel->text_collect_only =
+        UiLabelAt(collect, "Text", lang::T("welcome.collect"), 46, {1, 1, 1, 1}, {0, 0}, {720, 110});
 
     eng::Feedback& fb = eng::Feedback::Default();
     for (const std::string* n : {&panel->feedback_openWindow, &panel->feedback_closeWindow,

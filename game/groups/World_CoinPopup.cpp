@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/lang/Texts.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/EconomyContent.h"
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,8 +1,8 @@
 #include "game/guidance/UI_Tutorial.h"
 
-#include "game/lang/TextKey.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/TextKey.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/lang/TextKey.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/TextKey.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
 #include "game/ui/UI_ParticleBurst.h"

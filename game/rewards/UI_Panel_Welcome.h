@@ -71,7 +71,6 @@ class UI_Panel_Welcome : public UI_PanelShell {
     bool relabelOnly_ = false;  // SetWindow for a new language: texts only
 
   public:
-
     void PanelShown() override { OpenPanel(); }
     void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/lang/Texts.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/Texts.h"
 #include "game/progression/SystemAchievements.h"
 #include "game/progression/UI_Panel_Quest.h"
 #include "game/shop/UI_Panel_AddCards.h"

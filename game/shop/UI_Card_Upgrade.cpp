@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/lang/Texts.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
+#include "game/lang/Texts.h"
 #include "game/shop/UI_Panel_AddCards.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/feedback/Feedback.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/lang/Texts.h"
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/Texts.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/shop/UI_Button_AddCards.h"
 #include "game/shop/UI_Panel_UpgradeTiles.h"
@@ -110,7 +110,8 @@ void UI_Panel_AddCards::HelpIfStuck() {
     eng::Log::Info("the player had no tile, no pack to afford and no group that pays: " + std::to_string(kRescueTiles) +
                    " free tiles");
     AddFreeTiles();
-    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(lang::T(kRescueNotice));
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
+        n->ShowNotificationSmall(lang::T(kRescueNotice));
 }
 
 void UI_Panel_AddCards::LookUpReferences() {
