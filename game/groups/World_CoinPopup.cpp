@@ -183,7 +183,7 @@ void World_CoinPopup::Collect() {
             eng::Feedback::Default().Play(feedback_cantCollect);
             eng::SoundMixer::Default().Play(sound_refuse);
         }
-        if (panel_notifications) panel_notifications->ShowNotificationSmall(lang::T(kCapReachedText));
+        if (panel_notifications) panel_notifications->ShowNotificationKey(kCapReachedText);
         OfferBankGuidance();
         waitForCollect = true;
     }

@@ -54,8 +54,7 @@ void UI_Panel_Shop::BuyCoinsPack(int32_t _packNr) {
     const size_t s = size_t(_packNr);
     const double price = coinsPack_prices[s];
     if (dataC->gems < price) {
-        if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
-            n->ShowNotificationSmall(lang::T(kNotEnoughGems));
+        if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationKey(kNotEnoughGems);
         return;
     }
     panel_reward->reward_type = "coins_pack_" + std::to_string(_packNr);

@@ -62,8 +62,8 @@ bool UI_Button_AddCards_Base::CanUnlock() {
 
 void UI_Button_AddCards_Base::ShowMissing(int32_t _currency) {
     if (panel_notifications)
-        panel_notifications->ShowNotificationSmall(lang::T(
-            "notice.notEnough." + std::string(Data_Building::CurrencyName(Data_Building::Currency(_currency)))));
+        panel_notifications->ShowNotificationKey(
+            "notice.notEnough." + std::string(Data_Building::CurrencyName(Data_Building::Currency(_currency))));
 }
 
 void UI_Button_AddCards_Base::RefuseUnlock() {

@@ -109,7 +109,7 @@ void UI_Card_Upgrade::ButtonUpgrade() {
     if (AtHighestLevel()) {
         // Coins would not help: say so, not that they are short.
         eng::Feedback::Default().Play(feedback_tap_inactive);
-        if (panel_notifications) panel_notifications->ShowNotificationSmall(lang::T(kMaxLevelNotice));
+        if (panel_notifications) panel_notifications->ShowNotificationKey(kMaxLevelNotice);
         return;
     }
     if (IntegerSystem::CanPay(dataC->coins, actualPrice)) {
@@ -127,5 +127,5 @@ void UI_Card_Upgrade::ButtonUpgrade() {
         return;
     }
     eng::Feedback::Default().Play(feedback_tap_inactive);
-    if (panel_notifications) panel_notifications->ShowNotificationSmall(lang::T("notice.notEnoughCoins"));
+    if (panel_notifications) panel_notifications->ShowNotificationKey("notice.notEnoughCoins");
 }

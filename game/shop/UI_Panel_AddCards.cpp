@@ -110,8 +110,7 @@ void UI_Panel_AddCards::HelpIfStuck() {
     eng::Log::Info("the player had no tile, no pack to afford and no group that pays: " + std::to_string(kRescueTiles) +
                    " free tiles");
     AddFreeTiles();
-    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance())
-        n->ShowNotificationSmall(lang::T(kRescueNotice));
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationKey(kRescueNotice);
 }
 
 void UI_Panel_AddCards::LookUpReferences() {

@@ -6,7 +6,9 @@
 
 #include "GameSceneFixture.h"
 #include "game/lang/Texts.h"
+#include "game/progression/UI_Panel_LevelUp.h"
 #include "game/progression/UI_Panel_Quest.h"
+#include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
@@ -135,6 +137,39 @@ TEST_F(LanguageSwitchTest, QuestTextsFollowTheSwitch) {
         lang::Texts::Get().SetLanguage(Language::English);
         EXPECT_EQ(q.text_description->text, c.en);
     }
+}
+
+// What is on screen but on its way out, or showing for a while, follows the switch too: the
+// level-up panel as it closes, a notice while it shows. A notice given as it is stays as it is.
+TEST_F(LanguageSwitchTest, ClosingPanelsAndShowingNoticesFollowTheSwitch) {
+    UI_Windows& w = *UI_Windows::Instance();
+    lang::Texts::Get().SetLanguage(Language::Chinese);
+    w.LevelUp_Panel_Show();
+    app.Advance(1.5);
+    w.LevelUp_Panel_Hide();
+    app.Step(1);
+    lang::Texts::Get().SetLanguage(Language::English);
+    app.Step(1);
+    const eng::Text& bonus = *UI_Panel_LevelUp::Instance()->text_bonus;
+    ASSERT_TRUE(bonus.gameObject()->activeInHierarchy());  // still fading out
+    const std::string& pattern = lang::T("levelup.bonus");
+    EXPECT_EQ(bonus.text.substr(0, pattern.find("{0}")), pattern.substr(0, pattern.find("{0}")));
+    EXPECT_GT(CheckScreen(Language::English, "level-up closing"), 5);
+    app.Advance(3);
+
+    UI_Panel_Notifications& notes = *UI_Panel_Notifications::Instance();
+    app.Advance(12);  // no notice showing
+    ASSERT_TRUE(notes.ShowNotificationKey("notice.stackFull"));
+    app.Step(1);
+    lang::Texts::Get().SetLanguage(Language::Chinese);
+    app.Step(1);
+    EXPECT_EQ(notes.text(), lang::T("notice.stackFull"));
+    EXPECT_EQ(notes.text_notification_small->text, lang::T("notice.stackFull"));
+    EXPECT_GT(CheckScreen(Language::Chinese, "notice"), 1);
+    app.Advance(12);
+    ASSERT_TRUE(notes.ShowNotificationSmall("Orvale"));
+    lang::Texts::Get().SetLanguage(Language::English);
+    EXPECT_EQ(notes.text(), "Orvale");
 }
 
 class LanguageTutorialTest : public LanguageSwitchTest {
