@@ -66,7 +66,7 @@ class SpendingProperty : public GameSceneTest {
     }
 
     void CheckPrice(const std::string& text, double price, const std::string& what) {
-        if (text == "TOO MUCH") return;
+        if (text == lang::T("number.tooMuch")) return;
         EXPECT_TRUE(std::isfinite(price) && price > 0) << what << " costs " << price << " shown as " << text;
     }
 
