@@ -50,8 +50,10 @@ void BuildWelcomePanel(GameObject* canvas) {
     UiSliced(card, eng::Color::FromHex(kCream));
     lang::Bind(UiLabelAt(card, "Title", "", 72, eng::Color::FromHex(kInk), {0, 420}, {820, 110}), "welcome.title");
     // Only the groups the tax collectors collect earn by themselves, away or not.
+    // The English line is the longer one: it shrinks a little rather than run off the card.
     lang::Bind(UiLabelAt(card, "Subtitle", "", 38, eng::Color::FromHex(kInkSoft), {0, 300}, {820, 60}),
-               "welcome.subtitle");
+               "welcome.subtitle")
+        ->minFontSize = 30;
     GameObject* amount = UiAt(card, "Amount", {0, 170}, {760, 150});
     UiSliced(amount, eng::Color::FromHex(0xFFFFFF), -1, false);
     panel->text_reward_all = UiLabelAt(amount, "Text", "", 80, eng::Color::FromHex(kInk), {0, 0}, {740, 130});

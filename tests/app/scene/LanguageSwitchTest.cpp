@@ -1,5 +1,6 @@
 // Switching the language while the game runs: every label of the game scene, with each panel open
 // and at a few tutorial steps, shows the current language only.
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <set>
@@ -11,6 +12,8 @@
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
 
@@ -36,6 +39,28 @@ std::set<std::string> LatinWordsOfChineseTables() {
     }
     t.SetLanguage(was);
     return words;
+}
+
+// Whether the label's laid-out glyphs stay inside its rectangle (blanks aside; a little slack for
+// the estimated widths of a test without the real font). Says by how much when they do not.
+std::string Overflow(const eng::Text& t) {
+    const eng::RectTransform* rt = t.rectTransform();
+    if (!rt) return "";
+    const eng::UIRect r = rt->rect();
+    const eng::FontMetrics& fm = eng::FontMetrics::Current();
+    const float slack = 0.04f * std::max(r.width, r.height) + 2;
+    float left = r.xMin(), right = r.xMax(), bottom = r.yMin(), top = r.yMax();
+    for (const eng::TextGlyph& g : t.glyphs()) {
+        if (g.sprite < 0 && (g.codepoint == U' ' || g.codepoint == 0x3000)) continue;
+        left = std::min(left, g.x);
+        right = std::max(right, g.x + g.advance);
+        bottom = std::min(bottom, g.baseline - fm.Descent(g.size));
+        top = std::max(top, g.baseline + fm.Ascent(g.size));
+    }
+    const float over = std::max({r.xMin() - left, right - r.xMax(), r.yMin() - bottom, top - r.yMax()});
+    if (over <= slack) return "";
+    return "overflows its " + std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + " box by " +
+           std::to_string(int(over));
 }
 
 void Walk(const eng::GameObject* o, const std::function<void(const eng::Text&, const std::string&)>& fn) {
@@ -66,6 +91,8 @@ class LanguageSwitchTest : public GameSceneTest {
                 const std::string shown = t.plainText();
                 if (shown.empty()) return;
                 ++looked;
+                const std::string over = Overflow(t);
+                if (!over.empty()) ADD_FAILURE() << where << ": " << path << " " << over << ": " << shown;
                 if (l == Language::English) {
                     for (size_t i = 0; i < shown.size();)
                         if (IsCjk(eng::Utf8::Next(shown, i))) {
@@ -136,6 +163,16 @@ TEST_F(LanguageSwitchTest, QuestTextsFollowTheSwitch) {
         EXPECT_EQ(q.text_hud_description->text, c.zh);
         lang::Texts::Get().SetLanguage(Language::English);
         EXPECT_EQ(q.text_description->text, c.en);
+    }
+    // Every quest of every type, in either language, fits the panel and the heads-up line.
+    for (Language l : {Language::English, Language::Chinese}) {
+        lang::Texts::Get().SetLanguage(l);
+        for (int kind = 0; kind < 4; ++kind)
+            for (int type = 0; type < 12; ++type) {
+                q.SetQuest(kind, type);
+                for (const eng::Text* t : {q.text_description, q.text_hud_description})
+                    EXPECT_EQ(Overflow(*t), "") << lang::Code(l) << " " << t->gameObject()->Path() << ": " << t->text;
+            }
     }
 }
 
