@@ -2,6 +2,7 @@
 # Renders every scripted screenshot (tests/app/native/shots/**/*.jsonl) offscreen into OUT_DIR,
 # each script in a fresh data folder, so two builds can be compared picture for picture:
 #   scripts/shots.sh OUT_DIR [BINARY] [WxH]     (default 780x1688, the phone at 2x)
+# A script whose name ends in _en or _zh plays in that language.
 #   cmp -s before/x.png after/x.png   (or: scripts/shots.sh --compare BEFORE AFTER)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,7 +26,10 @@ while IFS= read -r script; do
   dir="$out/${rel%.jsonl}"
   data="$(mktemp -d)"
   mkdir -p "$dir"
-  if ! (cd "$dir" && "$bin" --developer --data-dir "$data" --script "$script" --screenshot last.png --size "$size" >answers.jsonl 2>log.txt); then
+  # A script named ..._zh.jsonl (or _en) plays in that language.
+  language=()
+  if [[ "$script" =~ _(en|zh)\.jsonl$ ]]; then language=(--language "${BASH_REMATCH[1]}"); fi
+  if ! (cd "$dir" && "$bin" --developer --data-dir "$data" "${language[@]}" --script "$script" --screenshot last.png --size "$size" >answers.jsonl 2>log.txt); then
     echo "failed: $rel (see $dir/log.txt)"
     fail=1
   fi

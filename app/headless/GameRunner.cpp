@@ -78,6 +78,7 @@ json GameRunner::State() {
     AddAmbience(st);
     AddSettings(st);
     AddMap(st);
+    AddLanguage(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;

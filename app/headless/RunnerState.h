@@ -53,6 +53,8 @@ void AddMap(nlohmann::json& st);
 
 // The sound command "reset_sounds" (per-sound counts back to zero).
 void AddSoundCommands(Runner& runner);
+// Texts: "language" ("en" or "zh").
+void AddLanguage(nlohmann::json& st);
 
 // Shared by the writers.
 std::string TextOf(const eng::Text* t);

@@ -1,6 +1,7 @@
 // The game in a native window, or rendered offscreen into a PNG:
 //   orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE]
 //          [--script FILE] [--window] [--samples N] [--stats] [--developer] [--data-dir DIR]
+//          [--language en|zh]
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
 // exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
 // from a real window instead. --frames without --screenshot closes the window after N frames.
@@ -15,6 +16,7 @@
 // --data-dir DIR: the folder of the save store (DIR/save.db). The window saves into the user's
 // data directory by default ($XDG_DATA_HOME/orvale or ~/.local/share/orvale); offscreen runs save
 // nowhere unless given a folder. A folder that cannot be used is refused with exit code 2.
+// --language en|zh: the language the game starts in.
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -31,6 +34,7 @@
 #include "app/scene/DeveloperMenu.h"
 #include "app/scene/GameScene.h"
 #include "app/scene/StartSceneLoader.h"
+#include "game/lang/Texts.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/core/AssetDir.h"
 #include "platform/render/GlfwWindow.h"
@@ -58,12 +62,14 @@ struct Options {
     bool window = false;
     bool stats = false;
     bool developer = false;
+    std::optional<lang::Language> language;
 };
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE] "
-                 "[--script FILE] [--window] [--samples N] [--stats] [--developer] [--data-dir DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: orvale [--size WxH] [--frames N] [--scene game|gallery|demo|bench] [--screenshot FILE] "
+        "[--script FILE] [--window] [--samples N] [--stats] [--developer] [--data-dir DIR] [--language en|zh]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -121,6 +127,11 @@ bool Parse(int argc, char** argv, Options& o) {
             o.stats = true;
         } else if (a == "--developer") {
             o.developer = true;
+        } else if (a == "--language") {
+            if (!next(v) || !(o.language = lang::FromCode(v)) || v.size() != 2) {
+                std::fprintf(stderr, "orvale: --language is en or zh\n");
+                return false;
+            }
         } else {
             std::fprintf(stderr, "orvale: unknown option %s\n", a.c_str());
             return false;
@@ -324,6 +335,7 @@ int main(int argc, char** argv) {
     Options o;
     const bool parsed = Parse(argc, argv, o);
     if (parsed && o.developer) SetDeveloperMenuEnabled(true);
+    if (parsed && o.language) lang::Texts::Get().SetLanguage(*o.language);
     if (!parsed) {
         Usage();
         return 2;

@@ -3,6 +3,7 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/Texts.h"
 #include "game/persistence/SaveEvents.h"
 #include "game/persistence/SavingScript.h"
 #include "game/placement/HexTilesBuilder.h"
@@ -99,7 +100,7 @@ void FirstTimeExplanations::OnDestroy() {
 
 bool FirstTimeExplanations::Explain(std::string_view _text, bool& _flag) {
     UI_Panel_Notifications* n = UI_Panel_Notifications::Instance();
-    if (_flag || !n || !n->ShowNotificationSmall(_text)) return false;
+    if (_flag || !n || !n->ShowNotificationKey(_text)) return false;
     _flag = true;  // stored with the next save; a store that takes nothing still knows it for this run
     return true;
 }

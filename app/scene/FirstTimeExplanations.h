@@ -19,11 +19,9 @@ class FirstTimeExplanations : public eng::Component {
     static FirstTimeExplanations* Instance() { return instance; }
 
     static constexpr std::string_view kStoreKey = "Explained_";
-    static constexpr std::string_view kRedEdgesText =
-        "Red edges don't match the tile next to them: they join no group, and a group they touch turns grey "
-        "and can't close.";
-    static constexpr std::string_view kAttachedNodeText =
-        "The dot on a card is one extra edge of its colour's type: it joins that type's groups.";
+    // Keys of the explanations in the text tables.
+    static constexpr std::string_view kRedEdgesText = "notice.explain.redEdges";
+    static constexpr std::string_view kAttachedNodeText = "notice.explain.attachedNode";
 
     bool redEdgesExplained = false;
     bool attachedNodeExplained = false;

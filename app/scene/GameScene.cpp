@@ -35,6 +35,7 @@
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/hex/HexCoordinates.h"
 #include "game/hex/HexMetrics.h"
+#include "game/lang/TextKey.h"
 #include "game/lang/Texts.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/placement/UI_Card_Tile.h"
@@ -544,7 +545,7 @@ GameObject* BuildShopButton(GameObject* content) {
     GameObject* plus = Deco(addObj, "Plus", L.plusPos, L.plusSize, {1, 1, 1, 1}, 1)->gameObject();
     Deco(plus, "Dot", {0, 0}, L.plusDotSize, eng::Color::FromHex(L.plusDotColour), 1);
     UiLabel(plus, "Label", "+", L.plusFont, {1, 1, 1, 1})->rectTransform()->anchoredPosition = L.plusTextPos;
-    eng::Text* caption = UiLabel(addObj, "Label", "Tiles", L.captionFont, {1, 1, 1, 1});
+    eng::Text* caption = lang::Bind(UiLabel(addObj, "Label", "", L.captionFont, {1, 1, 1, 1}), "hud.dock.tiles");
     UiRect(caption->gameObject(), L.caption);
     return addObj;
 }

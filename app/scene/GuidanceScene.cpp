@@ -17,6 +17,7 @@
 #include "game/hex/HexMetrics.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/TextKey.h"
 #include "game/placement/UI_Card_Tile.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/progression/QuestsSystem.h"
@@ -91,33 +92,19 @@ constexpr struct { float cardPitch = 360, shopButtonX = 197, glideSeconds = 0.4f
 
 }  // namespace layout
 
-// The step texts: short, friendly, one action each.
+// The step texts' keys in the text tables: short, friendly, one action each.
 const std::vector<std::string>& MainTexts() {
-    static const std::vector<std::string> t = {
-        "欢迎来到你的小岛！一起来建设它吧。",
-        "点击这里，打开瓷砖商店。",
-        "选择第一个瓷砖包，这次免费！",
-        "点击这张卡片，拿起你的瓷砖。",
-        "点击这个格子，把瓷砖放上去。",
-        "很好！点击对勾，确认建造。",
-        "再点击一张卡片。",
-        "点击这个格子，放下第二块瓷砖。",
-        "点击旋转按钮三次，让房子连在一起。",
-        "连上了！点击对勾，完成建造。",
-        "太棒了！相同的边连成了一个封闭的组。",
-        "封闭的组会产出金币。点击金币，收集它们！",
-        "做得好！继续建设你的小岛吧。",
-    };
+    static const std::vector<std::string> t = [] {
+        std::vector<std::string> keys;
+        for (int i = 0; i < 13; ++i) keys.push_back("tutorial.main." + std::to_string(i));
+        return keys;
+    }();
     return t;
 }
+// The bank steps, then (after the purchase, until the bank stands on the island) the placing hint.
 const std::vector<std::string>& BankTexts() {
-    static const std::vector<std::string> t = {
-        "Your coin store is full! Tap here to open the shop.",
-        "Tap here to see the special tiles.",
-        "Buy a bank to store more coins!",
-        // After the purchase, until the bank stands on the island.
-        "Now place your bank: tap its card, then a free spot on your island, then the tick.",
-    };
+    static const std::vector<std::string> t = {"tutorial.bank.0", "tutorial.bank.1", "tutorial.bank.2",
+                                               "tutorial.bank.3"};
     return t;
 }
 
@@ -127,7 +114,8 @@ eng::Button* WideButton(GameObject* parent, const std::string& name, Vec2 pos, V
     GameObject* obj = UiAt(parent, name, pos, size);
     eng::Image* img = UiSliced(obj, Color::FromHex(face), 0, true);
     auto* b = obj->AddComponent<eng::Button>();
-    eng::Text* t = UiLabel(obj, "Text", caption, layout::kWideButtonFont, {1, 1, 1, 1});
+    eng::Text* t = UiLabel(obj, "Text", "", layout::kWideButtonFont, {1, 1, 1, 1});
+    if (!caption.empty()) lang::Bind(t, caption);  // the caption's key in the text tables
     if (captionOut) *captionOut = t;
     if (faceOut) *faceOut = img;
     return b;
@@ -231,7 +219,7 @@ void BuildTutorialTextBox(const TutorialLayer& t) {
     tut->text_tutorial->alignment = eng::TextAlignment::Left;
     tut->rect_textArea = box->GetComponent<RectTransform>();
     tut->textArea_pos = {L.topPos, L.underHudPos, L.bottomPos};
-    eng::Button* ok = WideButton(box, "OK", L.okPos, L.okSize, kGreen, "好的");
+    eng::Button* ok = WideButton(box, "OK", L.okPos, L.okSize, kGreen, "tutorial.ok");
     UiRect(ok->gameObject(), L.ok);
     tut->button_ok = ok->gameObject();
     UI_Tutorial_ButtonBlock::Attach(
@@ -410,13 +398,13 @@ void BuildLevelUp(eng::Scene& scene) {
     if (!panel) return;
     if (GameObject* pic = card->Find("Picture")) pic->SetActive(false);
     if (GameObject* title = card->Find("Head/Title"))
-        if (auto* t = title->GetComponent<eng::Text>()) t->text = "升级！";
+        if (auto* t = title->GetComponent<eng::Text>()) lang::Bind(t, "levelup.title");
     panel->text_title = UiLabelAt(card, "Level", "", 60, Color::FromHex(kInk), {0, 230}, {820, 90});
     GameObject* glow = UiAt(card, "Glow", {0, 90}, {250, 250});
     UiImage(glow, Color::FromHex(0xFFC53D, 0.22f), kCircle, false);
     panel->text_reward = UiLabelAt(card, "Reward", "", 104, Color::FromHex(0xC98A00), {0, 90}, {820, 150});
     panel->text_next = UiLabelAt(card, "Next", "", 42, Color::FromHex(0x6B7785), {0, -40}, {820, 70});
-    eng::Button* collect = WideButton(card, "Collect", {0, -180}, {560, 130}, kGreen, "收集");
+    eng::Button* collect = WideButton(card, "Collect", {0, -180}, {560, 130}, kGreen, "levelup.collect");
     collect->onClick.Subscribe([panel] { panel->ButtonCollect(); });
     eng::Text* offerText = nullptr;
     panel->button_ad = WideButton(card, "Offer", {0, -350}, {700, 140}, kOrange, "", &offerText);
@@ -428,7 +416,8 @@ void BuildLevelUp(eng::Scene& scene) {
     GameObject* watch = UiChild(offer, "Watch", {0, 0.5f}, {0, 0.5f}, {70, 0}, {80, 80});
     UiImage(watch, {1, 1, 1, 1}, kVideo, false);
     panel->icon_watch = watch;
-    panel->text_free = UiLabelAt(offer, "Free", "免费", 30, {1, 1, 1, 1}, {0, -44}, {300, 40})->gameObject();
+    panel->text_free =
+        lang::Bind(UiLabelAt(offer, "Free", "", 30, {1, 1, 1, 1}, {0, -44}, {300, 40}), "levelup.free")->gameObject();
     panel->text_free->SetActive(false);
     GameObject* dots = UiChild(offer, "Dots", {0, 0.5f}, {0, 0.5f}, {70, -50}, {90, 50}, {0.5f, 0});
     auto* anim = dots->AddComponent<UI_LoadingAnimDots>();
@@ -460,7 +449,7 @@ void BuildQuests(eng::Scene& scene) {
     if (!panel) return;
     if (GameObject* pic = card->Find("Picture")) pic->SetActive(false);
     if (GameObject* title = card->Find("Head/Title"))
-        if (auto* t = title->GetComponent<eng::Text>()) t->text = "任务";
+        if (auto* t = title->GetComponent<eng::Text>()) lang::Bind(t, "quest.title");
     panel->text_description = UiLabelAt(card, "Description", "", 52, Color::FromHex(kInk), {0, 180}, {780, 200});
     panel->text_description->wordWrap = true;
     // The progress bar.
@@ -475,12 +464,13 @@ void BuildQuests(eng::Scene& scene) {
     panel->text_slider_value = UiLabel(bar, "Value", "", 44, {1, 1, 1, 1});
     panel->text_slider_value->color = Color::FromHex(kInk);
     // What it pays.
-    UiLabelAt(card, "RewardCaption", "奖励", 40, Color::FromHex(0x6B7785), {-120, -120}, {200, 70});
+    lang::Bind(UiLabelAt(card, "RewardCaption", "", 40, Color::FromHex(0x6B7785), {-120, -120}, {200, 70}),
+               "quest.reward");
     panel->text_reward = UiLabelAt(card, "Reward", "", 70, Color::FromHex(0x7B57D6), {60, -120}, {300, 100});
     eng::Text* collectText = nullptr;
     eng::Image* collectFace = nullptr;
     eng::Button* collect =
-        WideButton(card, "Collect", {0, -300}, {560, 130}, kGreen, "收集", &collectText, &collectFace);
+        WideButton(card, "Collect", {0, -300}, {560, 130}, kGreen, "quest.collect", &collectText, &collectFace);
     collect->onClick.Subscribe([panel] { panel->Collect(); });
     panel->img_button_collect = collectFace;
     panel->text_collect = collectText;

@@ -14,6 +14,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/TextKey.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/progression/UI_Panel_LevelUp.h"
 #include "game/progression/UI_Panel_Quest.h"
@@ -59,7 +60,7 @@ constexpr int kGear = 60, kQuest = 61, kShop = 62, kVideo = 63, kLocate = 64, kC
 
 struct PanelLook {
     const char* object;
-    const char* title;
+    const char* title;  // key of the title in the text tables
     int icon;
     uint32_t colour;
 };
@@ -145,14 +146,14 @@ constexpr struct {
     Vec2 closePos{-20, -20};
     float closeSize = 120, closeIcon = 0.86f;
     float openFrom = 0.86f, openSeconds = 0.3f, closeTo = 0.9f, closeSeconds = 0.4f;
-    PanelLook quests{"Quests", "Quests", kQuest, kBlue};
-    PanelLook shop{"Shop", "Coin shop", kShop, kGreen};
-    PanelLook settings{"Settings", "Settings", kGear, kGrey};
-    PanelLook ad{"AD", "Construction points", 15, kPurple};
-    PanelLook x2{"X2", "Double income", 6, kOrange};
-    PanelLook levelUp{"LevelUp", "Level up", 10, kGold};
-    PanelLook reward{"Reward", "Reward", 5, kGold};
-    PanelLook splash{"Splash", "Orvale", 2, kBlue};
+    PanelLook quests{"Quests", "hud.panel.quests", kQuest, kBlue};
+    PanelLook shop{"Shop", "hud.panel.shop", kShop, kGreen};
+    PanelLook settings{"Settings", "hud.panel.settings", kGear, kGrey};
+    PanelLook ad{"AD", "hud.panel.ad", 15, kPurple};
+    PanelLook x2{"X2", "hud.panel.x2", 6, kOrange};
+    PanelLook levelUp{"LevelUp", "hud.panel.levelUp", 10, kGold};
+    PanelLook reward{"Reward", "hud.panel.reward", 5, kGold};
+    PanelLook splash{"Splash", "hud.panel.splash", 2, kBlue};
 } kPanels;
 
 // The way back to the island, above the build buttons on the right.
@@ -263,7 +264,7 @@ eng::Template ResourceLabelTemplate() {
         look->normal = Color::FromHex(kPill, 0.62f);
         look->full = Color::FromHex(kGreen);
         label->text_value = UiLabel(plate, "Value", "", 52, {1, 1, 1, 1});
-        label->text_lvlUp = UiLabel(plate, "LevelUp", "Level up!", 44, {1, 1, 1, 1});
+        label->text_lvlUp = lang::Bind(UiLabel(plate, "LevelUp", "", 44, {1, 1, 1, 1}), "hud.label.levelUp");
         label->text_lvlUp->gameObject()->SetActive(false);
     };
 }
@@ -295,7 +296,7 @@ PanelT* MakePanel(GameObject* windows, const PanelLook& look, std::function<void
     UiSliced(card, {1, 1, 1, 1}, -1, true);
     GameObject* head = UiChild(card, "Head", {0, 1}, {1, 1}, {0, 0}, {0, L.headHeight}, {0.5f, 1});
     UiSliced(head, Color::FromHex(look.colour), -1, false);
-    UiLabel(head, "Title", look.title, L.titleFont, {1, 1, 1, 1});
+    lang::Bind(UiLabel(head, "Title", "", L.titleFont, {1, 1, 1, 1}), look.title);
     if (look.icon >= 0) {
         GameObject* disc = UiAt(card, "Picture", L.picturePos, L.pictureSize);
         UiImage(disc, Color::FromHex(look.colour, L.pictureAlpha), kCircle, false);

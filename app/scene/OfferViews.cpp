@@ -4,6 +4,7 @@
 #include "app/scene/SceneUi.h"
 
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/TextKey.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_AD.h"
 #include "game/rewards/UI_Panel_Reward.h"
@@ -38,10 +39,10 @@ constexpr int kCircle = 1, kLock = 4, kCoin = 6, kGem = 14, kArch = 15, kCheck =
 // The shop's gem prices: a longer pack is the better bargain.
 constexpr int32_t kPackPrices[UI_Panel_Shop::kPacks] = {10, 40, 150, 400, 850};
 constexpr const char* kPackDurations[UI_Panel_Shop::kPacks] = {
-    "1 hour of income", "5 hours of income", "1 day of income", "3 days of income", "7 days of income"};
+    "offer.shop.pack0", "offer.shop.pack1", "offer.shop.pack2", "offer.shop.pack3", "offer.shop.pack4"};
 // The ladder's steps as the panel names them.
-constexpr const char* kStepNames[UI_Panel_X2_AD::kSteps] = {"1 hour of x2 income", "15 gems", "2 hours of x2 income",
-                                                            "30 gems", "3 hours of x2 income"};
+constexpr const char* kStepNames[UI_Panel_X2_AD::kSteps] = {"offer.x2.step0", "offer.x2.step1", "offer.x2.step2",
+                                                            "offer.x2.step3", "offer.x2.step4"};
 
 // An icon of the atlas, kept to its shape.
 eng::Image* Icon(GameObject* obj, Color c, int sprite, bool raycast = false) {
@@ -84,11 +85,12 @@ void BuildAdPanel(UI_Panel_AD* p, Ads_Controller* ads) {
     GameObject* card = Card(p->gameObject(), {900, 1000});
     if (!card) return;
     if (GameObject* pic = card->Find("Picture")) pic->GetComponent<RectTransform>()->anchoredPosition = {0, 100};
-    UiLabelAt(card, "Subtitle", "Every tile you place uses one", 40, Color::FromHex(kInkSoft), {0, 300}, {820, 60});
+    lang::Bind(UiLabelAt(card, "Subtitle", "", 40, Color::FromHex(kInkSoft), {0, 300}, {820, 60}), "offer.ad.subtitle");
     p->text_reward = UiLabelAt(card, "Amount", "", 96, Color::FromHex(kInk), {0, -150}, {820, 120});
     eng::Button* b = UiPillButton(card, "Collect", {0, -345}, {620, 170}, Color::FromHex(kPurple));
-    UiLabelAt(b->gameObject(), "Caption", "Collect", 56, {1, 1, 1, 1}, {0, 24}, {560, 70});
-    p->text_free = UiLabelAt(b->gameObject(), "Free", "Free", 38, Color::FromHex(0xE9E1FF), {0, -40}, {400, 50});
+    lang::Bind(UiLabelAt(b->gameObject(), "Caption", "", 56, {1, 1, 1, 1}, {0, 24}, {560, 70}), "offer.collect");
+    p->text_free = lang::Bind(UiLabelAt(b->gameObject(), "Free", "", 38, Color::FromHex(0xE9E1FF), {0, -40}, {400, 50}),
+                              "offer.free");
     p->animDots = Dots(b->gameObject(), {0, -62});
     GameObject* watch = UiAt(b->gameObject(), "Watch", {-245, 0}, {90, 90});
     Icon(watch, {1, 1, 1, 1}, kHourglass);
@@ -106,8 +108,9 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
     if (!card) return;
     Hide(card, "Picture");
     GameObject* timer = UiAt(card, "Timer", {0, 315}, {820, 80});
-    UiLabelAt(timer, "Caption", "Bonus time left", 38, Color::FromHex(kInkSoft), {-170, 0}, {420, 70},
-              eng::TextAlignment::Left);
+    lang::Bind(
+        UiLabelAt(timer, "Caption", "", 38, Color::FromHex(kInkSoft), {-170, 0}, {420, 70}, eng::TextAlignment::Left),
+        "offer.x2.timeLeft");
     eng::Text* time = UiLabelAt(timer, "Text", Ads_Controller::TimerText(ads->timer_rev_x2_ad), 56,
                                 Color::FromHex(kInk), {220, 0}, {340, 80}, eng::TextAlignment::Right);
     ads->texts_x2ADTimers.push_back(time);
@@ -132,12 +135,14 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
         UiSliced(row, Color::FromHex(kRow), -1, false);
         GameObject* icon = UiAt(row, "Icon", {-355, 0}, {84, 84});
         Icon(icon, {1, 1, 1, 1}, time ? kHourglass : kGem);
-        UiLabelAt(row, "Name", kStepNames[i], 40, Color::FromHex(kInk), {-105, 0}, {400, 70}, eng::TextAlignment::Left);
+        lang::Bind(UiLabelAt(row, "Name", "", 40, Color::FromHex(kInk), {-105, 0}, {400, 70}, eng::TextAlignment::Left),
+                   kStepNames[i]);
         eng::Button* b = UiPillButton(row, "Button", {275, 0}, {240, 96}, Color::FromHex(time ? kOrange : kPurple));
         b->interactable = false;
         b->onClick.Subscribe([p, i] { p->WatchAD(i); });
         p->buttons_AD[s] = b;
-        p->texts_free[s] = UiLabelAt(b->gameObject(), "Free", "Free", 44, {1, 1, 1, 1}, {0, 0}, {220, 70});
+        p->texts_free[s] =
+            lang::Bind(UiLabelAt(b->gameObject(), "Free", "", 44, {1, 1, 1, 1}, {0, 0}, {220, 70}), "offer.free");
         p->texts_free[s]->gameObject()->SetActive(false);
         p->animsDots[s] = Dots(b->gameObject(), {0, -24});
         p->animsDots[s]->gameObject()->SetActive(false);
@@ -152,8 +157,7 @@ void BuildX2Panel(UI_Panel_X2_AD* p, Ads_Controller* ads) {
     p->sprite_icon_watch_e = kHourglass;
     p->sprite_icon_watch_d = kLock;
     p->ads_controller = ads;
-    UiLabelAt(card, "Note", "Each step is free: take them in turn.", 34, Color::FromHex(kInkSoft), {0, -470},
-              {820, 50});
+    lang::Bind(UiLabelAt(card, "Note", "", 34, Color::FromHex(kInkSoft), {0, -470}, {820, 50}), "offer.x2.note");
 }
 
 // ---------------------------------------------------------------- the reward panel
@@ -186,7 +190,8 @@ void BuildRewardPanel(UI_Panel_Reward* p, Ads_Controller* ads) {
     }
     p->text_reward = UiLabelAt(card, "Amount", "", 100, Color::FromHex(kInk), {0, -200}, {820, 120});
     eng::Button* claim = UiPillButton(card, "Claim", {0, -370}, {600, 150}, Color::FromHex(kGreen));
-    UiLabelAt(claim->gameObject(), "Caption", "Claim", 60, {1, 1, 1, 1}, {0, 0}, {560, 100});
+    lang::Bind(UiLabelAt(claim->gameObject(), "Caption", "", 60, {1, 1, 1, 1}, {0, 0}, {560, 100}),
+               "offer.reward.claim");
     claim->onClick.Subscribe([p] { p->Claim(); });
     p->sprite_coin = kCoin;
     p->sprite_archPoint = kArch;
@@ -202,8 +207,8 @@ void BuildShopPanel(UI_Panel_Shop* p) {
     GameObject* card = Card(p->gameObject(), {900, 1100});
     if (!card) return;
     Hide(card, "Picture");
-    UiLabelAt(card, "Subtitle", "Coins for gems, as much as your island earns", 36, Color::FromHex(kInkSoft), {0, 315},
-              {840, 60});
+    lang::Bind(UiLabelAt(card, "Subtitle", "", 36, Color::FromHex(kInkSoft), {0, 315}, {840, 60}),
+               "offer.shop.subtitle");
     for (int i = 0; i < UI_Panel_Shop::kPacks; ++i) {
         const size_t s = size_t(i);
         GameObject* row = UiAt(card, "Pack" + std::to_string(i), {0, 190 - 140.0f * float(i)}, {820, 124});
@@ -212,8 +217,9 @@ void BuildShopPanel(UI_Panel_Shop* p) {
         // Before the shop first opens: the values of five coins a minute.
         p->text_coinsPack_value[s] = UiLabelAt(row, "Value", std::to_string(UI_Panel_Shop::kPackMinutes[s] * 5), 52,
                                                Color::FromHex(kInk), {-85, 16}, {380, 66}, eng::TextAlignment::Left);
-        UiLabelAt(row, "Duration", kPackDurations[i], 30, Color::FromHex(kInkSoft), {-85, -34}, {380, 44},
-                  eng::TextAlignment::Left);
+        lang::Bind(UiLabelAt(row, "Duration", "", 30, Color::FromHex(kInkSoft), {-85, -34}, {380, 44},
+                             eng::TextAlignment::Left),
+                   kPackDurations[i]);
         eng::Button* b = UiPillButton(row, "Buy", {265, 0}, {250, 100}, Color::FromHex(kGreen));
         p->text_coinsPack_price[s] = UiLabelAt(b->gameObject(), "Price", "", 48, {1, 1, 1, 1}, {0, 0}, {230, 80});
         b->onClick.Subscribe([p, i] { p->BuyCoinsPack(i); });

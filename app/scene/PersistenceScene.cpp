@@ -3,6 +3,7 @@
 #include <string>
 #include "app/scene/SceneUi.h"
 
+#include "game/lang/TextKey.h"
 #include "game/persistence/SavingScript.h"
 #include "game/rewards/UI_Panel_Welcome.h"
 #include "game/ui/UI_Windows.h"
@@ -47,10 +48,12 @@ void BuildWelcomePanel(GameObject* canvas) {
 
     GameObject* card = UiAt(root, "Card", {0, 60}, {900, 1060});
     UiSliced(card, eng::Color::FromHex(kCream));
-    UiLabelAt(card, "Title", "Welcome back!", 72, eng::Color::FromHex(kInk), {0, 420}, {820, 110});
+    lang::Bind(UiLabelAt(card, "Title", "", 72, eng::Color::FromHex(kInk), {0, 420}, {820, 110}), "welcome.title");
     // Only the groups the tax collectors collect earn by themselves, away or not.
-    UiLabelAt(card, "Subtitle", "While you were away, your tax collectors earned", 38, eng::Color::FromHex(kInkSoft),
-              {0, 300}, {820, 60});
+    // The English line is the longer one: it shrinks a little rather than run off the card.
+    lang::Bind(UiLabelAt(card, "Subtitle", "", 38, eng::Color::FromHex(kInkSoft), {0, 300}, {820, 60}),
+               "welcome.subtitle")
+        ->minFontSize = 30;
     GameObject* amount = UiAt(card, "Amount", {0, 170}, {760, 150});
     UiSliced(amount, eng::Color::FromHex(0xFFFFFF), -1, false);
     panel->text_reward_all = UiLabelAt(amount, "Text", "", 80, eng::Color::FromHex(kInk), {0, 0}, {740, 130});
@@ -64,7 +67,7 @@ void BuildWelcomePanel(GameObject* canvas) {
     offerButton->onClick.Subscribe([panel] { panel->ButtonAD(); });
     panel->button_ad = offerButton;
     panel->text_button_ad = UiLabelAt(offer, "Text", "", 44, {1, 1, 1, 1}, {0, 20}, {720, 70});
-    panel->text_free = UiLabelAt(offer, "Free", "free", 32, {1, 1, 1, 1}, {0, -42}, {300, 44});
+    panel->text_free = lang::Bind(UiLabelAt(offer, "Free", "", 32, {1, 1, 1, 1}, {0, -42}, {300, 44}), "welcome.free");
     GameObject* watch = UiAt(offer, "Watch", {-320, 0}, {80, 80});
     UiImage(watch, {1, 1, 1, 1}, 1, false);
     panel->icon_watch = watch;
@@ -79,7 +82,8 @@ void BuildWelcomePanel(GameObject* canvas) {
     GameObject* collect = UiAt(card, "Collect", {0, -360}, {760, 150});
     UiSliced(collect, eng::Color::FromHex(kGreen));
     collect->AddComponent<eng::Button>()->onClick.Subscribe([panel] { panel->ButtonCollect(); });
-    panel->text_collect_only = UiLabelAt(collect, "Text", "Collect", 46, {1, 1, 1, 1}, {0, 0}, {720, 110});
+    panel->text_collect_only =
+        UiLabelAt(collect, "Text", lang::T("welcome.collect"), 46, {1, 1, 1, 1}, {0, 0}, {720, 110});
 
     eng::Feedback& fb = eng::Feedback::Default();
     for (const std::string* n : {&panel->feedback_openWindow, &panel->feedback_closeWindow,

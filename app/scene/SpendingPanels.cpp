@@ -8,6 +8,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/TextKey.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/shop/UI_Button_AddCards.h"
@@ -259,7 +260,7 @@ eng::Template NormalButtonTemplate() {
         b->img_background_upgrade_unlock = UiSliced(side, Hex(kGreen), 0, true);
         b->button_unlock_upgrade = side->AddComponent<eng::Button>();
         GameObject* unlock = UiAt(side, "Unlock", {0, 0}, {sideW, 300});
-        UiLabel(unlock, "Text", "Unlock", 40, Color{1, 1, 1, 1})
+        lang::Bind(UiLabel(unlock, "Text", "", 40, Color{1, 1, 1, 1}), "shop.unlock")
             ->rectTransform()
             ->Set({0, 0.5f}, {1, 1}, {0, 0}, {0, 0});
         b->text_unlock_price = UiLabelAt(unlock, "Price", "", 42, Color{1, 1, 1, 1}, {0, -60}, {sideW - 10, 70});
@@ -267,7 +268,7 @@ eng::Template NormalButtonTemplate() {
         GameObject* upgrade = UiAt(side, "Upgrade", {0, 0}, {sideW, 300});
         GameObject* star = UiAt(upgrade, "Star", {0, 44}, {110, 110});
         UiImage(star, Hex(0xFFFFFF, 0.95f), kSpriteStar, false);
-        UiLabelAt(upgrade, "Text", "Upgrade", 38, Color{1, 1, 1, 1}, {0, -66}, {sideW, 60});
+        lang::Bind(UiLabelAt(upgrade, "Text", "", 38, Color{1, 1, 1, 1}, {0, -66}, {sideW, 60}), "shop.upgrade");
         b->label_upgrade = upgrade;
         b->sprite_background_main_active = b->sprite_background_main_inactive = 0;
         b->sprite_background_upgrade_unlock_active = b->sprite_background_upgrade_unlock_inactive = 0;
@@ -296,8 +297,9 @@ eng::Template SpecialButtonTemplate() {
         // What the architect's tower pays.
         b->text_profit = UiLabelAt(main, "Profit", "+25 <sprite=15>", 40, Hex(kPurple), {300, 98}, {200, 60},
                                    eng::TextAlignment::Right);
-        b->text_profit_desc = UiLabelAt(main, "ProfitDesc", "construction points", 26, Hex(kInkSoft), {300, 50},
-                                        {200, 40}, eng::TextAlignment::Right);
+        b->text_profit_desc = lang::Bind(
+            UiLabelAt(main, "ProfitDesc", "", 26, Hex(kInkSoft), {300, 50}, {200, 40}, eng::TextAlignment::Right),
+            "shop.archPoints");
         // The lock control of a locked entry.
         GameObject* lock = UiAt(&root, "Lock", {300, 60}, {220, 110});
         UiSliced(lock, Hex(kGreen), 0, true);
@@ -353,7 +355,8 @@ UI_Card_Upgrade* UpgradeCard(GameObject* parent, int k, float y) {
     look->card = c;
     look->background = UiSliced(buy, Hex(kGreen), 0, true);
     auto* button = buy->AddComponent<eng::Button>();
-    look->caption = UiLabelAt(buy, "Text", "Upgrade", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56})->gameObject();
+    look->caption =
+        lang::Bind(UiLabelAt(buy, "Text", "", 36, Color{1, 1, 1, 1}, {0, 48}, {230, 56}), "shop.upgrade")->gameObject();
     c->text_price = UiLabelAt(buy, "Price", "", 40, Color{1, 1, 1, 1}, {0, -36}, {230, 70});
     look->price = c->text_price->rectTransform();
     look->priceY = -36;
@@ -382,7 +385,8 @@ ShopPanel BuildShopSheet(GameObject* canvas) {
     SheetMotion(fb, shop->feedback_openWindow, shop->feedback_closeWindow, sheet->GetComponent<RectTransform>(),
                 L.sheet.pos, L.hidden, "", "button");
     fb.Register(shop->feedback_exitButton);
-    eng::Text* title = UiLabelAt(sheet, "Title", "Tile Shop", L.titleFont, Hex(kInk), {0, 0}, L.title.size);
+    eng::Text* title = UiLabelAt(sheet, "Title", lang::T("shop.title"), L.titleFont, Hex(kInk), {0, 0}, L.title.size);
+    lang::Bind(title, "shop.title");
     UiRect(title->gameObject(), L.title);
     CloseButton(sheet, L.closePos)->onClick.Subscribe([] {
         if (auto* w = UI_Windows::Instance()) w->AddCards_Panel_Hide();
@@ -392,11 +396,11 @@ ShopPanel BuildShopSheet(GameObject* canvas) {
 }
 
 // A tab switch of the pack list with its caption.
-eng::Button* PackTab(GameObject* list, const char* name, float x, uint32_t colour, const char* caption) {
+eng::Button* PackTab(GameObject* list, const char* name, float x, uint32_t colour, const char* captionKey) {
     const auto& L = layout::kTabs;
     eng::Button* tab = UiPillButton(list, name, {0, 0}, L.size, Hex(colour), 0);
     UiRect(tab->gameObject(), {0.5f, 1}, {0.5f, 1}, {x, L.y}, L.size);
-    UiLabel(tab->gameObject(), "Text", caption, L.font, Color{1, 1, 1, 1});
+    lang::Bind(UiLabel(tab->gameObject(), "Text", "", L.font, Color{1, 1, 1, 1}), captionKey);
     return tab;
 }
 
@@ -412,8 +416,8 @@ GameObject* TabIndicator(eng::Button* tab) {
 // other one paler.
 void BuildPackTabs(UI_Panel_AddCards* shop, GameObject* list) {
     const auto& L = layout::kTabs;
-    eng::Button* tabBasic = PackTab(list, "TabBasic", L.basicX, kBlue, "Tiles");
-    eng::Button* tabSpecial = PackTab(list, "TabSpecial", L.specialX, kPurple, "Special");
+    eng::Button* tabBasic = PackTab(list, "TabBasic", L.basicX, kBlue, "shop.tab.basic");
+    eng::Button* tabSpecial = PackTab(list, "TabSpecial", L.specialX, kPurple, "shop.tab.special");
     GameObject* indBasic = TabIndicator(tabBasic);
     GameObject* indSpecial = TabIndicator(tabSpecial);
     indSpecial->SetActive(false);
@@ -478,7 +482,7 @@ void BuildUpgradeView(const ShopPanel& shop) {
     shop.panel->ui_panel_Upgrades = view;
     eng::Button* backButton = UiPillButton(upgrades, "Back", {0, 0}, L.backSize, Hex(kBlue), 0);
     UiRect(backButton->gameObject(), L.back);
-    UiLabel(backButton->gameObject(), "Text", "< Back", L.backFont, Color{1, 1, 1, 1});
+    lang::Bind(UiLabel(backButton->gameObject(), "Text", "", L.backFont, Color{1, 1, 1, 1}), "shop.back");
     backButton->onClick.Subscribe([] {
         if (auto* w = UI_Windows::Instance()) w->UpgradeTiles_Panel_Hide();
     });
@@ -519,10 +523,11 @@ void BuildReplacePanel(GameObject* canvas) {
     SheetMotion(fb, replace->feedback_openWindow, replace->feedback_closeWindow, sheet->GetComponent<RectTransform>(),
                 L.sheet.pos, L.hidden, "button", "button");
     fb.Register(replace->feedback_exitButton);
-    UiLabelAt(sheet, "Title", "Replace this tile?", L.titleFont, Hex(kInk), L.titlePos, L.titleBox,
-              eng::TextAlignment::Left);
-    eng::Text* info = UiLabelAt(sheet, "Info", "It goes back to your stack, to be placed again anywhere.", L.infoFont,
-                                Hex(kInkSoft), L.infoPos, L.infoBox, eng::TextAlignment::Left);
+    lang::Bind(UiLabelAt(sheet, "Title", "", L.titleFont, Hex(kInk), L.titlePos, L.titleBox, eng::TextAlignment::Left),
+               "shop.replace.title");
+    eng::Text* info = lang::Bind(
+        UiLabelAt(sheet, "Info", "", L.infoFont, Hex(kInkSoft), L.infoPos, L.infoBox, eng::TextAlignment::Left),
+        "shop.replace.info");
     info->wordWrap = true;
     info->alignment = eng::TextAlignment::TopLeft;
     GameObject* confirm = UiAt(sheet, "Confirm", L.confirmPos, L.confirmSize);
@@ -531,7 +536,8 @@ void BuildReplacePanel(GameObject* canvas) {
     replace->color_button_inactive = Hex(kGrey);
     auto* confirmButton = confirm->AddComponent<eng::Button>();
     replace->text_reset =
-        UiLabelAt(confirm, "Text", "Replace", L.confirmFont, Color{1, 1, 1, 1}, L.confirmTextPos, L.confirmTextBox);
+        lang::Bind(UiLabelAt(confirm, "Text", "", L.confirmFont, Color{1, 1, 1, 1}, L.confirmTextPos, L.confirmTextBox),
+                   "shop.replace.confirm");
     replace->text_price = UiLabelAt(confirm, "Price", "", L.confirmFont, Color{1, 1, 1, 1}, L.pricePos, L.priceBox);
     confirmButton->onClick.Subscribe([replace] { replace->Button_ResetTile(); });
     CloseButton(sheet, L.closePos)->onClick.Subscribe([replace] { replace->Button_Close(); });

@@ -4,6 +4,7 @@
 
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/SceneUi.h"
+#include "game/lang/TextKey.h"
 #include "game/lang/Texts.h"
 #include "game/persistence/PlayerSettings.h"
 #include "game/progression/IslandCompletion.h"
@@ -140,11 +141,11 @@ void BuildStartScene(eng::Scene& scene) {
     for (int i = 0; i < count; ++i) BuildIsland(map, mapC, i);
 
     eng::Text* title =
-        UiLabelAt(map, "Title", lang::T("map.title"), 84, eng::Color::FromHex(kCream), {0, 820}, {960, 120});
+        lang::Bind(UiLabelAt(map, "Title", "", 84, eng::Color::FromHex(kCream), {0, 820}, {960, 120}), "map.title");
     (void)title;
     mapC->text_hint = UiLabelAt(map, "Hint", "", 44, eng::Color::FromHex(kCream), {0, -700}, {960, 70});
     eng::Button* play = UiPillButton(map, "Play", {0, -820}, {520, 130}, eng::Color::FromHex(kGreen));
-    UiLabel(play->gameObject(), "Text", lang::T("map.play"), 56, {1, 1, 1, 1});
+    lang::Bind(UiLabel(play->gameObject(), "Text", "", 56, {1, 1, 1, 1}), "map.play");
     play->onClick.Subscribe([mapC] { mapC->OpenScene(); });
 
     auto* menu = scene.CreateObject("MainMenu")->AddComponent<UI_MainMenu>();
@@ -192,7 +193,7 @@ void BuildIslandCompletion(eng::Scene& scene, GameObject* canvas, SafeAreaAnchor
     panel->text_body = UiLabelAt(card, "Body", "", 40, eng::Color::FromHex(kInk), {0, -60}, {800, 160});
     panel->text_body->wordWrap = true;
     eng::Button* accept = UiPillButton(card, "Accept", {0, -300}, {620, 150}, eng::Color::FromHex(kGreen));
-    panel->text_accept = UiLabel(accept->gameObject(), "Text", lang::T("map.won.accept"), 52, {1, 1, 1, 1});
+    panel->text_accept = lang::Bind(UiLabel(accept->gameObject(), "Text", "", 52, {1, 1, 1, 1}), "map.won.accept");
     accept->onClick.Subscribe([panel] { panel->ButtonAccept(); });
     RegisterEffects({&panel->feedback_showWindow, &panel->feedback_hideWindow, &panel->feedback_button});
     panel->cg = UiGroup(root, false);

@@ -1,5 +1,7 @@
 #include "game/economy/Data_Building.h"
 
+#include "game/lang/Texts.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 3> kCurrencyNames{"coin", "crown", "gem"};
@@ -35,4 +37,14 @@ bool Data_Building::ParseBuildingType(std::string_view name, BuildingType& out) 
 }
 bool Data_Building::ParseBonusBuildingType(std::string_view name, BonusBuildingType& out) {
     return Parse(kBonusNames, name, out);
+}
+
+const std::string& Data_Building::ShownName() const {
+    const std::string key = "tile." + name;
+    return lang::Texts::Get().Has(key) ? lang::T(key) : name;
+}
+
+const std::string& Data_Building::ShownDescription() const {
+    const std::string key = "tile." + name + ".description";
+    return lang::Texts::Get().Has(key) ? lang::T(key) : description;
 }

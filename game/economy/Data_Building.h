@@ -43,8 +43,12 @@ class Data_Building {
 
     using Edges = std::array<int32_t, 6>;
 
-    std::string name;
+    std::string name;  // the type's own name, as the content and the saves know it
     std::string description;
+    // What the player reads: the text table's "tile.<name>" (and ".description") in the current
+    // language, or the content's own text when no table has it.
+    const std::string& ShownName() const;
+    const std::string& ShownDescription() const;
     std::string ui_button_img;  // sprite name of the shop button icon
     int32_t icon_ID = 0;        // number of the type's icon in the rich-text sprite sheet
     double actualPrice = 0;

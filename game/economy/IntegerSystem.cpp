@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/lang/Texts.h"
 #include "platform/services/Log.h"
 
 namespace {
@@ -58,6 +59,15 @@ void PowerIndex(double number, int32_t& n, double& m) {
     }
 }
 
+// What an amount past every power name reads (positive infinity).
+const std::string& TooMuch() { return lang::T("number.tooMuch"); }
+
+// The long name of the power n (the Latin prefix built by the rules, "mi", "decil"...), in the
+// player's language: English "millions", "decillions"; other languages say the power of ten.
+std::string PowerName(const std::string& latinPrefix, int32_t n) {
+    return lang::Fill(lang::T("number.powerName"), {latinPrefix, std::to_string(3 * n + 3)});
+}
+
 }  // namespace
 
 std::vector<int32_t> IntegerSystem::Digits(int32_t number) {
@@ -79,7 +89,7 @@ std::string IntegerSystem::FormatGrouped(double value, int maxDecimals, Rounding
         eng::Log::Warning("IntegerSystem: an amount is not a number; shown as 0");
         return "0";
     }
-    if (std::isinf(value)) return value > 0 ? "TOO MUCH" : "-TOO MUCH";
+    if (std::isinf(value)) return value > 0 ? TooMuch() : "-" + TooMuch();
     if (maxDecimals < 0) maxDecimals = 0;
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
@@ -140,7 +150,7 @@ std::string LargeForm(double _number, std::string_view _icon, int _wholeDecimals
     if (_icon == "coin") iconText = "<sprite=6> ";
     else if (_icon == "crown") iconText = "<sprite=10> ";
 
-    if (std::isinf(_number) && _number > 0) return "TOO MUCH";
+    if (std::isinf(_number) && _number > 0) return TooMuch();
 
     int32_t n = 0;
     double m = 0;
@@ -148,14 +158,15 @@ std::string LargeForm(double _number, std::string_view _icon, int _wholeDecimals
     const std::vector<int32_t> d = IS::Digits(n);
     std::string suffix;
     if (n >= 1 && n <= 9) {
-        suffix = " " + std::string(IS::prefixesSingleArray[size_t(n)]) + "llions";
+        suffix = PowerName(std::string(IS::prefixesSingleArray[size_t(n)]), n);
     } else if (n >= 10 && n <= 99) {
-        suffix = " " + std::string(IS::prefixesUnitsArray[size_t(d[0])]) +
-                 std::string(IS::prefixesTensArray[size_t(d[1])]) + "llions";
+        suffix = PowerName(
+            std::string(IS::prefixesUnitsArray[size_t(d[0])]) + std::string(IS::prefixesTensArray[size_t(d[1])]), n);
     } else if (n >= 100 && n <= 999) {
-        suffix = " " + std::string(IS::prefixesUnitsArray[size_t(d[0])]) +
-                 std::string(IS::prefixesTensArray[size_t(d[1])]) +
-                 std::string(IS::prefixeshundredsArray[size_t(d[2])]) + "llions";
+        suffix = PowerName(std::string(IS::prefixesUnitsArray[size_t(d[0])]) +
+                               std::string(IS::prefixesTensArray[size_t(d[1])]) +
+                               std::string(IS::prefixeshundredsArray[size_t(d[2])]),
+                           n);
     }
     const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
     return iconText + IS::FormatGrouped(m, decimals, _rounding) + "<color=#2AC566>" + suffix + "</color>";
@@ -170,7 +181,7 @@ std::string ShortForm(double _number, std::string_view _icon, int _wholeDecimals
     else if (_icon == "gem") iconText = "<sprite=14> ";
     else if (_icon == "archPoint") iconText = "<sprite=15> ";
 
-    if (std::isinf(_number) && _number > 0) return "TOO MUCH";
+    if (std::isinf(_number) && _number > 0) return TooMuch();
 
     int32_t n = 0;
     double m = 0;

@@ -11,6 +11,7 @@
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -182,7 +183,7 @@ void World_CoinPopup::Collect() {
             eng::Feedback::Default().Play(feedback_cantCollect);
             eng::SoundMixer::Default().Play(sound_refuse);
         }
-        if (panel_notifications) panel_notifications->ShowNotificationSmall(kCapReachedText);
+        if (panel_notifications) panel_notifications->ShowNotificationKey(kCapReachedText);
         OfferBankGuidance();
         waitForCollect = true;
     }

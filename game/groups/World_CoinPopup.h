@@ -32,7 +32,7 @@ class UI_Tutorial;
 class World_CoinPopup : public eng::Component {
   public:
     // Shown when a tap finds the coins at the cap.
-    static constexpr const char* kCapReachedText = "金币太多,建立银行来收集更多           ";
+    static constexpr const char* kCapReachedText = "notice.capReached";  // its key in the text tables
 
     // Where the popup stands in its cycle, as the game runner reports it.
     enum class Phase : int32_t {

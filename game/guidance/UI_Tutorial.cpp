@@ -2,6 +2,7 @@
 
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/TextKey.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -114,7 +115,7 @@ void UI_Tutorial::SetTextAreaPos(size_t _i) {
 
 void UI_Tutorial::OpenTutorialStep(int32_t _nr) {
     if (text_tutorial && _nr >= 0 && size_t(_nr) < texts_tutorial_main.size())
-        text_tutorial->text = texts_tutorial_main[size_t(_nr)];
+        lang::Bind(text_tutorial, texts_tutorial_main[size_t(_nr)]);
     if (_nr < 0 || _nr >= kMainSteps) return;
     eng::GameObject* textBox = rect_textArea ? rect_textArea->gameObject() : nullptr;
     switch (_nr) {
@@ -226,7 +227,7 @@ void UI_Tutorial::OpenTutorialStepBanks(int32_t _nr) {
     HandAt(img_hand_down, hand_pos_bank, _nr, true);
     Show(img_hand_down, true);
     if (text_tutorial && size_t(_nr) < texts_tutorial_bank.size())
-        text_tutorial->text = texts_tutorial_bank[size_t(_nr)];
+        lang::Bind(text_tutorial, texts_tutorial_bank[size_t(_nr)]);
     // Inside the shop the text goes low, clear of its tabs and first packs.
     if (_nr > 0 && textArea_pos.size() > 2) SetTextAreaPos(2);
     if (_nr > 0) {
@@ -270,7 +271,7 @@ void UI_Tutorial::ShowBankPlaceHint() {
     if (initTutorialDone == 0 || bankTutorialDone == 0) return;
     bankPlaceHintShown = true;
     const size_t step = size_t(kBankSteps);
-    if (text_tutorial && step < texts_tutorial_bank.size()) text_tutorial->text = texts_tutorial_bank[step];
+    if (text_tutorial && step < texts_tutorial_bank.size()) lang::Bind(text_tutorial, texts_tutorial_bank[step]);
     Show(rect_textArea ? rect_textArea->gameObject() : nullptr, step < texts_tutorial_bank.size());
     SetTextAreaPos(1);
     Show(button_ok, false);

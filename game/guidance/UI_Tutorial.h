@@ -46,7 +46,7 @@ class UI_Tutorial : public eng::Component {
     UI_Panel_HUD* panel_hud = nullptr;
 
     // Scene configuration.
-    std::vector<std::string> texts_tutorial_main;  // one per main step
+    std::vector<std::string> texts_tutorial_main;  // keys of the text tables, one per main step
     std::vector<std::string> texts_tutorial_bank;  // one per bank step, then the placing hint's
     std::vector<eng::Vec2> textArea_pos;    // 0: steps 0 and 1; 1: from step 11 on and bank step 0; 2: bank steps 1, 2
     std::vector<eng::Transform*> hand_pos;  // where the hand points on each main step

@@ -6,6 +6,7 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
+#include "game/lang/Texts.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Plain decimal notation: whole amounts without a decimal point, fractions as short as they go.
 std::string Plain(double _v) {
-    if (!std::isfinite(_v)) return _v > 0 ? "TOO MUCH" : "0";
+    if (!std::isfinite(_v)) return _v > 0 ? lang::T("number.tooMuch") : "0";
     if (std::fabs(_v) < 1e15 && _v == std::floor(_v)) return std::to_string(static_cast<long long>(_v));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", _v);

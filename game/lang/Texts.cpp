@@ -141,6 +141,18 @@ const std::string& Texts::T(std::string_view _key) const {
     return missing_.emplace(missingKey, std::move(shown)).first->second;
 }
 
+const std::string& Texts::In(std::string_view _key, Language _l) const {
+    auto it = entries_.find(_key);
+    if (it != entries_.end() && it->second.has[int(_l)]) return it->second.text[int(_l)];
+    return T(_key);
+}
+
+std::string Texts::KeyOf(std::string_view _prefix, std::string_view _text, Language _l) const {
+    for (auto it = entries_.lower_bound(_prefix); it != entries_.end() && it->first.starts_with(_prefix); ++it)
+        if (it->second.has[int(_l)] && it->second.text[int(_l)] == _text) return it->first;
+    return "";
+}
+
 bool Texts::Has(std::string_view _key) const { return entries_.find(_key) != entries_.end(); }
 
 std::vector<std::string> Texts::MissingIn(Language _l) const {

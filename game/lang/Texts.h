@@ -41,6 +41,10 @@ class Texts {
     void Clear();
 
     const std::string& T(std::string_view _key) const;
+    // The text of `_key` in `_l`, whatever the current language (missing: as `T` shows it).
+    const std::string& In(std::string_view _key, Language _l) const;
+    // The first key starting with `_prefix` whose text in `_l` is `_text`; "" when none is.
+    std::string KeyOf(std::string_view _prefix, std::string_view _text, Language _l) const;
     bool Has(std::string_view _key) const;
     // Keys without a text in `_l`.
     std::vector<std::string> MissingIn(Language _l) const;

@@ -598,18 +598,18 @@ std::string ValidateDt(const Dt& _dt, const SaveLimits& _limits) {
     return rep.empty() ? std::string() : rep.notes.front();
 }
 
-std::string SaveRepairs::PlayerLine() const {
-    auto plural = [](int n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
+std::string SaveRepairs::PlayerLine(lang::Language _l) const {
+    const lang::Texts& t = lang::Texts::Get();
+    auto counted = [&](int n, const char* one, const char* many) {
+        return lang::Fill(t.In(n == 1 ? one : many, _l), {std::to_string(n)});
     };
     std::vector<std::string> lost;
-    if (tilesDropped > 0) lost.push_back(plural(tilesDropped, "damaged tile", "damaged tiles"));
-    if (stackTilesDropped > 0) lost.push_back(plural(stackTilesDropped, "tile of your stack", "tiles of your stack"));
-    if (lost.empty())
-        return valuesRepaired > 0 ? "Your island is back; a few damaged values of your save were repaired." : "";
-    std::string line = "Your island is back; " + lost[0];
-    if (lost.size() > 1) line += " and " + lost[1];
-    return line + " could not be restored.";
+    if (tilesDropped > 0) lost.push_back(counted(tilesDropped, "save.lost.tile", "save.lost.tiles"));
+    if (stackTilesDropped > 0)
+        lost.push_back(counted(stackTilesDropped, "save.lost.stackTile", "save.lost.stackTiles"));
+    if (lost.empty()) return valuesRepaired > 0 ? t.In("save.repaired", _l) : "";
+    const std::string what = lost.size() > 1 ? lang::Fill(t.In("save.lost.both", _l), {lost[0], lost[1]}) : lost[0];
+    return lang::Fill(t.In("save.lost", _l), {what});
 }
 
 std::string SaveRepairs::Joined() const {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/lang/Texts.h"
 #include "game/persistence/HexTile.h"
 #include "platform/store/SaveRecord.h"
 
@@ -125,8 +126,9 @@ struct SaveRepairs {
     int stackTilesDropped = 0;       // tiles in the stack that could not be kept
     int valuesRepaired = 0;          // other fields brought back inside what a game holds
     bool empty() const { return notes.empty(); }
-    // The one line for the player about what was lost, "" when nothing the player had changed.
-    std::string PlayerLine() const;
+    // The one line for the player about what was lost, in `_l`; "" when nothing the player had
+    // changed.
+    std::string PlayerLine(lang::Language _l = lang::Language::English) const;
     // The notes as one log line.
     std::string Joined() const;
 };

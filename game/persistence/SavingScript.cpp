@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "game/lang/Texts.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "platform/services/WallClock.h"
@@ -240,7 +241,7 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
         lastGoodText_ = text;
         // A store that could not be written before (another copy held it) says itself that
         // saving is back; otherwise the game does.
-        if (!TellStoreNotice() && failureTold_) TellPlayer("Your progress is saved again.");
+        if (!TellStoreNotice() && failureTold_) TellPlayer(Say("save.savedAgain"));
         failureTold_ = false;
     } else if (Store().TakeChangedElsewhere()) {
         // Another copy of the game saved while this one could not: this island is older than the
@@ -266,8 +267,7 @@ bool SavingScript::SaveNow(bool _ignoreRateLimit) {
             failureTold_ = true;
             // A store that cannot be written has told the player why already (read only, open in
             // another window); that line stays.
-            if (Store().Writable() || Store().Notice().empty())
-                TellPlayer("Your progress could not be saved. Your last saved island is safe.");
+            if (Store().Writable() || Store().Notice().empty()) TellPlayer(Say("save.notSaved"));
         }
     }
     eng::Invoke(
@@ -359,10 +359,27 @@ bool SavingScript::TellStoreNotice() {
     return true;
 }
 
-void SavingScript::TellPlayer(std::string _line) {
-    eng::Log::Warning("save, to the player: " + _line);
-    SaveRequests::tellPlayer.Raise(_line);
-    playerNotice = std::move(_line);
+SavingScript::Said SavingScript::Say(const char* _key) {
+    return {lang::Texts::Get().In(_key, lang::Language::English), lang::T(_key)};
+}
+
+SavingScript::Said SavingScript::Join(const Said& _first, const Said& _second) {
+    return {
+        lang::Fill(lang::Texts::Get().In("save.twoLines", lang::Language::English), {_first.record, _second.record}),
+        lang::Fill(lang::T("save.twoLines"), {_first.shown, _second.shown})};
+}
+
+void SavingScript::TellPlayer(std::string _storeLine) {
+    const std::string key = lang::Texts::Get().KeyOf("save.store.", _storeLine, lang::Language::English);
+    if (key.empty()) eng::Log::Warning("save: the store's line has no text in the tables: " + _storeLine);
+    std::string shown = key.empty() ? _storeLine : lang::T(key);
+    TellPlayer(Said{std::move(_storeLine), std::move(shown)});
+}
+
+void SavingScript::TellPlayer(Said _line) {
+    eng::Log::Warning("save, to the player: " + _line.record);
+    SaveRequests::tellPlayer.Raise(_line.shown);
+    playerNotice = std::move(_line.record);
 }
 
 bool SavingScript::TakeRepaired(const Stored& _stored, const SaveRepairs& _repairs) {
@@ -390,9 +407,10 @@ void SavingScript::Load() {
             data = std::move(*d);
             loadedFrom = LoadSource::stored;
             if (!TakeRepaired(primary, repairs)) {
-                std::string line = repairs.PlayerLine();
-                if (storeBlocked) line += (line.empty() ? "" : " ") + std::string(kBlockedLine);
-                if (!line.empty()) TellPlayer(std::move(line));
+                Said line{repairs.PlayerLine(lang::Language::English),
+                          repairs.PlayerLine(lang::Texts::Get().Current())};
+                if (storeBlocked) line = line.record.empty() ? Say(kBlockedLine) : Join(line, Say(kBlockedLine));
+                if (!line.record.empty()) TellPlayer(std::move(line));
             }
             loadAllDataEvent_New.Raise(data);
             return;
@@ -417,9 +435,8 @@ void SavingScript::Load() {
         data = std::move(*d);
         loadedFrom = LoadSource::previous;
         TakeRepaired(previous, prevRepairs);
-        std::string line = primaryThere ? "Your last save was damaged; your island is back as it was one save earlier."
-                                        : "Your island is back from its backup save.";
-        if (storeBlocked) line += " " + std::string(kBlockedLine);
+        Said line = Say(primaryThere ? "save.backFromPrevious" : "save.backFromBackup");
+        if (storeBlocked) line = Join(line, Say(kBlockedLine));
         TellPlayer(std::move(line));
         loadAllDataEvent_New.Raise(data);
         return;
@@ -430,9 +447,7 @@ void SavingScript::Load() {
     }
 
     loadedFrom = LoadSource::newGame;
-    if (primaryThere)
-        TellPlayer(storeBlocked ? "Your saved island could not be read. " + std::string(kBlockedLine)
-                                : "Your saved island was damaged and has been put aside; a new island begins.");
+    if (primaryThere) TellPlayer(storeBlocked ? Join(Say("save.unreadable"), Say(kBlockedLine)) : Say("save.putAside"));
     eng::StartRoutine(this, SplashCoroutine());
 }
 

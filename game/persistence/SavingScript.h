@@ -39,7 +39,7 @@ class SavingScript : public eng::Component {
     static constexpr int kRejectedSlots = 10;
     // A damaged record the store cannot hold whole is kept as its head, length and digest.
     static constexpr size_t kShortCopyBytes = 4096;
-    static constexpr std::string_view kBlockedLine = "Progress cannot be saved while your saved island is kept safe.";
+    static constexpr const char* kBlockedLine = "save.blocked";  // its key in the text tables
     static constexpr float kAutosaveSeconds = 30.0f;
     static constexpr double kResumeAfterSeconds = 30.0;
 
@@ -122,7 +122,16 @@ class SavingScript : public eng::Component {
     bool TakeRepaired(const Stored& _stored, const SaveRepairs& _repairs);
     bool KeepAside(const std::string& _text);
     static std::string ShortCopy(std::string_view _text);
-    void TellPlayer(std::string _line);
+    // A line for the player: in English for the record (`playerNotice`, the log), in the player's
+    // language on screen.
+    struct Said {
+        std::string record, shown;
+    };
+    static Said Say(const char* _key);
+    static Said Join(const Said& _first, const Said& _second);
+    void TellPlayer(Said _line);
+    // The store's own line (in English): shown in the player's language when the tables know it.
+    void TellPlayer(std::string _storeLine);
     // Tells the player the store's own line when it is new (opened read only, taken over from
     // another copy, restored from its backup); true when it told one.
     bool TellStoreNotice();

@@ -412,7 +412,7 @@ void HexTilesBuilder::TileNotOffered(HexCell* /*_cell*/, NoOffer _why) {
         case NoOffer::closedGroup: text = kClosedGroupStaysText; break;
         case NoOffer::tileWaiting: text = kTileWaitingText; break;
     }
-    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(text);
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationKey(text);
 }
 
 void HexTilesBuilder::InvokeWrongGroupsCheck() {

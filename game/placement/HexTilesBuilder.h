@@ -159,9 +159,9 @@ class HexTilesBuilder : public eng::Component, public BoardPlacement {
     void OfferTile(HexCell* _cell) override { ReplaceBuilding(_cell); }
     void TileNotOffered(HexCell* _cell, NoOffer _why) override;
     // What the player is told when a long-pressed tile cannot be offered.
-    static constexpr const char* kCastleStaysText = "The castle stays where it stands";
-    static constexpr const char* kClosedGroupStaysText = "Tiles of a finished group stay where they are";
-    static constexpr const char* kTileWaitingText = "Accept or cancel the new tile first";
+    static constexpr const char* kCastleStaysText = "notice.castleStays";  // keys in the text tables
+    static constexpr const char* kClosedGroupStaysText = "notice.closedGroupStays";
+    static constexpr const char* kTileWaitingText = "notice.tileWaiting";
     int TutorialStep() const override;
 
   private:

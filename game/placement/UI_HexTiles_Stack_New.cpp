@@ -157,7 +157,7 @@ void UI_HexTiles_Stack_New::RefuseTile(const std::string& _why) {
     r = -1;
     aid = -1;
     eng::Log::Warning("tile stack: tile refused: " + _why);
-    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(kFullText);
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationKey(kFullText);
 }
 
 void UI_HexTiles_Stack_New::UpdateCardsInDock() {

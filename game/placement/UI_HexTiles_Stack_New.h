@@ -71,7 +71,7 @@ class UI_HexTiles_Stack_New : public eng::Component {
     // Adds one tile; false when the stack is full (the save's bounds: SaveLimits), said to the
     // player. A full card takes no more tiles: the next of its kind starts a new card.
     bool AddNewCard(int _groupNr, int _tileNr, int _r, int _aid, bool _loading);
-    static constexpr const char* kFullText = "Your tile stack is full. Place some tiles first.";
+    static constexpr const char* kFullText = "notice.stackFull";  // its key in the text tables
     void UpdateCardsInDock();
     void DecreaseNrOfTilesInCard();
     void MoveFrameToTile(int _tileID);

@@ -6,6 +6,7 @@
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/progression/SystemAchievements.h"
 #include "game/progression/UI_Panel_Quest.h"
 #include "game/ui/UI_LoadingAnimDots.h"
@@ -36,10 +37,14 @@ void UI_Panel_LevelUp::Awake() {
         reward = UI_Label_Resource::LevelUpReward(_label.Level());
         id = _label.id;
     });
+    // Closed or open, the panel's texts follow the language: a closed panel may still be on its
+    // way out, and it opens with whatever it last showed.
+    languageSub_ = eng::Subscription(lang::Texts::Get().changed, [this](lang::Language) { SetTexts(); });
 }
 
 void UI_Panel_LevelUp::OnDestroy() {
     labelSub_.Reset();
+    languageSub_.Reset();
     Unregister();
     if (instance == this) instance = nullptr;
 }
@@ -72,20 +77,34 @@ void UI_Panel_LevelUp::Openpanel() {
     panelOpened = true;
     UI_PanelShell::OpenPanel();
     Play(feedback_showWindow);
-    const int32_t mult = dataC ? dataC->bonusAdMultiplier : 2;
-    if (text_reward) text_reward->text = IntegerSystem::Double_ShortFormat(reward, "crown", false, false);
+    SetTexts();
+}
+
+void UI_Panel_LevelUp::SetTexts() {
+    if (panelOpened) {
+        shownReward_ = reward;
+        shownMult_ = dataC ? dataC->bonusAdMultiplier : 2;
+        shownLevel_ = -1;
+        shownIcon_ = -1;
+        if (dataC && idOfLabel >= 0 && size_t(idOfLabel) < dataC->resources_targets_lvls.size()) {
+            shownLevel_ = dataC->resources_targets_lvls[size_t(idOfLabel)];
+            if (size_t(idOfLabel) < dataC->buildingsList.size())
+                shownIcon_ = dataC->buildingsList[size_t(idOfLabel)].icon_ID;
+        }
+    }
+    if (text_reward) text_reward->text = IntegerSystem::Double_ShortFormat(shownReward_, "crown", false, false);
     if (text_bonus)
-        text_bonus->text = "得 x" + std::to_string(mult) + "! <color=#91A69E>(" +
-                           IntegerSystem::Double_LargeFormat(double(reward) * mult, "crown", false) + ")";
-    if (dataC && idOfLabel >= 0 && size_t(idOfLabel) < dataC->resources_targets_lvls.size()) {
-        const int32_t level = dataC->resources_targets_lvls[size_t(idOfLabel)];
-        const std::string icon =
-            size_t(idOfLabel) < dataC->buildingsList.size()
-                ? "<sprite=" + std::to_string(dataC->buildingsList[size_t(idOfLabel)].icon_ID) + ">"
-                : "";
-        if (text_title) text_title->text = icon + " Lv " + std::to_string(level + 1);
+        text_bonus->text =
+            lang::Fill(lang::T("levelup.bonus"),
+                       {std::to_string(shownMult_),
+                        IntegerSystem::Double_LargeFormat(double(shownReward_) * shownMult_, "crown", false)});
+    if (shownLevel_ >= 0) {
+        const std::string icon = shownIcon_ >= 0 ? "<sprite=" + std::to_string(shownIcon_) + ">" : "";
+        if (text_title)
+            text_title->text = lang::Fill(lang::T("levelup.level"), {icon, std::to_string(shownLevel_ + 1)});
         // The next target the level sets (12 more than this one).
-        if (text_next) text_next->text = "下一个目标 " + icon + std::to_string(12 * (level + 1) + 12);
+        if (text_next)
+            text_next->text = lang::Fill(lang::T("levelup.next"), {icon, std::to_string(12 * (shownLevel_ + 1) + 12)});
     }
 }
 

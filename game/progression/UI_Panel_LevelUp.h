@@ -68,8 +68,12 @@ class UI_Panel_LevelUp : public UI_PanelShell {
     void FeedbackCloseWindow();
 
   private:
-    eng::Subscription labelSub_;
+    eng::Subscription labelSub_, languageSub_;
     void Bind();
+    // What the panel showed when it opened, kept so a language change says the same in the other
+    // language even after the reward has raised the level.
+    int32_t shownReward_ = 0, shownMult_ = 2, shownLevel_ = -1, shownIcon_ = -1;
+    void SetTexts();
     void BlockButtons();
     void RaiseLevel();
 };

@@ -5,6 +5,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/progression/QuestsSystem.h"
 #include "game/ui/UI_Windows.h"
 #include "platform/feedback/Feedback.h"
@@ -34,11 +35,17 @@ void UI_Panel_Quest::Awake() {
         SetHUDTexts();
     });
     kindSub_ = eng::Subscription(QuestsSystem::activeKindAsked, [this](int32_t& _kind) { _kind = activegroupID; });
+    languageSub_ = eng::Subscription(lang::Texts::Get().changed, [this](lang::Language) {
+        if (!hasQuest) return;
+        if (text_description) text_description->text = Description();
+        if (text_hud_description) text_hud_description->text = Description();
+    });
 }
 
 void UI_Panel_Quest::OnDestroy() {
     pickedSub_.Reset();
     kindSub_.Reset();
+    languageSub_.Reset();
     Unregister();
     eng::CancelInvoke(this);
     if (instance == this) instance = nullptr;
@@ -92,14 +99,14 @@ int32_t UI_Panel_Quest::Progress() const {
 std::string UI_Panel_Quest::Description() const {
     auto name = [this](int32_t _i) -> std::string {
         if (!dataC || _i < 0 || size_t(_i) >= dataC->buildingsList.size()) return "";
-        return dataC->buildingsList[size_t(_i)].name;
+        return dataC->buildingsList[size_t(_i)].ShownName();
     };
     const std::string target = std::to_string(actualValueTarget);
     switch (activegroupID) {
-        case 0: return "建立  " + name(activeQuestID) + " 的    " + target + "瓷砖";
-        case 1: return "达到 Lv  " + target + " of " + name(activeQuestID);
-        case 2: return "建立" + target + "  个关闭邻居来自 " + name(activeQuestID) + "瓷砖";
-        default: return "解锁 " + name(actualValueTarget) + "瓷砖";
+        case 0: return lang::Fill(lang::T("quest.groupOfSize"), {name(activeQuestID), target});
+        case 1: return lang::Fill(lang::T("quest.resourceLevel"), {target, name(activeQuestID)});
+        case 2: return lang::Fill(lang::T("quest.groupsOfType"), {target, name(activeQuestID)});
+        default: return lang::Fill(lang::T("quest.unlock"), {name(actualValueTarget)});
     }
 }
 

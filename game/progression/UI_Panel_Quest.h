@@ -87,6 +87,6 @@ class UI_Panel_Quest : public UI_PanelShell {
     int32_t RewardOf(int32_t _kind, int32_t _q) const;
 
   private:
-    eng::Subscription pickedSub_, kindSub_;
+    eng::Subscription pickedSub_, kindSub_, languageSub_;
     void Bind();
 };

@@ -43,6 +43,9 @@ void UI_Panel_Won::Show() {
 void UI_Panel_Won::Fill(int32_t _island, int32_t _crowns) {
     island_ = _island;
     crowns_ = _crowns;
+    if (!languageChanged_)
+        languageChanged_ =
+            eng::Subscription(lang::Texts::Get().changed, [this](lang::Language) { Fill(island_, crowns_); });
     if (text_title) text_title->SetText(lang::Fill(lang::T("map.won.title"), {std::to_string(_island + 1)}));
     if (text_body)
         text_body->SetText(lang::T(_crowns >= 3 ? "map.won.body3" : _crowns > 0 ? "map.won.body" : "map.won.body0"));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/ui/UI_PanelShell.h"
+#include "platform/core/Event.h"
 
 namespace eng {
 class CanvasGroup;
@@ -49,4 +50,5 @@ class UI_Panel_Won : public UI_PanelShell {
 
   private:
     int32_t island_ = 0, crowns_ = 0;
+    eng::Subscription languageChanged_;  // the texts follow a change of language
 };

@@ -5,6 +5,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/TextKey.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_X2_AD.h"
 #include "game/ui/UI_ParticleBurst.h"
@@ -53,28 +54,28 @@ void UI_Panel_Reward::OpenPanel() {
     std::string description;
     const std::string& k = reward_type;
     if (k == kOfflineKind) {
-        description = "Offline income";
+        description = "offer.reward.offline";
         SetIcon(sprite_coin);
         popupType = "coins_h";
     } else if (k == "archPoints") {
-        description = "Construction points";
+        description = "offer.reward.archPoints";
         SetIcon(sprite_archPoint);
         popupType = "archPoints";
     } else if (k == "lvlUp") {
-        description = "Crowns";
+        description = "offer.reward.crowns";
         SetIcon(sprite_crown);
         popupType = "crowns";
     } else if (IsCoinPack(k)) {
         // The coin shop writes the value it showed for the pack: the pack pays exactly that.
-        description = "Coins";
+        description = "offer.reward.coins";
         SetIcon(sprite_coin);
         popupType = "coins_h";
     } else if (IsTimeStep(k)) {
-        description = "Revenue x2";
+        description = "offer.reward.x2";
         SetIcon(sprite_x2_rev);
         popupType = "none";
     } else if (k == "rev_x2_1" || k == "rev_x2_3") {
-        description = "Gems";
+        description = "offer.reward.gems";
         SetIcon(sprite_gem);
         popupType = UI_ResourcesPopupController::kGemsKind;
         reward_value = k == "rev_x2_1" ? 15 : 30;
@@ -84,7 +85,10 @@ void UI_Panel_Reward::OpenPanel() {
         popupType = "none";
         reward_value = 0;
     }
-    if (text_description) text_description->text = description;
+    if (text_description) {
+        text_description->text.clear();
+        lang::Bind(text_description, description);
+    }
     // The kind goes in as the icon name and matches none, so the amount carries no icon. Whole
     // units, as every balance shows (IntegerSystem::Whole).
     std::string amount = "+" + IntegerSystem::Balance_ShortFormat(reward_value, k);

@@ -6,6 +6,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/groups/HexNodeGroupsManager.h"
+#include "game/lang/Texts.h"
 #include "game/rewards/UI_Panel_Reward.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "game/ui/UI_Windows.h"
@@ -53,7 +54,7 @@ void UI_Panel_Shop::BuyCoinsPack(int32_t _packNr) {
     const size_t s = size_t(_packNr);
     const double price = coinsPack_prices[s];
     if (dataC->gems < price) {
-        if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(kNotEnoughGems);
+        if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationKey(kNotEnoughGems);
         return;
     }
     panel_reward->reward_type = "coins_pack_" + std::to_string(_packNr);

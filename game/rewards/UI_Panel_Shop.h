@@ -23,7 +23,7 @@ class UI_Panel_Shop : public UI_PanelShell {
     static constexpr int kPacks = 5;
     static constexpr std::array<int32_t, kPacks> kPackMinutes{60, 300, 1440, 4320, 10080};
     static constexpr double kCoinsPerMinWithoutProduction = 5;
-    static constexpr std::string_view kNotEnoughGems = "宝石不足   ";
+    static constexpr const char* kNotEnoughGems = "notice.notEnoughGems";  // its key in the text tables
 
     DataContainer* dataC = nullptr;
     UI_Panel_Reward* panel_reward = nullptr;

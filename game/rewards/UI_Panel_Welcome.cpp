@@ -6,6 +6,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/persistence/SavingScript.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_Windows.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Text.h"
 
 UI_Panel_Welcome* UI_Panel_Welcome::instance = nullptr;
-const std::string UI_Panel_Welcome::kOk = std::string(" OK\0\0", 5);
 
 namespace {
 
@@ -45,9 +45,16 @@ void Play(const std::string& name) {
 void UI_Panel_Welcome::Awake() {
     instance = this;
     Register(PanelId::welcome);
+    languageSub_ = eng::Subscription(lang::Texts::Get().changed, [this](lang::Language) {
+        if (!gameObject()->activeInHierarchy()) return;
+        relabelOnly_ = true;
+        SetWindow();
+        relabelOnly_ = false;
+    });
 }
 
 void UI_Panel_Welcome::OnDestroy() {
+    languageSub_.Reset();
     Unregister();
     if (instance == this) instance = nullptr;
 }
@@ -71,14 +78,15 @@ std::string UI_Panel_Welcome::RateText(double _coinsPerMin, int32_t _seconds) {
     const int64_t d = std::max<int64_t>(_seconds, 0);
     std::string away;
     if (d < 60) {
-        away = "Under a minute";
+        away = lang::T("welcome.awayUnderMinute");
     } else {
         const int64_t days = d / 86400, hours = d % 86400 / 3600, minutes = d % 3600 / 60;
-        if (days > 0) away = std::to_string(days) + " d " + std::to_string(hours) + " h";
-        else if (hours > 0) away = std::to_string(hours) + " h " + std::to_string(minutes) + " min";
-        else away = std::to_string(minutes) + " min";
+        if (days > 0) away = lang::Fill(lang::T("welcome.awayDays"), {std::to_string(days), std::to_string(hours)});
+        else if (hours > 0)
+            away = lang::Fill(lang::T("welcome.awayHours"), {std::to_string(hours), std::to_string(minutes)});
+        else away = lang::Fill(lang::T("welcome.awayMinutes"), {std::to_string(minutes)});
     }
-    return away + " away · " + F(_coinsPerMin) + " a minute";
+    return lang::Fill(lang::T("welcome.rate"), {away, F(_coinsPerMin)});
 }
 
 void UI_Panel_Welcome::OpenPanel() {
@@ -109,26 +117,27 @@ void UI_Panel_Welcome::SetWindow() {
     if (!(capped > 0)) {
         if (button_ad) button_ad->gameObject()->SetActive(false);
         if (text_reward) {
-            text_reward->text = std::string(kNoRoomText);
+            text_reward->text = lang::T(kNoRoomText);
             Show(text_reward, true);
         }
         if (text_reward_all) text_reward_all->text = F(reward_all);
-        if (text_collect_only) text_collect_only->text = kOk;
+        if (text_collect_only) text_collect_only->text = lang::T(kOk);
         return;
     }
     if (button_ad) button_ad->gameObject()->SetActive(true);
-    std::string begin(kCollect);
+    std::string begin = lang::T(kCollect);
     if (reward < reward_all) {
-        if (text_reward) text_reward->text = std::string(kRoomText) + F(reward);
+        if (text_reward) text_reward->text = lang::T(kRoomText) + F(reward);
         Show(text_reward, true);
-        begin = std::string(kCollectOnly);
+        begin = lang::T(kCollectOnly);
     } else {
         Show(text_reward, false);
     }
     if (text_collect_only) text_collect_only->text = begin + F(reward);
     if (text_button_ad)
-        text_button_ad->text = "得 x" + std::to_string(mult) + "! <color=#91A69E>(" + F(reward_ad) + ")";
+        text_button_ad->text = lang::Fill(lang::T("welcome.offer"), {std::to_string(mult), F(reward_ad)});
     if (text_reward_all) text_reward_all->text = F(reward_all);
+    if (relabelOnly_) return;
     buttonSetUp_.Stop();
     buttonSetUp_ = eng::StartRoutine(this, ButtonSetUp());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/ui/UI_PanelShell.h"
+#include "platform/core/Event.h"
 #include "platform/time/Routine.h"
 #include "platform/time/RoutineHandle.h"
 
@@ -26,12 +27,13 @@ class UI_Panel_Welcome : public UI_PanelShell {
     static UI_Panel_Welcome* instance;
     static UI_Panel_Welcome* Instance() { return instance; }
 
-    // Texts of the panel, exactly as shown.
-    static constexpr std::string_view kNoRoomText = "但你的银行无法承受更多        ";
-    static constexpr std::string_view kRoomText = "但你的银行只能容纳       ";
-    static constexpr std::string_view kCollectOnly = "Collect only ";
-    static constexpr std::string_view kCollect = "Collect ";
-    static const std::string kOk;  // " OK" and two NUL characters
+    // Keys of the panel's texts in the text tables ("welcome.ok" ends in two NUL characters,
+    // which are kept and not drawn).
+    static constexpr const char* kNoRoomText = "welcome.noRoom";
+    static constexpr const char* kRoomText = "welcome.room";
+    static constexpr const char* kCollectOnly = "welcome.collectOnly";
+    static constexpr const char* kCollect = "welcome.collect";
+    static constexpr const char* kOk = "welcome.ok";
 
     DataContainer* dataC = nullptr;
     SavingScript* savingScript = nullptr;
@@ -64,6 +66,11 @@ class UI_Panel_Welcome : public UI_PanelShell {
     void Awake() override;
     void OnDestroy() override;
 
+  private:
+    eng::Subscription languageSub_;
+    bool relabelOnly_ = false;  // SetWindow for a new language: texts only
+
+  public:
     void PanelShown() override { OpenPanel(); }
     void PanelHiding(bool) override { ClosePanel(); }
     void OpenPanel();

@@ -7,6 +7,7 @@
 #include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/Texts.h"
 #include "game/progression/SystemAchievements.h"
 #include "game/progression/UI_Panel_Quest.h"
 #include "game/shop/UI_Panel_AddCards.h"
@@ -61,8 +62,8 @@ bool UI_Button_AddCards_Base::CanUnlock() {
 
 void UI_Button_AddCards_Base::ShowMissing(int32_t _currency) {
     if (panel_notifications)
-        panel_notifications->ShowNotificationSmall(
-            " 不够的 " + std::string(Data_Building::CurrencyName(Data_Building::Currency(_currency))) + "s");
+        panel_notifications->ShowNotificationKey(
+            "notice.notEnough." + std::string(Data_Building::CurrencyName(Data_Building::Currency(_currency))));
 }
 
 void UI_Button_AddCards_Base::RefuseUnlock() {
@@ -111,8 +112,8 @@ bool UI_Button_AddCards_Base::SetButtonCommon(int32_t _id) {
     dataC->RecalculateResourcesNeededToBuyTiles(_id);
     const Data_Building& e = dataC->buildingsList[size_t(_id)];
     if (img_icon) img_icon->sprite = e.icon_ID;
-    if (text_title) text_title->text = ui_panel_addCards ? ui_panel_addCards->TitleOf(_id) : e.name;
-    if (text_description) text_description->text = e.description;
+    if (text_title) text_title->text = ui_panel_addCards ? ui_panel_addCards->TitleOf(_id) : e.ShownName();
+    if (text_description) text_description->text = e.ShownDescription();
     if (text_price) text_price->text = Price(e.actualPrice, e.currency);
     return true;
 }

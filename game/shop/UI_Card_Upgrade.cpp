@@ -6,6 +6,7 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
+#include "game/lang/Texts.h"
 #include "game/shop/UI_Panel_AddCards.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/feedback/Feedback.h"
@@ -58,8 +59,8 @@ void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
         case production:
             dataC->RecalculateTilesProd(_id);
             dataC->RecalculateUpgradeCost(_id);
-            title = "收益  ";
-            lvl = "Lvl " + std::to_string(e.lvl);
+            title = lang::T("shop.upgrade.production");
+            lvl = lang::Fill(lang::T("shop.upgrade.level"), {std::to_string(e.lvl)});
             value = PlainNumber(e.actualProd);
             change = "+" + PlainNumber(std::ceil(double(dataC->RecalculateTilesNextProd(_id))));
             actualPrice = e.actualUpgradePrice;
@@ -67,8 +68,8 @@ void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
         case buildCost:
             dataC->RecalculateTilesCost(_id);
             dataC->RecalculateBuildCostUpgradeCost(_id);
-            title = "成本    ";
-            lvl = "Lvl " + std::to_string(e.buildCostLvl);
+            title = lang::T("shop.upgrade.buildCost");
+            lvl = lang::Fill(lang::T("shop.upgrade.level"), {std::to_string(e.buildCostLvl)});
             // The pack price as the shop charges it.
             value = IntegerSystem::Price_ShortFormat(e.actualPrice, "none");
             change = "-10%";
@@ -77,8 +78,8 @@ void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
             break;
         default:
             dataC->RecalculateTilesPackUpgradeCost(_id);
-            title = "瓷砖包    ";
-            lvl = "Lvl " + std::to_string(e.tilesPackLvl);
+            title = lang::T("shop.upgrade.tilesPack");
+            lvl = lang::Fill(lang::T("shop.upgrade.level"), {std::to_string(e.tilesPackLvl)});
             value = std::to_string(dataC->RecalculateTilesInPack(_id, 1));
             change = "+1";
             actualPrice = e.tilesPack_actualUpgradePrice;
@@ -86,7 +87,7 @@ void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
             break;
     }
     if (AtHighestLevel()) {
-        lvl += " (max)";
+        lvl = lang::Fill(lang::T("shop.upgrade.max"), {lvl});
         change = "";
     }
     if (text_title) text_title->text = title;
@@ -95,7 +96,7 @@ void UI_Card_Upgrade::SetCard(int32_t _id, int32_t _type) {
     if (text_value_change) text_value_change->text = change;
     if (text_price)
         text_price->text =
-            AtHighestLevel() ? std::string(kMaxLevelPrice) : IntegerSystem::Price_ShortFormat(actualPrice, "coin");
+            AtHighestLevel() ? lang::T(kMaxLevelPrice) : IntegerSystem::Price_ShortFormat(actualPrice, "coin");
     if (img_icon) img_icon->sprite = icon;
     if (img_icon_2) img_icon_2->sprite = icon2;
 }
@@ -108,7 +109,7 @@ void UI_Card_Upgrade::ButtonUpgrade() {
     if (AtHighestLevel()) {
         // Coins would not help: say so, not that they are short.
         eng::Feedback::Default().Play(feedback_tap_inactive);
-        if (panel_notifications) panel_notifications->ShowNotificationSmall(kMaxLevelNotice);
+        if (panel_notifications) panel_notifications->ShowNotificationKey(kMaxLevelNotice);
         return;
     }
     if (IntegerSystem::CanPay(dataC->coins, actualPrice)) {
@@ -126,5 +127,5 @@ void UI_Card_Upgrade::ButtonUpgrade() {
         return;
     }
     eng::Feedback::Default().Play(feedback_tap_inactive);
-    if (panel_notifications) panel_notifications->ShowNotificationSmall("金币不足    ");
+    if (panel_notifications) panel_notifications->ShowNotificationKey("notice.notEnoughCoins");
 }

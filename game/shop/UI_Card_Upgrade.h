@@ -39,8 +39,9 @@ class UI_Card_Upgrade : public eng::Component {
 
     // What a card at its kind's highest level says instead of a price, and the line a tap on it
     // shows (only the build cost has a highest level: a tenth off per level, at most nine).
-    static constexpr const char* kMaxLevelPrice = "Max level";
-    static constexpr const char* kMaxLevelNotice = "Highest level reached";
+    // Keys in the text tables.
+    static constexpr const char* kMaxLevelPrice = "shop.upgrade.maxPrice";
+    static constexpr const char* kMaxLevelNotice = "notice.maxLevel";
 
     void SetCard(int32_t _id, int32_t _type);
     void ButtonUpgrade();

@@ -6,6 +6,7 @@
 #include "game/economy/DataContainer.h"
 #include "game/economy/IntegerSystem.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/Texts.h"
 #include "game/placement/UI_HexTiles_Stack_New.h"
 #include "game/shop/UI_Button_AddCards.h"
 #include "game/shop/UI_Panel_UpgradeTiles.h"
@@ -61,12 +62,19 @@ void UI_Panel_AddCards::Awake() {
         if (_c.what == B::coins || _c.what == B::crowns || _c.what == B::gems || _c.what == B::archPoints)
             ShowOrHideExMarkLabel();
     });
+    // The entries' names and descriptions follow the language.
+    languageSub_ = eng::Subscription(lang::Texts::Get().changed, [this](lang::Language) {
+        if (!dataC) return;
+        for (UI_Button_AddCards_normal* b : buttons_normal) b->SetButton(b->id);
+        for (UI_Button_AddCards* b : buttons_special) b->SetButton(b->id);
+    });
 }
 
 void UI_Panel_AddCards::OnDestroy() {
     Unregister();
     balanceSub_.Reset();
     stuckSub_.Reset();
+    languageSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -102,7 +110,7 @@ void UI_Panel_AddCards::HelpIfStuck() {
     eng::Log::Info("the player had no tile, no pack to afford and no group that pays: " + std::to_string(kRescueTiles) +
                    " free tiles");
     AddFreeTiles();
-    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationSmall(kRescueNotice);
+    if (UI_Panel_Notifications* n = UI_Panel_Notifications::Instance()) n->ShowNotificationKey(kRescueNotice);
 }
 
 void UI_Panel_AddCards::LookUpReferences() {
@@ -124,7 +132,7 @@ int32_t UI_Panel_AddCards::TutNr() const {
 
 std::string UI_Panel_AddCards::TitleOf(int32_t _id) const {
     if (!dataC || _id < 0 || size_t(_id) >= dataC->buildingsList.size()) return "";
-    const std::string& name = dataC->buildingsList[size_t(_id)].name;
+    const std::string& name = dataC->buildingsList[size_t(_id)].ShownName();
     if (_id != 12) return name;
     // The next tax collector covers the type with this index; past the producing types it covers
     // nothing new, and the title names the tax collector alone.
@@ -132,7 +140,7 @@ std::string UI_Panel_AddCards::TitleOf(int32_t _id) const {
     if (next < 0 || size_t(next) >= dataC->buildingsList.size() ||
         dataC->buildingsList[size_t(next)].buildingType != Data_Building::BuildingType::normal)
         return name;
-    return name + " - " + dataC->buildingsList[size_t(next)].name;
+    return lang::Fill(lang::T("shop.taxTitle"), {name, dataC->buildingsList[size_t(next)].ShownName()});
 }
 
 // ---- opening and closing ----

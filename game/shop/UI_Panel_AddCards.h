@@ -117,7 +117,7 @@ class UI_Panel_AddCards : public UI_PanelShell {
     // runner's state answer shows it).
     static constexpr float kStuckLookSeconds = 1.5f;
     static constexpr int kRescueTiles = 3;
-    static constexpr const char* kRescueNotice = "Here are 3 free tiles to get you going again.";
+    static constexpr const char* kRescueNotice = "notice.freeTiles";  // its key in the text tables
     bool PlayerStuck();
     void HelpIfStuck();
     int32_t rescues = 0;
@@ -140,6 +140,7 @@ class UI_Panel_AddCards : public UI_PanelShell {
   private:
     eng::Subscription stuckSub_;
     eng::Subscription balanceSub_;
+    eng::Subscription languageSub_;
     void LookUpReferences();
     eng::Routine ButtonBlock();
     eng::Routine SetCanvasFalseWithDelay(eng::CanvasGroup* _cg);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace eng {
 class Text;
@@ -30,4 +31,7 @@ class UI_Panel_UpgradeTiles : public eng::Component {
     void SetWindow();
     void Openpanel(int32_t _id);
     void ClosePanel() {}
+
+  private:
+    eng::Subscription languageSub_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/lang/Texts.h"
 #include "game/persistence/SaveEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -39,6 +40,14 @@ void UI_Panel_Notifications::Awake() {
     // What the save driver has to tell the player about their save.
     tellSub_ =
         eng::Subscription(SaveRequests::tellPlayer, [this](const std::string& _line) { ShowNotificationSmall(_line); });
+    // A message of the text tables showing while the language changes is said again in the new one
+    // and fitted to its length; it keeps its time.
+    languageSub_ = eng::Subscription(lang::Texts::Get().changed, [this](lang::Language) {
+        if (!opened || key_.empty()) return;
+        text_ = lang::T(key_);
+        if (text_notification_small) text_notification_small->SetText(text_);
+        Place(true);
+    });
     if (notification_small && !cg_notification_small)
         cg_notification_small = notification_small->GetComponent<eng::CanvasGroup>();
     if (cg_notification_small) cg_notification_small->alpha = 0;
@@ -54,6 +63,7 @@ void UI_Panel_Notifications::OnDisable() {
 
 void UI_Panel_Notifications::OnDestroy() {
     tellSub_.Reset();
+    languageSub_.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -78,6 +88,12 @@ size_t UI_Panel_Notifications::ReadLength(std::string_view _text) {
     return eng::Utf8::Utf16Length(std::string_view(plain).substr(first, last - first));
 }
 
+bool UI_Panel_Notifications::ShowNotificationKey(std::string_view _key) {
+    const bool shown = ShowNotificationSmall(lang::T(_key));
+    if (shown && opened) key_.assign(_key);
+    return shown;
+}
+
 bool UI_Panel_Notifications::ShowNotificationSmall(std::string_view _text) {
     if (messages.size() >= 32) messages.erase(messages.begin());
     messages.emplace_back(_text);
@@ -86,6 +102,7 @@ bool UI_Panel_Notifications::ShowNotificationSmall(std::string_view _text) {
         return false;
     }
     opened = true;
+    key_.clear();
     lengthOfString = float(ReadLength(_text));
     showSeconds_ = ShowSeconds(lengthOfString);
     text_.assign(_text);

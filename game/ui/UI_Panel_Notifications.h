@@ -74,6 +74,9 @@ class UI_Panel_Notifications : public eng::Component {
 
     // Shows the message unless one shows already; whether it shows.
     bool ShowNotificationSmall(std::string_view _text);
+    // Shows the text of `_key` from the text tables the same way; it is said again in the other
+    // language when the language changes while it shows.
+    bool ShowNotificationKey(std::string_view _key);
     // The message showing ("" when none), and how many requests were dropped so far.
     const std::string& text() const { return text_; }
     int dropped() const { return dropped_; }
@@ -88,13 +91,14 @@ class UI_Panel_Notifications : public eng::Component {
     void ControlRects(std::vector<eng::UIRect>& _out) const;
 
   private:
-    eng::Subscription tellSub_;
+    eng::Subscription tellSub_, languageSub_;
     eng::Routine HideNotification();
     // Sizes the box to its text, at most `_widest` layer units wide.
     void Fit(float _widest);
     void Place(bool _always);
     float UnitsPerPixel() const;  // of the layer, 0 when it cannot be seen
     std::string text_;
+    std::string key_;  // the text's key, "" for a text given as it is
     int dropped_ = 0;
     float showSeconds_ = 0;
     int lines_ = 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/lang/Texts.h"
+
 // Private copies of the readers, so this test does not depend on which library carries them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -201,7 +203,31 @@ TEST_F(Font, DrawsTheGamesChineseAndLatin) {
     EXPECT_LT(data.size(), 400u * 1024u) << "the font was not cut down";
 }
 
-// Every character that the game's texts use must be in the glyph list the font is cut to.
+// The build cuts the font to the text tables too: a character of any text, in either language,
+// has its glyph (control characters, which nothing draws, aside).
+TEST_F(Font, HasEveryCharacterOfTheTextTables) {
+    lang::Texts& texts = lang::Texts::Get();
+    texts.Clear();
+    std::string error;
+    ASSERT_TRUE(texts.LoadDir((kSource / "content/data/texts").string(), error)) << error;
+    const lang::Language was = texts.Current();
+    size_t checked = 0;
+    for (lang::Language l : {lang::Language::English, lang::Language::Chinese}) {
+        texts.SetLanguage(l);
+        for (const std::string& key : texts.Keys())
+            for (char32_t cp : Decode(lang::T(key)))
+                if (cp >= 0x20) {
+                    ++checked;
+                    EXPECT_TRUE(Has(cp)) << key << ": U+" << std::hex << uint32_t(cp) << " is not in the font";
+                }
+    }
+    texts.SetLanguage(was);
+    texts.Clear();
+    EXPECT_GT(checked, 1000u);
+}
+
+// Every character that code draws outside the text tables must be in the glyph list the font is
+// cut to (the tables' own characters are added by the build).
 TEST(GlyphList, CoversTheTextsOfTheGame) {
     std::u32string glyphs = Decode(ReadAll(kSource / "content/art/glyphs.txt"));
     std::set<char32_t> have(glyphs.begin(), glyphs.end());
@@ -211,6 +237,7 @@ TEST(GlyphList, CoversTheTextsOfTheGame) {
         for (auto& e : fs::recursive_directory_iterator(kSource / dir)) {
             std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".json") continue;
+            if (e.path().parent_path().filename() == "texts") continue;
             ++files;
             std::string text = ReadAll(e.path());
             // only inside string literals: walk the quotes of each line

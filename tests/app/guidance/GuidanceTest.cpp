@@ -5,6 +5,7 @@
 
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/progression/QuestsSystem.h"
 #include "game/progression/UI_Panel_LevelUp.h"
 #include "game/progression/UI_Panel_Quest.h"
@@ -38,7 +39,7 @@ TEST_F(NewGameTest, ANewGameOpensStepZeroWithTheHudHidden) {
     EXPECT_TRUE(tut().Running());
     EXPECT_EQ(tut().tutNr, 0);
     EXPECT_TRUE(tut().LayerShown());
-    EXPECT_EQ(drv.TextOf("Canvas/Tutorial/TextBox/Text"), tut().texts_tutorial_main[0]);
+    EXPECT_EQ(drv.TextOf("Canvas/Tutorial/TextBox/Text"), lang::T(tut().texts_tutorial_main[0]));
     UI_Panel_HUD& hud = *UI_Panel_HUD::Instance();
     EXPECT_EQ(hud.cg->alpha, 0);
     EXPECT_FALSE(hud.button_quests->activeSelf());
@@ -248,12 +249,9 @@ TEST_F(QuestTest, TargetsRewardsAndTextsOfTheFourKinds) {
         const char* description;
     };
     const std::vector<Case> cases = {
-        {1, 0, 0, 0, 1, 6, "达到 Lv  1 of Houses"},
-        {0, 0, 0, 0, 5, 5, "建立  Houses 的    5瓷砖"},
-        {0, 2, 3, 2, 8, 20, "建立  Wheat Field 的    8瓷砖"},
-        {2, 1, 1, 1, 4, 10, "建立4  个关闭邻居来自 Forest瓷砖"},
-        {3, 0, 0, 0, 1, 6, "解锁 Forest瓷砖"},
-        {3, 0, 4, 4, 5, 30, "解锁 Vineyard瓷砖"},
+        {1, 0, 0, 0, 1, 6, "达到 Lv  1 of 房屋"},      {0, 0, 0, 0, 5, 5, "建立  房屋 的    5瓷砖"},
+        {0, 2, 3, 2, 8, 20, "建立  麦田 的    8瓷砖"}, {2, 1, 1, 1, 4, 10, "建立4  个关闭邻居来自 森林瓷砖"},
+        {3, 0, 0, 0, 1, 6, "解锁 森林瓷砖"},           {3, 0, 4, 4, 5, 30, "解锁 葡萄园瓷砖"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);

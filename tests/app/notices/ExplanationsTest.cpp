@@ -1,6 +1,7 @@
 // Red edges and a card's dot are explained once: the first time the player meets them after the
 // first-run tutorial, and not again, not even after a restart. What was explained lives under a
 // key of its own, which may hold anything.
+#include "game/lang/Texts.h"
 #include "tests/app/notices/NoticesFixture.h"
 
 #include <algorithm>
@@ -18,8 +19,9 @@ int Count(const json& notices, std::string_view text) {
     return int(std::count_if(notices.begin(), notices.end(), [&](const json& n) { return n == text; }));
 }
 
-const std::string kRed(FirstTimeExplanations::kRedEdgesText);
-const std::string kDot(FirstTimeExplanations::kAttachedNodeText);
+// The explanations as shown, in the language of the moment.
+std::string Red() { return lang::T(FirstTimeExplanations::kRedEdgesText); }
+std::string Dot() { return lang::T(FirstTimeExplanations::kAttachedNodeText); }
 
 // The cell in neighbour slot k of the castle (0 south-east, 1 north-west, 3 west, 4 north-east).
 int CastleNeighbour(int k) { return HexGrid::Instance()->GetCell(HexGrid::kCastleCellIndex)->indexes[size_t(k)]; }
@@ -30,14 +32,14 @@ TEST_F(NoticesTest, RedEdgesAreExplainedOnTheFirstAcceptThatShowsThemAndNeverAga
     PlaceTile(0, 0, CastleNeighbour(0), 3);
     json st = State();
     ASSERT_EQ(st["controller"]["acceptedTiles"], 1);
-    EXPECT_EQ(Count(st["laterParts"]["notifications"], kRed), 0);
+    EXPECT_EQ(Count(st["laterParts"]["notifications"], Red()), 0);
     EXPECT_FALSE(st["explained"]["redEdges"].get<bool>());
 
     // A forest tile's plain side against the castle's houses: red.
     PlaceTile(1, 0, CastleNeighbour(3), 0);
     st = State();
     ASSERT_EQ(st["controller"]["acceptedTiles"], 2);
-    EXPECT_EQ(st["notification"]["text"], kRed);
+    EXPECT_EQ(st["notification"]["text"], Red());
     EXPECT_TRUE(InsideSafeArea(BoxOf(st["notification"])));
     EXPECT_TRUE(st["explained"]["redEdges"].get<bool>());
     // Remembered with the next save, in its commit.
@@ -49,7 +51,7 @@ TEST_F(NoticesTest, RedEdgesAreExplainedOnTheFirstAcceptThatShowsThemAndNeverAga
     PlaceTile(1, 0, CastleNeighbour(4), 0);
     st = State();
     ASSERT_EQ(st["controller"]["acceptedTiles"], 3);
-    EXPECT_EQ(Count(st["laterParts"]["notifications"], kRed), 1);
+    EXPECT_EQ(Count(st["laterParts"]["notifications"], Red()), 1);
 
     // The next start knows it was said.
     Advance(1.1);
@@ -60,26 +62,26 @@ TEST_F(NoticesTest, RedEdgesAreExplainedOnTheFirstAcceptThatShowsThemAndNeverAga
     // Wheat against the castle's plain north-west side: red again, and nothing said.
     PlaceTile(2, 0, CastleNeighbour(1), 0);
     ASSERT_EQ(State()["controller"]["acceptedTiles"], 1);
-    EXPECT_EQ(Count(State()["laterParts"]["notifications"], kRed), 0);
+    EXPECT_EQ(Count(State()["laterParts"]["notifications"], Red()), 0);
 }
 
 TEST_F(NoticesTest, ACardsDotIsExplainedWhenTheFirstSuchCardIsInTheDock) {
     StartPastTutorial();
     Run({{"cmd", "add_card"}, {"groupNr", 0}, {"tileNr", 0}});
     Advance(1.5);
-    EXPECT_EQ(Count(State()["laterParts"]["notifications"], kDot), 0) << "a card without a dot";
+    EXPECT_EQ(Count(State()["laterParts"]["notifications"], Dot()), 0) << "a card without a dot";
 
     Run({{"cmd", "add_card"}, {"groupNr", 0}, {"tileNr", 1}, {"attachedNodePos", 3}, {"attachedNodeID", 1}});
     Advance(1.5);
     json st = State();
-    EXPECT_EQ(st["notification"]["text"], kDot);
+    EXPECT_EQ(st["notification"]["text"], Dot());
     EXPECT_TRUE(st["explained"]["attachedNode"].get<bool>());
     EXPECT_EQ(ButtonsUnder(BoxOf(st["notification"])), "");
 
     Advance(12);
     Run({{"cmd", "add_card"}, {"groupNr", 2}, {"tileNr", 1}, {"attachedNodePos", 2}, {"attachedNodeID", 0}});
     Advance(1.5);
-    EXPECT_EQ(Count(State()["laterParts"]["notifications"], kDot), 1);
+    EXPECT_EQ(Count(State()["laterParts"]["notifications"], Dot()), 1);
 }
 
 TEST_F(NoticesTest, NothingIsExplainedDuringTheTutorialAndABusyNoticeOnlyDelaysAnExplanation) {
@@ -89,7 +91,7 @@ TEST_F(NoticesTest, NothingIsExplainedDuringTheTutorialAndABusyNoticeOnlyDelaysA
     Run({{"cmd", "add_card"}, {"groupNr", 0}, {"tileNr", 1}, {"attachedNodePos", 3}, {"attachedNodeID", 1}});
     Advance(1.5);
     json st = State();
-    EXPECT_EQ(Count(st["laterParts"]["notifications"], kDot), 0);
+    EXPECT_EQ(Count(st["laterParts"]["notifications"], Dot()), 0);
     EXPECT_FALSE(st["explained"]["attachedNode"].get<bool>());
 
     // After the tutorial, another notice shows as the card comes: the explanation waits its turn.
@@ -106,7 +108,7 @@ TEST_F(NoticesTest, NothingIsExplainedDuringTheTutorialAndABusyNoticeOnlyDelaysA
     // Once it has gone, the explanation comes within a look at the dock.
     Advance(UI_Panel_Notifications::kMinSeconds + UI_Panel_Notifications::kHideSeconds);
     st = State();
-    EXPECT_EQ(st["notification"]["text"], kDot);
+    EXPECT_EQ(st["notification"]["text"], Dot());
     EXPECT_TRUE(st["explained"]["attachedNode"].get<bool>());
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/lang/Texts.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/Scene.h"
 #include "platform/store/SaveRecord.h"
@@ -33,6 +34,11 @@ void ExpectTextInsideItsBox() {
 }
 
 TEST_F(NoticesTest, TheDamagedSaveNoticeWrapsInsideTheSafeAreaAndStaysLongEnoughToRead) {
+    // The English line is the longer one; the program's other cases read Chinese.
+    lang::Texts::Get().SetLanguage(lang::Language::English);
+    struct Back {
+        ~Back() { lang::Texts::Get().SetLanguage(lang::Language::Chinese); }
+    } back;
     StartPastTutorial();
     PlaceTile(0, 0, 1226, 3);
     Run({{"cmd", "save"}});

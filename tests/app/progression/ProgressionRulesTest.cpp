@@ -13,6 +13,7 @@
 #include "app/headless/Runner.h"
 #include "app/scene/GameScene.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/Texts.h"
 #include "game/persistence/SavingScript.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -131,7 +132,7 @@ TEST_F(ProgressionRules, ANewGameDrawsOnlyTypesTheHudShows) {
         EXPECT_EQ(q["type"], 0) << q["description"];
         if (q["kind"] == 1) {
             ++levelQuests;
-            EXPECT_EQ(q["description"], "达到 Lv  1 of Houses");
+            EXPECT_EQ(q["description"], "Reach level 1 of Houses");
         }
     }
     EXPECT_GE(levelQuests, 3) << "too few level quests drawn to tell";
@@ -176,7 +177,7 @@ TEST_F(ProgressionRules, UnlockingAnEarlierTypeAfterALaterOneKeepsProgress) {
     NewGame(6);  // its first quest: unlock Forest
     json st = State();
     ASSERT_EQ(st["quest"]["kind"], 3);
-    ASSERT_EQ(st["quest"]["description"], "解锁 Forest瓷砖");
+    ASSERT_EQ(st["quest"]["description"], lang::Fill(lang::T("quest.unlock"), {lang::T("tile.Forest")}));
     Ask(R"({"cmd":"set_economy","crowns":200})");
     OpenShop();
 

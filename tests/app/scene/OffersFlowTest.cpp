@@ -7,6 +7,7 @@
 #include "game/groups/World_CoinPopup.h"
 #include "game/hud/UI_Panel_HUD.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/progression/UI_Panel_LevelUp.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_AD.h"
@@ -294,7 +295,7 @@ TEST_F(Offers, OneGemShortShowsTheNoticeAndChangesNothing) {
     app.Advance(0.5);
     const double coins = data().coins;
     ASSERT_TRUE(drv.TapWidget(kWin + "Shop/Card/Pack2/Buy"));
-    EXPECT_EQ(UI_Panel_Notifications::Instance()->text(), "宝石不足   ");
+    EXPECT_EQ(UI_Panel_Notifications::Instance()->text(), lang::T("notice.notEnoughGems"));
     EXPECT_EQ(data().gems, shop->coinsPack_prices[2] - 1);
     EXPECT_FALSE(IsOpen("reward"));
     app.Advance(3.0);

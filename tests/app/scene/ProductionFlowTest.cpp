@@ -7,6 +7,7 @@
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/groups/World_CoinPopup.h"
 #include "game/hud/UI_ResourcesPopupController.h"
+#include "game/lang/Texts.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/feedback/SoundMixer.h"
 #include "platform/render/model/Camera.h"
@@ -88,7 +89,7 @@ TEST_F(Production, AtTheCapATapIsRefusedUntilABankIsBuilt) {
     UI_Panel_Notifications* notes = UI_Panel_Notifications::Instance();
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->opened);
-    EXPECT_EQ(drv.State("Canvas/Notifications/Box/Text").text, World_CoinPopup::kCapReachedText);
+    EXPECT_EQ(drv.State("Canvas/Notifications/Box/Text").text, lang::T(World_CoinPopup::kCapReachedText));
     EXPECT_GT(drv.State("Canvas/Notifications/Box").alpha, 0.9f);
     nlohmann::json st = orvale::GameRunner::State();
     EXPECT_EQ(st["coinPopups"][0]["state"], "waiting_for_cap");
@@ -259,7 +260,7 @@ TEST_F(Production, TheRunnerTapsPopupsAndReportsThemWithThePiecesAndTheMessage) 
     st = run(R"({"cmd":"state"})");
     EXPECT_EQ(st["coinPopups"][0]["state"], "waiting_for_cap");
     EXPECT_EQ(st["notification"]["showing"], true);
-    EXPECT_EQ(st["notification"]["text"], World_CoinPopup::kCapReachedText);
+    EXPECT_EQ(st["notification"]["text"], lang::T(World_CoinPopup::kCapReachedText));
     EXPECT_EQ(st["sounds"]["byName"]["refuse"]["plays"].get<int>() >= 1, true);
 }
 

@@ -8,6 +8,7 @@
 #include "app/scene/SpendingPanels.h"
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/Texts.h"
 #include "game/progression/SystemAchievements.h"
 #include "game/shop/UI_Button_AddCards.h"
 #include "game/shop/UI_Card_Upgrade.h"
@@ -174,13 +175,13 @@ TEST_F(ShopTest, RefusedPurchasesChangeNothing) {
         double coins, crowns, gems;
         const std::string* page;
         int id;
-        std::string notification;  // "" for none
+        std::string notification;  // the notice's text key, "" for none
     };
     const Case cases[] = {
-        {"coins short of the pack", 19, 0, 10, &kBasic, 0, " 不够的 coins"},
-        {"gems short of the pack", 0, 0, 3, &kSpecial, 15, " 不够的 gems"},
+        {"coins short of the pack", 19, 0, 10, &kBasic, 0, "notice.notEnough.coin"},
+        {"gems short of the pack", 0, 0, 3, &kSpecial, 15, "notice.notEnough.gem"},
         {"locked type, crowns enough: only the refusal effect", 1000, 50, 10, &kBasic, 1, ""},
-        {"locked type, crowns short: the crowns are missing", 1000, 0, 10, &kBasic, 1, " 不够的 crowns"},
+        {"locked type, crowns short: the crowns are missing", 1000, 0, 10, &kBasic, 1, "notice.notEnough.crown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +208,7 @@ TEST_F(ShopTest, RefusedPurchasesChangeNothing) {
             EXPECT_EQ(notes().messages.size(), notesBefore);
         } else {
             ASSERT_EQ(notes().messages.size(), notesBefore + 1);
-            EXPECT_EQ(notes().messages.back(), c.notification);
+            EXPECT_EQ(notes().messages.back(), lang::T(c.notification));
         }
     }
 }
@@ -406,19 +407,19 @@ TEST_F(UpgradeTest, TheThreeKindsShowTheirValuesAndRaiseTheirLevels) {
     EXPECT_EQ(view().text_subtitle->text, "Houses");
     struct Case {
         int k;
-        std::string title, lvl, value, change, price;
+        std::string title, lvl, value, change, price;  // the title as its text key
         std::string lvlAfter, valueAfter;
         double paid;
     };
     const Case cases[] = {
-        {0, "收益  ", "Lvl 0", "2", "+3", "<sprite=6>40", "Lvl 1", "4.5", 40},
-        {1, "成本    ", "Lvl 0", "20", "-10%", "<sprite=6>100", "Lvl 1", "18", 100},
-        {2, "瓷砖包    ", "Lvl 0", "5", "+1", "<sprite=6>80", "Lvl 1", "6", 80},
+        {0, "shop.upgrade.production", "Lvl 0", "2", "+3", "<sprite=6>40", "Lvl 1", "4.5", 40},
+        {1, "shop.upgrade.buildCost", "Lvl 0", "20", "-10%", "<sprite=6>100", "Lvl 1", "18", 100},
+        {2, "shop.upgrade.tilesPack", "Lvl 0", "5", "+1", "<sprite=6>80", "Lvl 1", "6", 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         UI_Card_Upgrade& card = Card(c.k);
-        EXPECT_EQ(card.text_title->text, c.title);
+        EXPECT_EQ(card.text_title->text, lang::T(c.title));
         EXPECT_EQ(card.text_lvl->text, c.lvl);
         EXPECT_EQ(card.text_value->text, c.value);
         EXPECT_EQ(card.text_value_change->text, c.change);
@@ -446,7 +447,7 @@ TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
     ASSERT_TRUE(Buy(0));
     EXPECT_EQ(data().coins, 39);
     EXPECT_EQ(data().buildingsList[0].lvl, 0);
-    EXPECT_EQ(notes().messages.back(), "金币不足    ");
+    EXPECT_EQ(notes().messages.back(), lang::T("notice.notEnoughCoins"));
     EXPECT_EQ(Plays("upgrade_tap_inactive"), 1);
 
     // Exactly the price: bought, down to 0.
@@ -464,7 +465,7 @@ TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
     app.Advance(0.6);
     // The card says it is at its highest level, and so does a tap: no word of missing coins.
     const std::string maxLvl = "Lvl " + std::to_string(data().buildCost_maxLvl) + " (max)";
-    EXPECT_EQ(Card(1).text_price->text, UI_Card_Upgrade::kMaxLevelPrice);
+    EXPECT_EQ(Card(1).text_price->text, lang::T(UI_Card_Upgrade::kMaxLevelPrice));
     EXPECT_EQ(Card(1).text_lvl->text, maxLvl);
     EXPECT_EQ(Card(1).text_value_change->text, "");
     EXPECT_FALSE(drv.State(kSheet + "/Upgrades/Cards/Card1/Buy/Text").active);  // no "Upgrade" caption
@@ -476,7 +477,7 @@ TEST_F(UpgradeTest, ShortCoinsAndTheBuildCostCapChargeNothing) {
     EXPECT_EQ(data().buildingsList[0].buildCostLvl, data().buildCost_maxLvl);
     EXPECT_GT(data().buildingsList[0].actualPrice, 0);
     EXPECT_EQ(Plays("upgrade_tap_inactive"), refusals + 1);
-    EXPECT_EQ(notes().text(), UI_Card_Upgrade::kMaxLevelNotice);  // showing now
+    EXPECT_EQ(notes().text(), lang::T(UI_Card_Upgrade::kMaxLevelNotice));  // showing now
     EXPECT_EQ(Card(1).text_lvl->text, maxLvl);
 }
 
@@ -608,7 +609,7 @@ TEST_F(UpgradeTest, PricesAndBalancesAreWholeCoinsAndWhatIsShownIsCharged) {
         EXPECT_EQ(c.upgrade ? data().buildingsList[0].lvl == 2 : Tiles() > 0, c.bought);
         if (!c.bought) {
             ASSERT_EQ(notes().messages.size(), notesBefore + 1);
-            EXPECT_EQ(notes().messages.back(), c.upgrade ? "金币不足    " : " 不够的 coins");
+            EXPECT_EQ(notes().messages.back(), lang::T(c.upgrade ? "notice.notEnoughCoins" : "notice.notEnough.coin"));
         }
         app.Step(1);
         EXPECT_EQ(Number(drv.State("Canvas/HUD/Top/Coins/Text").plainText), c.hudAfter);
@@ -688,7 +689,7 @@ TEST_F(ShopTest, AnUnlockWithoutCrownsSaysSo) {
         EXPECT_EQ(data().buildingsUnlocked[size_t(c.id)], 0);
         EXPECT_EQ(data().crowns, 9);
         ASSERT_EQ(notes().messages.size(), notesBefore + 1);
-        EXPECT_EQ(notes().text(), " 不够的 crowns");
+        EXPECT_EQ(notes().text(), lang::T("notice.notEnough.crown"));
         EXPECT_TRUE(b->UnlockPriceFlashing());
         EXPECT_GT(b->text_unlock_price->color.r, 0.9f);
         EXPECT_LT(b->text_unlock_price->color.g, 0.5f);
@@ -727,7 +728,7 @@ TEST_F(StuckTest, NoTileNoPackAndNoPayingGroupBringFreeTilesOnce) {
     Leave(9, 0, 1);
     EXPECT_EQ(shop().rescues, 1);
     EXPECT_EQ(stack().TotalTiles(), UI_Panel_AddCards::kRescueTiles);
-    EXPECT_EQ(notes().text(), UI_Panel_AddCards::kRescueNotice);
+    EXPECT_EQ(notes().text(), lang::T(UI_Panel_AddCards::kRescueNotice));
     // With tiles to place it is no dead end: nothing more, however long.
     data().AddCoins(0.0);
     app.Advance(5);

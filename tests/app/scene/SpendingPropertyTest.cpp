@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/Texts.h"
 #include "game/placement/UI_Panel_ReplaceTile.h"
 #include "game/shop/UI_Button_AddCards.h"
 #include "game/shop/UI_Card_Upgrade.h"
@@ -65,7 +66,7 @@ class SpendingProperty : public GameSceneTest {
     }
 
     void CheckPrice(const std::string& text, double price, const std::string& what) {
-        if (text == "TOO MUCH") return;
+        if (text == lang::T("number.tooMuch")) return;
         EXPECT_TRUE(std::isfinite(price) && price > 0) << what << " costs " << price << " shown as " << text;
     }
 
@@ -83,7 +84,7 @@ class SpendingProperty : public GameSceneTest {
                        "pack " + std::to_string(b->id));
         if (UI_Panel_UpgradeTiles* u = UI_Panel_UpgradeTiles::Instance())
             for (UI_Card_Upgrade* c : {u->card_0, u->card_1, u->card_2}) {
-                if (c->AtHighestLevel()) EXPECT_EQ(c->text_price->text, UI_Card_Upgrade::kMaxLevelPrice);
+                if (c->AtHighestLevel()) EXPECT_EQ(c->text_price->text, lang::T(UI_Card_Upgrade::kMaxLevelPrice));
                 else if (!c->text_price->text.empty())
                     CheckPrice(c->text_price->text, c->actualPrice, "upgrade " + std::to_string(c->type));
             }

@@ -3,6 +3,7 @@
 // timed by when the finger went down and up rather than by the frames that saw them.
 #include "game/board/UI_Indicator_circle.h"
 #include "game/groups/HexNodeGroupsManager.h"
+#include "game/lang/Texts.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -235,7 +236,7 @@ TEST_F(TouchFlowTest, ALongPressOnATileThatStaysSaysWhy) {
             EXPECT_EQ(grid().tempIndex, tempBefore);
         }
         ASSERT_EQ(Told().size(), toldBefore + 1);
-        EXPECT_EQ(Told().back(), c.told);
+        EXPECT_EQ(Told().back(), lang::T(c.told));
         app.Advance(6.0);  // the message goes before the next one
     }
     EXPECT_EQ(in.longPressesCompleted, 0);

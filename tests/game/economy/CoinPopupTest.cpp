@@ -6,6 +6,7 @@
 
 #include "game/groups/World_CoinPopup.h"
 #include "game/guidance/UI_Tutorial.h"
+#include "game/lang/Texts.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/feedback/Feedback.h"
@@ -19,6 +20,7 @@ constexpr double kProd = 4;   // houses production per cycle
 class CoinPopups : public ::testing::Test {
   protected:
     void SetUp() override {
+        lang::Texts::Get().LoadShipped();
         eng::Scene& s = *b.engine.scene();
         notes = s.CreateObject("Notifications")->AddComponent<UI_Panel_Notifications>();
         tutorial = s.CreateObject("Tutorial")->AddComponent<UI_Tutorial>();
@@ -193,7 +195,7 @@ TEST_F(CoinPopups, ARefusedTapShowsTheMessageKeepsTheAmountAndMayOpenTheBankTuto
         EXPECT_EQ(p->amount, 7) << c.name;
         EXPECT_EQ(eng::Feedback::Default().PlayCount("coin_refuse"), refusals + 1) << c.name;
         EXPECT_TRUE(notes->opened) << c.name;
-        EXPECT_EQ(notes->text(), "金币太多,建立银行来收集更多           ") << c.name;
+        EXPECT_EQ(notes->text(), lang::T("notice.capReached")) << c.name;
         EXPECT_EQ(opened, c.opens ? 1 : 0) << c.name;
         EXPECT_EQ(tutorial->bankTutorialDone, c.opens ? 0 : c.bankTutorialDone) << c.name;  // 0: running
         tutorial->bankTutorialOpened.Unsubscribe(t);

@@ -5,8 +5,19 @@
 #include <string>
 
 #include "game/economy/IntegerSystem.h"
+#include "game/lang/Texts.h"
 
 namespace {
+
+// The formatter's words (the power names, "TOO MUCH") come from the shipped text tables; the
+// cases read them in English unless they switch.
+struct ShippedTexts : ::testing::Environment {
+    void SetUp() override {
+        lang::Texts::Get().LoadShipped();
+        lang::Texts::Get().SetLanguage(lang::Language::English);
+    }
+};
+const auto* const kShippedTexts = ::testing::AddGlobalTestEnvironment(new ShippedTexts);
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -106,6 +117,32 @@ TEST(IntegerSystemShortFormat, SuffixesByPowerIndex) {
 TEST(IntegerSystemFormat, PositiveInfinityIsTooMuchWithoutIcon) {
     EXPECT_EQ(IntegerSystem::Double_LargeFormat(kInf, "coin", true), "TOO MUCH");
     EXPECT_EQ(IntegerSystem::Double_ShortFormat(kInf, "gem", true, true), "TOO MUCH");
+}
+
+// The same rules in Chinese: the power is said as a power of ten, and the overflow in words.
+TEST(IntegerSystemFormat, WordsFollowTheLanguage) {
+    const struct {
+        lang::Language language;
+        double number;
+        const char* large;
+        const char* tooMuch;
+    } cases[] = {
+        {lang::Language::English, 1234567, "1.235<color=#2AC566> millions</color>", "TOO MUCH"},
+        {lang::Language::English, 2.5e33, "2.5<color=#2AC566> decillions</color>", "TOO MUCH"},
+        {lang::Language::Chinese, 1234567, "1.235<color=#2AC566> ×10^6</color>", "太多了"},
+        {lang::Language::Chinese, 2.5e33, "2.5<color=#2AC566> ×10^33</color>", "太多了"},
+        {lang::Language::Chinese, 999999, "999 999<color=#2AC566></color>", "太多了"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(lang::Code(c.language)) + " " + std::to_string(c.number));
+        lang::Texts::Get().SetLanguage(c.language);
+        EXPECT_EQ(IntegerSystem::Double_LargeFormat(c.number, "", false), c.large);
+        EXPECT_EQ(IntegerSystem::Double_LargeFormat(kInf, "coin", true), c.tooMuch);
+        EXPECT_EQ(IntegerSystem::Double_ShortFormat(kInf, "gem", true, true), c.tooMuch);
+        EXPECT_EQ(IntegerSystem::FormatGrouped(-kInf, 0, IntegerSystem::Rounding::nearest),
+                  std::string("-") + c.tooMuch);
+    }
+    lang::Texts::Get().SetLanguage(lang::Language::English);
 }
 
 TEST(IntegerSystemFormat, LargestDoubleUsesTheHundredsBranch) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/hex/HexCoordinates.h"
+#include "game/lang/Texts.h"
 #include "game/persistence/SaveData.h"
 #include "platform/services/Log.h"
 
@@ -183,6 +184,7 @@ TEST(SaveFormat, StatesThePlayReachesNeedNoRepair) {
 }
 
 TEST(SaveFormat, DamagedEntriesAreRepairedOneByOneAndTheRestOfTheIslandIsKept) {
+    lang::Texts::Get().LoadShipped();  // the line for the player
     eng::Log::SetStderrEnabled(false);
     const eng::Vec2 castle = CellPos(25, 25);
     struct Case {
@@ -303,6 +305,7 @@ TEST(SaveFormat, DamagedEntriesAreRepairedOneByOneAndTheRestOfTheIslandIsKept) {
     EXPECT_EQ(back->hexTiles.size(), 2u);
     EXPECT_EQ(rep.tilesDropped, 1);
     EXPECT_EQ(rep.PlayerLine(), "Your island is back; 1 damaged tile could not be restored.");
+    EXPECT_EQ(rep.PlayerLine(lang::Language::Chinese), "你的小岛回来了；1块损坏的瓷砖没能恢复。");
     EXPECT_EQ(ValidateDt(*back, limits), "");
     eng::Log::SetStderrEnabled(true);
 }

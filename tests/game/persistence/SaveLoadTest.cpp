@@ -6,6 +6,7 @@
 
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hex/HexCoordinates.h"
+#include "game/lang/Texts.h"
 #include "tests/game/persistence/SaveFixture.h"
 
 TEST_F(SaveTest, NothingIsStoredDuringTheFirstTutorialAndTheNextStartIsANewGame) {
@@ -651,6 +652,34 @@ class SharedStore : public eng::MemoryStore {
     bool taken = false;
 };
 }  // namespace
+
+// In Chinese the player reads the lines about the save in Chinese, the store's own as well as the
+// game's; the record of what was said (and the log) stays in English.
+TEST_F(SaveTest, LinesAboutTheSaveAreShownInThePlayersLanguage) {
+    lang::Texts::Get().SetLanguage(lang::Language::Chinese);
+    struct Back {
+        ~Back() { lang::Texts::Get().SetLanguage(lang::Language::English); }
+    } back;
+    SharedStore shared;
+    Dt theirs = Dt::NewGame();
+    theirs.initTutorialDone = 1;
+    ASSERT_TRUE(shared.MemoryStore::Commit(eng::SaveBatch().SetRecord(SavingScript::kKeyData, ToRecord(theirs))));
+    SavingScript::SetStore(&shared);
+    Restart();
+    EXPECT_EQ(saver().playerNotice, shared.Notice());
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back(), lang::T("save.store.openElsewhere"));
+    SavingScript::SetStore(&store);
+    Restart();
+    // A start takes the player's stored language (none here: the device's); the player picks Chinese.
+    lang::Texts::Get().SetLanguage(lang::Language::Chinese);
+    store.SetWritesFail(true);
+    app.Advance(1.1);
+    saver().Save();
+    EXPECT_EQ(saver().lastSaveResult, "failed");
+    EXPECT_EQ(saver().playerNotice, "Your progress could not be saved. Your last saved island is safe.");
+    EXPECT_EQ(notices().back(), "你的进度没能保存。上次保存的小岛安然无恙。");
+}
 
 // Two copies of the game on one save: the one locked out keeps the store's line (not a generic
 // failure), and when the other lets go it either saves (nothing changed meanwhile) or reads the

@@ -1,5 +1,6 @@
 // The stack holds what a save can hold: a full card starts a new card of its kind, a full stack
 // takes no more tiles and says so, and such a stack saves and comes back as it was.
+#include "game/lang/Texts.h"
 #include "tests/game/persistence/SaveFixture.h"
 
 class StackBoundTest : public SaveTest {
@@ -56,7 +57,7 @@ TEST_F(StackBoundTest, AFullStackRefusesTilesWithALineToThePlayer) {
     eng::Log::Capture log;
     EXPECT_FALSE(stack().AddNewCard(3, 1, -1, -1, false));
     EXPECT_EQ(stack().TotalTiles(), SaveLimits::kMaxTilesInStack);
-    EXPECT_EQ(notices().back(), UI_HexTiles_Stack_New::kFullText);
+    EXPECT_EQ(notices().back(), lang::T(UI_HexTiles_Stack_New::kFullText));
     EXPECT_EQ(log.Count("tile refused"), 1u);
     // The full stack saves as it is.
     SaveNow();

@@ -1,6 +1,9 @@
 // The welcome-back panel: the income of the time away, the room below the cap, its texts, the two
 // buttons, and its opening at the end of loading a stored game.
+#include <vector>
+
 #include "game/economy/IntegerSystem.h"
+#include "game/lang/Texts.h"
 #include "game/rewards/Ads_Controller.h"
 #include "game/rewards/UI_Panel_Reward.h"
 #include "platform/ui/Button.h"
@@ -57,22 +60,49 @@ TEST_F(WelcomeTest, TheIncomeOfTheTimeAwayIsCutToWholeMinutesAndLimitedByTheRoom
 }
 
 TEST_F(WelcomeTest, TheTextsTellWhetherEverythingFitsSomeFitsOrNothingFits) {
-    Open(100, 600, 0, 0, 100000);  // everything fits
-    EXPECT_FALSE(Shown(welcome().text_reward));
-    EXPECT_EQ(welcome().text_collect_only->text, "Collect " + F(1000));
-    EXPECT_EQ(welcome().text_button_ad->text, "得 x3! <color=#91A69E>(" + F(3000) + ")");
-    EXPECT_TRUE(welcome().button_ad->gameObject()->activeSelf());
+    struct Case {
+        lang::Language language;
+        std::string collect, collectOnly, offer, room, noRoom, ok;
+    };
+    const Case cases[] = {
+        {lang::Language::English, "Collect ", "Collect only ", "Get x", "But your bank can only hold ",
+         "But your bank cannot hold any more", std::string(" OK\0\0", 5)},
+        {lang::Language::Chinese, "收集 ", "只收集 ", "得 x", "但你的银行只能容纳       ",
+         "但你的银行无法承受更多        ", std::string(" 好的\0\0", 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(lang::Code(c.language));
+        lang::Texts::Get().SetLanguage(c.language);
+        Open(100, 600, 0, 0, 100000);  // everything fits
+        EXPECT_FALSE(Shown(welcome().text_reward));
+        EXPECT_EQ(welcome().text_collect_only->text, c.collect + F(1000));
+        EXPECT_EQ(welcome().text_button_ad->text, c.offer + "3! <color=#91A69E>(" + F(3000) + ")");
+        EXPECT_TRUE(welcome().button_ad->gameObject()->activeSelf());
 
-    Open(100, 600, 0, 700, 1000);  // 300 of room
-    EXPECT_TRUE(Shown(welcome().text_reward));
-    EXPECT_EQ(welcome().text_reward->text, "但你的银行只能容纳       " + F(300));
-    EXPECT_EQ(welcome().text_collect_only->text, "Collect only " + F(300));
-    EXPECT_EQ(welcome().text_button_ad->text, "得 x3! <color=#91A69E>(" + F(900) + ")");
+        Open(100, 600, 0, 700, 1000);  // 300 of room
+        EXPECT_TRUE(Shown(welcome().text_reward));
+        EXPECT_EQ(welcome().text_reward->text, c.room + F(300));
+        EXPECT_EQ(welcome().text_collect_only->text, c.collectOnly + F(300));
+        EXPECT_EQ(welcome().text_button_ad->text, c.offer + "3! <color=#91A69E>(" + F(900) + ")");
 
-    Open(100, 600, 0, 1500, 1000);  // no room
-    EXPECT_EQ(welcome().text_reward->text, "但你的银行无法承受更多        ");
-    EXPECT_EQ(welcome().text_collect_only->text, std::string(" OK\0\0", 5));
-    EXPECT_FALSE(welcome().button_ad->gameObject()->activeSelf());
+        Open(100, 600, 0, 1500, 1000);  // no room
+        EXPECT_EQ(welcome().text_reward->text, c.noRoom);
+        EXPECT_EQ(welcome().text_collect_only->text, c.ok);
+        EXPECT_FALSE(welcome().button_ad->gameObject()->activeSelf());
+        // The text's two NULs stay in it but are never drawn: the label lays out the same glyphs,
+        // as wide, as the text without them.
+        eng::Text& ok = *welcome().text_collect_only;
+        const std::vector<eng::TextGlyph> shown = ok.glyphs();
+        const float width = ok.preferredWidth();
+        ok.text = c.ok.substr(0, c.ok.find('\0'));
+        ASSERT_NE(ok.text, c.ok);
+        EXPECT_EQ(shown.size(), ok.glyphs().size());
+        EXPECT_GT(shown.size(), 1u);
+        EXPECT_FLOAT_EQ(width, ok.preferredWidth());
+        for (const eng::TextGlyph& g : shown) EXPECT_TRUE(g.sprite >= 0 || g.codepoint >= 0x20) << int(g.codepoint);
+        ok.text = c.ok;
+    }
+    lang::Texts::Get().SetLanguage(lang::Language::English);
 }
 
 TEST_F(WelcomeTest, CollectPaysOnceAndClosesAndTheOfferAsksForTheRewardOnceItIsReady) {

@@ -10,6 +10,7 @@
 #include "game/economy/IntegerSystem.h"
 #include "game/hud/UI_Label_Resource.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "game/lang/Texts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/Feedback.h"
@@ -38,6 +39,7 @@ eng::Template LabelTemplate() {
 class HudTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        lang::Texts::Get().LoadShipped();  // the counters' power names
         eng::Analytics::Default().SetFileEnabled(false);
         eng::Feedback::Default().Clear();
         for (const char* n : {"hud_coins_update", "hud_crowns_update", "hud_gems_update", "resource_label_lvlDone",
