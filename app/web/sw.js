@@ -73,7 +73,7 @@ self.addEventListener('message', (event) => {
     const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
     const alone = pages.every((c) => !event.source || c.id === event.source.id);
     if (alone) await self.skipWaiting();
-    if (event.ports[0]) event.ports[0].postMessage({ build: BUILD, takingOver: alone, pages: pages.map((c) => c.url + ' ' + c.frameType + ' ' + c.visibilityState) });
+    if (event.ports[0]) event.ports[0].postMessage({ build: BUILD, takingOver: alone });
   })());
 });
 

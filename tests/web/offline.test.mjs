@@ -169,8 +169,7 @@ test('a new build installs beside the running game and is taken on the next star
     await page.reload();
     await ready(page);
     o = await offline(page);
-    console.log(JSON.stringify(o));
-    assert.equal(o.mark, 'new', 'the next start runs the new build\'s script');
+    assert.equal(o.mark, 'new', `the next start runs the new build's script: ${JSON.stringify(o)}`);
     assert.equal(o.build, build);
     assert.equal(o.update, 'took-over');
     assert.deepEqual(o.caches, [`orvale-build-${build}`], 'the old build\'s cache is gone');
