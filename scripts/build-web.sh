@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into <build dir>/out (default build/web/out):
-#   orvale.html, orvale.js, orvale.wasm, orvale.data, manifest.webmanifest, icon.svg, icon-*.png
+#   orvale.html, orvale.js, orvale.wasm, orvale.data, manifest.webmanifest, icon.svg, icon-*.png,
+#   and sw.js, the offline copy's worker, stamped with this build's files (app/web/stamp-worker.sh)
 # Usage: scripts/build-web.sh [build dir]     (JOBS=n limits the parallel compiles; default: all cores)
 # Built with warnings as errors, like the native build.
 set -euo pipefail
@@ -31,5 +32,7 @@ for size in 192 512; do
     rsvg-convert -w $size -h $size app/web/icon.svg -o "$OUT/icon-$size.png"
   fi
 done
+# The offline copy's worker, last: it holds the hash of every file above.
+app/web/stamp-worker.sh "$OUT"
 echo "web build: $OUT"
 ls -l "$OUT" | awk 'NR > 1 { printf "  %-22s %10d bytes\n", $9, $5 }'

@@ -30,7 +30,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",
         ".webmanifest": "application/manifest+json",
+        ".js": "text/javascript",
+        ".svg": "image/svg+xml",
     }
+
+    # The page, its manifest and the offline copy's worker are asked for again every time, so a
+    # new build is seen at once; the worker itself checks the other files against their hashes.
+    def end_headers(self):
+        name = self.path.split("?", 1)[0].rsplit("/", 1)[-1]
+        if name in ("sw.js", "manifest.webmanifest") or name.endswith(".html") or name == "":
+            self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
 
 
 class Server(http.server.ThreadingHTTPServer):

@@ -22,18 +22,30 @@ const types = {
   '.png': 'image/png',
 };
 
-// Serves the build and starts the browser; stop() undoes both.
-export async function start() {
-  assert.ok(fs.existsSync(path.join(webDir, 'orvale.html')), `no web build in ${webDir} (scripts/build-web.sh)`);
+// Serves the build (or the folder `dir`) and starts the browser; stop() undoes both.
+// `env.network(false)` takes the server off the network as a phone without one sees it: every
+// request then fails, the service worker's own included; `env.served` lists the paths answered.
+// The page and the service worker are sent with "Cache-Control: no-cache", as scripts/serve-web.sh does.
+export async function start({ dir = webDir } = {}) {
+  assert.ok(fs.existsSync(path.join(dir, 'orvale.html')), `no web build in ${dir} (scripts/build-web.sh)`);
   fs.mkdirSync(shots, { recursive: true });
+  let online = true;
+  const served = [];
   const server = http.createServer((req, res) => {
+    if (!online) {
+      req.socket.destroy();
+      return;
+    }
     const url = new URL(req.url, 'http://x');
-    const file = path.join(webDir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(webDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(dir, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    served.push(url.pathname);
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    if (/(\.html|\/sw\.js)$/.test(url.pathname)) headers['Cache-Control'] = 'no-cache';
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
@@ -41,6 +53,8 @@ export async function start() {
   return {
     base: `http://127.0.0.1:${server.address().port}`,
     browser,
+    served,
+    network(on) { online = on; },
     async stop() {
       await browser.close();
       await new Promise((ok) => server.close(ok));

@@ -17,6 +17,9 @@ function fakeBuild() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvale-serve-'));
   fs.writeFileSync(path.join(dir, 'orvale.html'), '<!doctype html><title>Orvale</title>');
   fs.writeFileSync(path.join(dir, 'orvale.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+  fs.writeFileSync(path.join(dir, 'orvale.js'), '// the game');
+  fs.writeFileSync(path.join(dir, 'sw.js'), '// the offline copy');
+  fs.writeFileSync(path.join(dir, 'manifest.webmanifest'), '{}');
   return dir;
 }
 
@@ -67,8 +70,18 @@ for (const occupied of [false, true]) {
       const page = await fetch(a.url);
       assert.equal(page.status, 200);
       assert.match(await page.text(), /<title>Orvale<\/title>/);
-      const wasm = await fetch(a.url.replace('orvale.html', 'orvale.wasm'));
-      assert.equal(wasm.headers.get('content-type'), 'application/wasm');
+      // The page, the manifest and the worker are asked for again each time (a new build seen at
+      // once); the browser takes a worker only as JavaScript.
+      for (const [file, type, fresh] of [
+        ['orvale.html?tutorial=done', /^text\/html/, true], ['sw.js', /^text\/javascript/, true],
+        ['manifest.webmanifest', /^application\/manifest\+json/, true], ['orvale.wasm', /^application\/wasm$/, false],
+        ['orvale.js', /^text\/javascript/, false],
+      ]) {
+        const r = await fetch(a.url.replace('orvale.html', file));
+        assert.equal(r.status, 200, file);
+        assert.match(r.headers.get('content-type'), type, file);
+        assert.equal(r.headers.get('cache-control'), fresh ? 'no-cache' : null, file);
+      }
     } finally {
       child.kill();
       await first.release();
