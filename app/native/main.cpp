@@ -16,7 +16,8 @@
 // --data-dir DIR: the folder of the save store (DIR/save.db). The window saves into the user's
 // data directory by default ($XDG_DATA_HOME/orvale or ~/.local/share/orvale); offscreen runs save
 // nowhere unless given a folder. A folder that cannot be used is refused with exit code 2.
-// --language en|zh: the language the game starts in.
+// --language en|zh: the language a new player starts in (as if the device were set to it; a language
+// the player chose in the settings still comes first).
 #include <GLFW/glfw3.h>
 
 #include <chrono>
@@ -40,6 +41,7 @@
 #include "platform/render/GlfwWindow.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/services/Device.h"
 #include "platform/services/Links.h"
 #include "platform/services/Log.h"
 #include "platform/services/StrictJson.h"
@@ -335,7 +337,11 @@ int main(int argc, char** argv) {
     Options o;
     const bool parsed = Parse(argc, argv, o);
     if (parsed && o.developer) SetDeveloperMenuEnabled(true);
-    if (parsed && o.language) lang::Texts::Get().SetLanguage(*o.language);
+    // As if the device were set to that language: a new player's first start takes it.
+    if (parsed && o.language) {
+        eng::Device::OverrideLanguage(lang::Code(*o.language));
+        lang::Texts::Get().SetLanguage(*o.language);
+    }
     if (!parsed) {
         Usage();
         return 2;

@@ -28,6 +28,7 @@ namespace eng {
 namespace {
 
 std::optional<bool> g_hapticsOverride;
+std::optional<std::string> g_languageOverride;
 int g_vibrations = 0;
 
 }  // namespace
@@ -39,6 +40,7 @@ std::string Device::LanguageFromEnvironment(const char* _lcAll, const char* _lcM
 }
 
 std::string Device::LanguageCode() {
+    if (g_languageOverride) return *g_languageOverride;
 #ifdef __EMSCRIPTEN__
     char* p = orvale_navigator_language();
     std::string code = p ? std::string(p) : std::string();
@@ -78,5 +80,7 @@ void Device::OverrideHaptics(std::optional<bool> _has) {
 }
 
 int Device::VibrationsRecorded() { return g_vibrations; }
+
+void Device::OverrideLanguage(std::optional<std::string> _code) { g_languageOverride = std::move(_code); }
 
 }  // namespace eng

@@ -23,6 +23,10 @@ class Device {
     // them); nullopt: the device's own answer again.
     static void OverrideHaptics(std::optional<bool> _has);
     static int VibrationsRecorded();
+
+    // The command line's --language: answer `_code` for LanguageCode (as if the device were set to
+    // it); nullopt: the device's own answer again. A language the player chose still comes first.
+    static void OverrideLanguage(std::optional<std::string> _code);
 };
 
 }  // namespace eng
