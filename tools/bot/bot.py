@@ -173,6 +173,22 @@ class Bot:
             a = self.tap(path)
             self.wait(1.1 if a.get("ok") else 0.6)
 
+    def finish_island(self):
+        """A finished island: the won panel's accept, then the map's current island. True when
+        this decision went to it."""
+        island = (self.st or {}).get("map", {})
+        if island.get("shown"):
+            self.cmd("map_enter")
+            self.wait(0.5)
+            self.note("map_enter")
+            return True
+        if island.get("wonPanel", {}).get("open"):
+            self.tap("Canvas/WonPanel/Card/Accept")
+            self.wait(3.0)
+            self.note("island_done", lvlsDone=self.refresh().get("map", {}).get("lvlsDone"))
+            return True
+        return False
+
     # ---- decisions ----
     def step(self):
         """One decision of a sensible player."""
@@ -183,17 +199,7 @@ class Bot:
             return
         if st.get("tutorial", {}).get("running"):
             return self.tutorial_step()
-        # A finished island: the won panel's accept, then the map's current island.
-        island = st.get("map", {})
-        if island.get("shown"):
-            self.cmd("map_enter")
-            self.wait(0.5)
-            self.note("map_enter")
-            return
-        if island.get("wonPanel", {}).get("open"):
-            self.tap("Canvas/WonPanel/Card/Accept")
-            self.wait(3.0)
-            self.note("island_done", lvlsDone=self.refresh().get("map", {}).get("lvlsDone"))
+        if self.finish_island():
             return
         options = []
         popups = [p for p in st.get("coinPopups", []) if p.get("shown") and p.get("state") == "offering"]

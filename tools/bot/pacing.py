@@ -133,6 +133,8 @@ def milestones(rows):
             m["firstBank"] = tm
         if "firstTaxCollector" not in m and (r.get("taxCollectors") or 0) > 0:
             m["firstTaxCollector"] = tm
+        if "firstIsland" not in m and r.get("decision") == "island_done":
+            m["firstIsland"] = tm
         u = set(r.get("unlocked") or [])
         if unlocked0 is None:
             unlocked0 = u
@@ -315,7 +317,8 @@ def plots(games, styles, horizon_min, out):
 
     fig, ax = plt.subplots(figsize=(7, 3.6), dpi=72)
     keys = [("firstGroup", "closed group"), ("firstPack", "pack"), ("firstBank", "bank"),
-            ("firstTaxCollector", "tax collector"), ("firstUnlock", "unlock"), ("firstLevelUp", "level-up")]
+            ("firstTaxCollector", "tax collector"), ("firstUnlock", "unlock"), ("firstLevelUp", "level-up"),
+            ("firstIsland", "island finished")]
     for si, st in enumerate(styles):
         for ki, (k, _) in enumerate(keys):
             vals = [g["m"].get(k) for g in games if g["style"] == st]
@@ -387,7 +390,7 @@ def write_page(games, results, styles, args, out, made, elapsed):
     L.append("## First times (game minutes)\n")
     keys = [("firstGroup", "first closed group"), ("firstPack", "first pack"), ("firstBank", "first bank"),
             ("firstTaxCollector", "first tax collector"), ("firstUnlock", "first unlock"),
-            ("firstLevelUp", "first level-up")]
+            ("firstLevelUp", "first level-up"), ("firstIsland", "first island finished")]
     L.append("| Milestone | " + " | ".join(styles) + " |\n|---|" + "---|" * len(styles))
     for k, name in keys:
         L.append("| %s | " % name + " | ".join(

@@ -281,6 +281,8 @@ class Player(Bot):
     def take(self):
         """One decision; False when the game cannot go on (stuck)."""
         self.refresh()
+        if self.finish_island():
+            return True
         if self.check_stuck():
             return False
         self.decide()
