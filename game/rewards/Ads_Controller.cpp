@@ -167,7 +167,9 @@ Ads_Controller::Loaded Ads_Controller::AfterAbsence(int32_t _storedSeconds, int3
 void Ads_Controller::SaveNew(Dt& _d) {
     LookUp();
     _d.timer_rev_x2_ad = timer_rev_x2_ad;
-    _d.revX2Lvl = revX2Lvl;
+    // In the bonus's last second the routine has not yet put the ladder back; a step with no time
+    // left is what the loader resets, so the record holds the ladder as it will be.
+    _d.revX2Lvl = timer_rev_x2_ad > 0 ? revX2Lvl : 0;
 }
 
 void Ads_Controller::LoadNew(const Dt& _d) {

@@ -131,8 +131,10 @@ def compare(snap, first, rebuilt, away_seconds=0.0, elapsed=0.0, lenient=False, 
     _diff("popups", d_want["popups"], d_got["popups"], out)
     bw, bg = bonus(snap), bonus(first)
     expect_left = max(0.0, float(bw["secondsLeft"]) - max(0.0, away_seconds))
-    if expect_left <= 0 and bw["secondsLeft"] > 0:
-        bw["level"] = 0  # the bonus ran out while away: the ladder starts again
+    if expect_left <= 0:
+        # No time left (it ran out while away, or the save came in the bonus's last second, before
+        # the routine's next step put the ladder back): the ladder starts again.
+        bw["level"] = 0
     if bw["level"] != bg["level"]:
         out.append({"field": "bonus.level", "want": bw["level"], "got": bg["level"]})
     slack = tolerance + elapsed + (float(bw["secondsLeft"]) if lenient else 0.0)

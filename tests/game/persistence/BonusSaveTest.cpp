@@ -53,6 +53,28 @@ TEST_F(BonusSave, TheTimeAwayComesOffTheStoredBonus) {
     }
 }
 
+// Saved in the bonus's last second (the time is down to 0, the routine puts the ladder back at its
+// next step): the record holds no step with no time, so what loads is what the game shows a moment
+// later, and the saver writes nothing the loader would have to put right.
+TEST_F(BonusSave, ASaveInTheBonusesLastSecondHoldsTheLadderAsItWillBe) {
+    Restart();
+    app.Advance(1.1);  // clear of the last save (a save within a second of it is refused)
+    if (saver().saving) app.Advance(1.1);
+    ads().timer_rev_x2_ad = 1;
+    ads().revX2Lvl = 2;
+    ads().StartCoroutineTimer();  // takes the last second at once: the time is 0, the step still 2
+    ASSERT_EQ(ads().timer_rev_x2_ad, 0);
+    ASSERT_EQ(ads().revX2Lvl, 2);
+    saver().Save();
+    ASSERT_EQ(saver().lastSaveResult, "saved");
+    EXPECT_EQ(saver().data.timer_rev_x2_ad, 0);
+    EXPECT_EQ(saver().data.revX2Lvl, 0);
+    app.Advance(1.1);
+    EXPECT_EQ(ads().revX2Lvl, 0);  // the routine's own next step
+    Restart();
+    EXPECT_EQ(ads().revX2Lvl, 0);
+}
+
 TEST_F(BonusSave, AStoredBonusBeyondTheLadderIsKeptInside) {
     Dt d = Dt::NewGame();
     d.initTutorialDone = 1;
