@@ -15,7 +15,8 @@ let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
 
-const CAP_TEXT = '金币太多,建立银行来收集更多           ';
+// The page starts in the browser's language (English here); the Chinese text is checked natively.
+const CAP_TEXT = 'Too many coins: build banks to collect more';
 const SHOP = 'Canvas/AddCardsPanel/Sheet/List';
 
 
