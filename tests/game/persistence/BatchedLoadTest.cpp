@@ -15,24 +15,6 @@ namespace {
 
 constexpr int kCastle = 1275;
 
-// The rebuild's clock, faked: every rebuilt tile costs `tileCost` seconds of work (sums of
-// binary fractions, exact). Restores the loader's own clock and slice however the test ends.
-struct FakeWork {
-    static inline double now = 0;
-    static double Now() { return now; }
-    eng::Subscription costSub;
-    FakeWork(double tileCost, double slice) {
-        now = 0;
-        DataContainer::rebuildClock = &FakeWork::Now;
-        DataContainer::rebuildSliceSeconds = slice;
-        costSub = eng::Subscription(DataContainer::rebuildStoredTile, [tileCost](int32_t) { now += tileCost; });
-    }
-    ~FakeWork() {
-        DataContainer::rebuildClock = &DataContainer::SteadySeconds;
-        DataContainer::rebuildSliceSeconds = DataContainer::kRebuildSliceSeconds;
-    }
-};
-
 struct Loaded {
     BoardState board;
     std::multiset<int32_t> popups;
@@ -78,7 +60,7 @@ class BatchedLoadTest : public SaveTest {
     // Starts the game over the stored island, counts the frames until the splash lifts, waits
     // for the labels and reads back what the player would see.
     Loaded Load(double tileCost, double slice) {
-        FakeWork work(tileCost, slice);
+        FakeRebuildWork work(tileCost, slice);
         Loaded out;
         DataContainer::lastRebuildFrames = 0;
         app.LoadScene(1);
@@ -159,7 +141,7 @@ TEST_F(BatchedLoadTest, AFullIslandComesBackInFewFramesAndGetsItsLabelsOnlyOnceI
     Store(d, StampAgo(600));
 
     const double tileCost = 1.0 / 512;  // about 2 ms a tile
-    FakeWork work(tileCost, DataContainer::kRebuildSliceSeconds);
+    FakeRebuildWork work(tileCost, DataContainer::kRebuildSliceSeconds);
     const int perFrame = int(std::ceil(DataContainer::kRebuildSliceSeconds / tileCost));
     DataContainer::lastRebuildFrames = 0;
     double rebuiltAt = -1, judgedAt = -1;
