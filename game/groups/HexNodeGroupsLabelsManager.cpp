@@ -225,9 +225,10 @@ void HexNodeGroupsLabelsManager::JudgeGroupLabel(int32_t _groupNr, bool _loaded)
     if (!hexNodeGroupsManager) return;
     const int32_t r = hexNodeGroupsManager->CheckAllNodesNeighbours(_groupNr);
     if (r == 2) HideUnusedGroupLabel(_groupNr);
-    else if (r == 1 && holding_ && _loaded) CloseHeldGroup(_groupNr);
+    else if (r == 1 && holding_ && _loaded && !PickShowedLabel(_groupNr)) CloseHeldGroup(_groupNr);
     else if (r == 1) {
-        // A tile the player accepted during the hold closes its group as any accept does.
+        // A tile the player accepted during the hold closes its group as any accept does; a label
+        // from before the hold (the castle's) closes as a label.
         if (holding_ && !PickShowedLabel(_groupNr)) ShowLabelNow(_groupNr);
         HideGroupLabelWhenClosed(_groupNr, _loaded);
     }
