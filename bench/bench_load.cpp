@@ -1,5 +1,5 @@
 // Loading a stored island: a fresh game scene whose economy state holds n stored tiles is rebuilt
-// through the placement controller's load path, a batch of tiles per frame as the loader does,
+// through the placement controller's load path, a slice of tiles per frame as the loader does,
 // then the labels after the last one. Covers the tweens, delayed calls and routines every rebuilt tile
 // starts and stops.
 //
@@ -7,6 +7,8 @@
 //   bench_load --measure=N         one rebuild of N tiles, counted for callgrind:
 //   valgrind --tool=callgrind --collect-atstart=no bench_load --measure=2500
 //   bench/compare_load.sh BEFORE_BUILD AFTER_BUILD   both builds side by side (timings, counts, save)
+//   bench_load --record=N          prints the save record of a game of N tiles filling the board
+//                                  from its top-left corner (for a stored full island natively)
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
@@ -23,6 +25,8 @@
 #include "game/board/HexCell.h"
 #include "game/board/HexGrid.h"
 #include "game/economy/DataContainer.h"
+#include "game/hex/HexCoordinates.h"
+#include "game/persistence/SaveData.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
@@ -74,15 +78,17 @@ struct Loader {
         DataContainer::Instance()->hexTiles = StoredTiles(n);
         app.Advance(0.1);
     }
-    // The loader's rebuild: a batch of stored tiles per frame, the labels 0.5 s after the last.
-    // Returns the frames the tiles took.
+    // The loader's rebuild: a slice of work time of stored tiles per frame, the labels 0.5 s
+    // after the last. Returns the frames the tiles took.
     int Rebuild() {
         HexTilesBuilder& b = *HexTilesBuilder::Instance();
         const int n = int(DataContainer::Instance()->hexTiles.size());
-        const int perFrame = std::max(1, int(DataContainer::tilesRebuiltPerFrame));
+        const double slice = DataContainer::rebuildSliceSeconds;
         int frames = 0;
         for (int i = 0; i < n; ++frames) {
-            for (int k = 0; k < perFrame && i < n; ++k, ++i) b.PlaceBuildingFromLoad(i);
+            const double from = DataContainer::SteadySeconds();
+            do b.PlaceBuildingFromLoad(i++);
+            while (i < n && DataContainer::SteadySeconds() - from < slice);
             app.Step(1);
         }
         app.Advance(0.5);
@@ -114,6 +120,19 @@ BENCHMARK(BM_RebuildStoredTiles)->Arg(250)->Arg(1250)->Arg(2500)->Unit(benchmark
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--record=", 9) == 0) {
+            const int n = std::clamp(std::atoi(argv[i] + 9), 0, 2499);
+            Dt d = Dt::NewGame();
+            d.initTutorialDone = 1;
+            for (int cell = 0; cell < 2500 && int(d.hexTiles.size()) < n; ++cell) {
+                if (cell == kCastle) continue;
+                const eng::Vec3 c = HexCoordinates::CellCentre(cell % 50, cell / 50);
+                const int k = int(d.hexTiles.size());
+                d.hexTiles.push_back({{c.x, c.z}, k % 12, k % 5, -1, -1, k % 11 - 5});
+            }
+            std::fputs(ToRecordText(d).c_str(), stdout);
+            return 0;
+        }
         if (std::strncmp(argv[i], "--measure=", 10) == 0) {
             const int n = std::atoi(argv[i] + 10);
             Loader l;

@@ -61,7 +61,7 @@ void BM_ReadRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRecord)->Arg(250)->Arg(1250)->Arg(2499)->Unit(benchmark::kMillisecond);
 
-// Game time of the load: 0.1 s, then a batch of tiles per frame, then the labels 0.5 s later.
+// Game time of the load: 0.1 s, then a slice of tiles per frame, then the labels 0.5 s later.
 void BM_LoadGame(benchmark::State& state) {
     eng::Log::SetStderrEnabled(false);
     const int n = int(state.range(0));
@@ -72,8 +72,9 @@ void BM_LoadGame(benchmark::State& state) {
         orvale::HeadlessApp app;
         RegisterGameScenes(app.engine());
         app.LoadScene(1);
+        DataContainer::lastRebuildFrames = 0;
         app.Advance(0.1);
-        app.Step((n + DataContainer::kTilesRebuiltPerFrame - 1) / DataContainer::kTilesRebuiltPerFrame + 2);
+        for (int f = 0; f < 4 * n && DataContainer::lastRebuildFrames == 0; ++f) app.Step(1);
         app.Advance(0.6);
         if (!DataContainer::Instance() || int(DataContainer::Instance()->hexTiles.size()) != n)
             state.SkipWithError("the game did not load");

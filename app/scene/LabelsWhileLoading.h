@@ -1,11 +1,10 @@
 #pragma once
-// While the game scene starts, the castle's labels glide in from the board's corner; while a stored
-// island is rebuilt, tile by tile over many frames, its groups join and split and their labels
-// glide from one middle to the next, and the closed ones close only once the island stands. The
-// player would see labels float over the sea and over tiles that are not theirs, so the labels
-// stay hidden from the scene's start until the island stands and its labels are judged (a new
-// game: until its first tenth of a second is over), then stand at once where their groups are and
-// fade in.
+// While the game scene starts, the castle's labels glide in from the board's corner; a stored
+// island's labels are handed out only once it stands and its closed groups are closed (the labels
+// manager holds them through the rebuild), and would glide in from the container's origin. So the
+// labels stay hidden from the scene's start until the island stands and its labels are judged (a
+// new game: until its first tenth of a second is over), then stand at once where their groups are
+// and fade in.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 

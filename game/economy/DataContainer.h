@@ -144,12 +144,25 @@ class DataContainer : public eng::Component {
     void OnDestroy() override;
 
     // The save record (DataContainerSave.cpp): copy the stored fields into / out of the save
-    // driver's record; loading then rebuilds the board a batch of stored tiles per frame.
-    // Sixteen tiles keep one frame's rebuild to a few milliseconds on a phone while a full island
-    // is back in about 160 frames. Tests may lower it to compare against one tile per frame;
-    // nothing the player or the runner sends reaches it.
-    static constexpr int32_t kTilesRebuiltPerFrame = 16;
-    static inline int32_t tilesRebuiltPerFrame = kTilesRebuiltPerFrame;
+    // driver's record; loading then rebuilds the board from the stored tiles, in list order, as
+    // many tiles a frame as fit in a slice of work time (at least one).
+    //
+    // The rebuild happens behind the splash, where nobody sees the frames in between, and on a
+    // software rasteriser each of those frames costs more than the whole rebuild of a full
+    // island: so the slice is long. 50 ms brings a full island back in two or three frames
+    // natively and in a handful on a phone, while the splash and the page stay responsive
+    // (no task near the browsers' long-task limits).
+    static constexpr double kRebuildSliceSeconds = 0.05;
+    static inline double rebuildSliceSeconds = kRebuildSliceSeconds;
+    // Seconds of work as the slice measures them: a steady clock; tests put a fake one in to
+    // count frames independently of the machine's speed. Nothing the player or the runner sends
+    // reaches either.
+    using WorkClock = double (*)();
+    static double SteadySeconds();
+    static inline WorkClock rebuildClock = &SteadySeconds;
+    // Frames the last rebuild of stored tiles took (0 before any), for the load's log line and
+    // the measurements.
+    static inline int32_t lastRebuildFrames = 0;
     void SaveNew(Dt& _d);
     void LoadNew(const Dt& _d);
     eng::Routine LoadHexTiles();

@@ -1,6 +1,8 @@
 // The economy state's part of the save record: what it copies into and out of the save driver's
 // record, and the rebuild of the board from the stored tiles.
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 #include "game/economy/DataContainer.h"
 #include "game/persistence/SaveEvents.h"
@@ -89,14 +91,32 @@ void DataContainer::LoadNew(const Dt& d) {
     if (buyed_tax_collectors < builded_tax_collectors) buyed_tax_collectors = builded_tax_collectors;
 }
 
+double DataContainer::SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 eng::Routine DataContainer::LoadHexTiles() {
     co_await eng::Seconds{0.1f};
     const size_t n = hexTiles.size();
-    const size_t perFrame = size_t(std::max<int32_t>(1, tilesRebuiltPerFrame));
+    const WorkClock clock = rebuildClock ? rebuildClock : &SteadySeconds;
+    // A slice that is not a positive number of seconds rebuilds one tile a frame.
+    const double slice = rebuildSliceSeconds > 0 ? rebuildSliceSeconds : 0.0;
+    const double started = clock();
+    int32_t frames = 0;
     for (size_t i = 0; i < n;) {
         co_await eng::EndOfFrame{};
-        // A fixed batch per frame, in list order: the same board whatever the frame rate.
-        for (size_t k = 0; k < perFrame && i < n; ++k, ++i) rebuildStoredTile.Raise(int32_t(i));
+        ++frames;
+        const double from = clock();
+        // In list order whatever the slice holds: the same board however fast the machine is.
+        do {
+            rebuildStoredTile.Raise(int32_t(i));
+            ++i;
+        } while (i < n && clock() - from < slice);
     }
+    lastRebuildFrames = frames;
+    if (n > 0)
+        eng::Log::Info("load: " + std::to_string(n) + " stored tiles rebuilt in " + std::to_string(frames) +
+                       " frames, " + std::to_string(int((clock() - started) * 1000.0 + 0.5)) + " ms");
     storedIslandRebuilt.Raise(n);
 }

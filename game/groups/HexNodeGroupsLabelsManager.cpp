@@ -8,6 +8,8 @@
 #include "game/groups/HexNodeGroupsManager.h"
 #include "game/groups/UI_NodeGroupLabel.h"
 #include "game/hex/HexMetrics.h"
+#include "game/hud/UI_Panel_HUD.h"
+#include "game/progression/UI_Panel_Quest.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Scheduler.h"
@@ -99,6 +101,11 @@ void HexNodeGroupsLabelsManager::RemoveFromActive(UI_NodeGroupLabel* _label) {
 }
 
 void HexNodeGroupsLabelsManager::ShowGroupLabel(int32_t _groupNr) {
+    if (holding_) return;
+    ShowLabelNow(_groupNr);
+}
+
+void HexNodeGroupsLabelsManager::ShowLabelNow(int32_t _groupNr) {
     LookUp();
     if (!hexNodeGroupsManager) return;
     if (PickShowedLabel(_groupNr)) {
@@ -125,6 +132,7 @@ void HexNodeGroupsLabelsManager::ShowGroupLabel(int32_t _groupNr) {
 }
 
 void HexNodeGroupsLabelsManager::UpdateGroupLabel(int32_t _groupNr) {
+    if (holding_ && !PickShowedLabel(_groupNr)) return;
     LookUp();
     if (!hexNodeGroupsManager) return;
     if (hexNodeGroupsManager->nodes.GroupCount(_groupNr) == 0) {
@@ -217,7 +225,39 @@ void HexNodeGroupsLabelsManager::JudgeGroupLabel(int32_t _groupNr, bool _loaded)
     if (!hexNodeGroupsManager) return;
     const int32_t r = hexNodeGroupsManager->CheckAllNodesNeighbours(_groupNr);
     if (r == 2) HideUnusedGroupLabel(_groupNr);
-    else if (r == 1) HideGroupLabelWhenClosed(_groupNr, _loaded);
+    else if (r == 1 && holding_ && _loaded && !PickShowedLabel(_groupNr)) CloseHeldGroup(_groupNr);
+    else if (r == 1) {
+        // A tile the player accepted during the hold closes its group as any accept does; a label
+        // from before the hold (the castle's) closes as a label.
+        if (holding_ && !PickShowedLabel(_groupNr)) ShowLabelNow(_groupNr);
+        HideGroupLabelWhenClosed(_groupNr, _loaded);
+    }
+}
+
+void HexNodeGroupsLabelsManager::CloseHeldGroup(int32_t _groupNr) {
+    HexNodeGroupsManager* groups = hexNodeGroupsManager;
+    const int32_t slot = groups->nodes.FirstSlotOfGroup(_groupNr);
+    if (slot < 0 || groups->nodes.AtSlot(slot).closedGroup) return;  // closed once, from any of its cells
+    const int32_t type = groups->GroupProductionType(_groupNr);
+    if (UI_Panel_HUD* hud = UI_Panel_HUD::Instance()) hud->AddOrUpdateResourceTxt(type - 1);
+    groups->SpawnWorldCoinPopup_Load(_groupNr, type);
+    if (UI_Panel_Quest* quest = UI_Panel_Quest::Instance()) quest->SetHUDTexts();
+    SetAllNodesInGroupClosed(_groupNr);
+}
+
+void HexNodeGroupsLabelsManager::JudgeStoredIsland(const std::vector<int32_t>& _cells) {
+    LookUp();
+    const bool held = holding_;
+    for (int32_t idx : _cells)
+        if (HexCell* c = hexGrid ? hexGrid->GetCell(idx) : nullptr) JudgeGroupLabelsInCell(c, true);
+    holding_ = false;
+    if (!held || !hexNodeGroupsManager) return;
+    Batch batch(this);
+    const NodeList& nodes = hexNodeGroupsManager->nodes;
+    for (const Node& n : nodes) {
+        if (n.closedGroup || PickShowedLabel(n.groupNr)) continue;
+        if (hexNodeGroupsManager->CheckAllNodesNeighbours(n.groupNr) == 0) ShowLabelNow(n.groupNr);
+    }
 }
 
 void HexNodeGroupsLabelsManager::JudgeGroupLabelsInCell(HexCell* _cell, bool _loaded) {

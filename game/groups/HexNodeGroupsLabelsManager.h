@@ -59,6 +59,16 @@ class HexNodeGroupsLabelsManager : public eng::Component {
     // The same for every local group of the cell's tile and, across each of its edges, the group
     // of a built neighbour's facing edge, edge by edge.
     void JudgeGroupLabelsInCell(HexCell* _cell, bool _loaded);
+    // While a stored island is rebuilt no label is handed out: its groups join, split and are
+    // renumbered thousands of times on the way, and most of them end closed, so labels made then
+    // would only be culled. The hold starts with the first stored tile; JudgeStoredIsland ends it.
+    void HoldLabels() { holding_ = true; }
+    bool holding() const { return holding_; }
+    // The judgement of a rebuilt island, cell by cell in the given order as JudgeGroupLabelsInCell
+    // does it: the closed groups close (their coin popups and HUD counters as a label closed on
+    // load gives them) without a label; then the hold ends and each open group, in the
+    // registry's order, gets its one label. Without a hold, the plain judgement of the cells.
+    void JudgeStoredIsland(const std::vector<int32_t>& _cells);
     UI_NodeGroupLabel* PickFreeLabel();
     UI_NodeGroupLabel* PickShowedLabel(int32_t _groupNr) const;
     UI_NodeGroupLabel* AddNewLabel();
@@ -87,6 +97,8 @@ class HexNodeGroupsLabelsManager : public eng::Component {
     static void BuildStandardLabel(eng::GameObject& root);
 
   private:
+    void ShowLabelNow(int32_t _groupNr);
+    void CloseHeldGroup(int32_t _groupNr);
     void QueueRefresh(UI_NodeGroupLabel* _label, bool _show);
     void Refresh(UI_NodeGroupLabel* _label);
     void Index(UI_NodeGroupLabel* _label, int32_t _groupNr);
@@ -97,4 +109,5 @@ class HexNodeGroupsLabelsManager : public eng::Component {
     std::vector<UI_NodeGroupLabel*> byGroup_;  // first label of activeLabels per group number
     std::vector<UI_NodeGroupLabel*> pending_;
     int batchDepth_ = 0;
+    bool holding_ = false;
 };

@@ -436,6 +436,8 @@ void HexTilesBuilder::ManageLabelsInCell(HexCell* _cell, bool _loaded) {
 void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
     LookUpReferences();
     if (!dataC || _i < 0 || size_t(_i) >= dataC->hexTiles.size()) return;
+    // The island's labels come once it stands (ManageAllLabelsAfterLoad).
+    if (hexNodeGroupsLabelsManager) hexNodeGroupsLabelsManager->HoldLabels();
     const HexTile t = dataC->hexTiles[size_t(_i)];
     HexCell* cell = hexGrid->FindCellByPosition(t.hexPos);
     if (!cell) {
@@ -486,11 +488,11 @@ void HexTilesBuilder::PlaceBuildingFromLoad(int _i) {
 
 void HexTilesBuilder::ManageAllLabelsAfterLoad() {
     LookUpReferences();
-    // The cells first: closing labels changes the records.
-    std::vector<int> cellsOfNodes;
+    // The cells first: closing groups changes the records.
+    std::vector<int32_t> cellsOfNodes;
+    cellsOfNodes.reserve(size_t(hexNodeGroupsManager->nodes.size()));
     for (const auto& n : hexNodeGroupsManager->nodes) cellsOfNodes.push_back(n.hexIndex);
-    for (int idx : cellsOfNodes)
-        if (HexCell* c = hexGrid->GetCell(idx)) ManageLabelsInCell(c, true);
+    hexNodeGroupsLabelsManager->JudgeStoredIsland(cellsOfNodes);
     hexNodeGroupsManager->CheckIfNodesGroupsWrong();
     storedLabelsJudged.Raise();
 }

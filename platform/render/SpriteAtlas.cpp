@@ -148,7 +148,7 @@ bool SpriteAtlas::Load(const std::string& pngPath, const std::string& jsonPath) 
 }
 
 GLuint SpriteAtlas::Texture() {
-    if (rgba_.empty()) return 0;
+    if (!texture_ && rgba_.empty()) return 0;
     if (!texture_) {
         glGenTextures(1, &texture_);
         dirty_ = true;
@@ -162,6 +162,7 @@ GLuint SpriteAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         dirty_ = false;
+        std::vector<uint8_t>().swap(rgba_);  // the texture holds the pixels now (10 MB for the game's atlas)
     }
     return texture_;
 }

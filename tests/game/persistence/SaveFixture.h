@@ -15,6 +15,24 @@
 #include "platform/store/MemoryStore.h"
 #include "tests/game/placement/PlacementFixture.h"
 
+// The rebuild's clock, faked: every rebuilt tile costs `tileCost` seconds of work (sums of
+// binary fractions, exact). Restores the loader's own clock and slice however the test ends.
+struct FakeRebuildWork {
+    static inline double now = 0;
+    static double Now() { return now; }
+    eng::Subscription costSub;
+    FakeRebuildWork(double tileCost, double slice) {
+        now = 0;
+        DataContainer::rebuildClock = &FakeRebuildWork::Now;
+        DataContainer::rebuildSliceSeconds = slice;
+        costSub = eng::Subscription(DataContainer::rebuildStoredTile, [tileCost](int32_t) { now += tileCost; });
+    }
+    ~FakeRebuildWork() {
+        DataContainer::rebuildClock = &DataContainer::SteadySeconds;
+        DataContainer::rebuildSliceSeconds = DataContainer::kRebuildSliceSeconds;
+    }
+};
+
 class SaveTest : public PlacementTest {
   protected:
     void SetUp() override {

@@ -545,8 +545,9 @@ TEST_F(SaveTest, ResumingRestartsTheGameOnlyAfterMoreThanThirtySecondsAwayAndThi
 }
 
 TEST_F(SaveTest, WhileAStoredBoardIsRebuiltTheCoverTakesEveryTap) {
-    // Four hundred tiles in rows below the castle (some twenty-five frames of rebuild), and a card
-    // in the stack.
+    // Four hundred tiles in rows below the castle (twenty-five frames of rebuild at sixteen tiles
+    // a slice), and a card in the stack.
+    FakeRebuildWork work(1.0 / 1024, 16.0 / 1024);
     Dt d = Dt::NewGame();
     d.initTutorialDone = 1;
     for (int i = 0; i < 400; ++i) {
