@@ -4,8 +4,10 @@
 #include "tests/app/notices/NoticesFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "game/lang/Texts.h"
+#include "game/persistence/PlayerSettings.h"
 #include "game/ui/UI_Panel_Notifications.h"
 #include "platform/core/Scene.h"
 #include "platform/store/SaveRecord.h"
@@ -35,11 +37,20 @@ void ExpectTextInsideItsBox() {
 
 TEST_F(NoticesTest, TheDamagedSaveNoticeWrapsInsideTheSafeAreaAndStaysLongEnoughToRead) {
     // The English line is the longer one; the program's other cases read Chinese.
-    lang::Texts::Get().SetLanguage(lang::Language::English);
+    // Chosen by the player, so the scene's start (and the reload below) keeps it.
+    auto choose = [](lang::Language l) {
+        PlayerSettingsValues v = PlayerSettings::Get().values();
+        v.language = l;
+        v.languageChosen = true;
+        PlayerSettings::Get().Set(v);
+        lang::Texts::Get().SetLanguage(l);
+    };
     struct Back {
-        ~Back() { lang::Texts::Get().SetLanguage(lang::Language::Chinese); }
-    } back;
+        std::function<void(lang::Language)> f;
+        ~Back() { f(lang::Language::Chinese); }
+    } back{choose};
     StartPastTutorial();
+    choose(lang::Language::English);  // stored with the game's store, which the reload reads
     PlaceTile(0, 0, 1226, 3);
     Run({{"cmd", "save"}});
     json stored = Run({{"cmd", "store_get"}, {"key", "Dt_"}});
