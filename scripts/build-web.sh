@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into <build dir>/out (default build/web/out):
 #   orvale.html, orvale.js, orvale.wasm, orvale.data, manifest.webmanifest, icon.svg, icon-*.png
+# and beside each file that compresses, its brotli (.br) and gzip (.gz) copy for the server.
 # Usage: scripts/build-web.sh [build dir]     (JOBS=n limits the parallel compiles; default: all cores)
 # Built with warnings as errors, like the native build.
 set -euo pipefail
@@ -31,5 +32,16 @@ for size in 192 512; do
     rsvg-convert -w $size -h $size app/web/icon.svg -o "$OUT/icon-$size.png"
   fi
 done
+# Compressed once here, at the strongest settings, so the server only picks a file. The PNG icons
+# are compressed already. A copy left from an earlier build would go out stale: remove them first.
+rm -f "$OUT"/*.br "$OUT"/*.gz
+for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon.svg; do
+  gzip -9 -n -k -f "$OUT/$f"
+  if command -v brotli >/dev/null; then
+    brotli -q 11 -k -f "$OUT/$f"
+  else
+    echo "brotli not found (package brotli): only gzip copies made" >&2
+  fi
+done
 echo "web build: $OUT"
-ls -l "$OUT" | awk 'NR > 1 { printf "  %-22s %10d bytes\n", $9, $5 }'
+ls -l "$OUT" | awk 'NR > 1 { printf "  %-26s %10d bytes\n", $9, $5 }'

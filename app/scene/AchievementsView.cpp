@@ -28,7 +28,6 @@ using eng::GameObject;
 using eng::RectTransform;
 using eng::Vec2;
 
-constexpr uint32_t kGrey = 0x8A96A3;
 constexpr uint32_t kPurple = 0x7B57D6;
 constexpr int kCircle = 1, kCross = 3, kCheck = 66;
 constexpr int kTrophy = 110, kBadgeLevel = 111, kBadgeGroup = 112, kBadgeUnlock = 113;
