@@ -16,8 +16,11 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 EXTRA=()
 CJK=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 if [ -f "$CJK" ]; then EXTRA+=("-DORVALE_CJK_FONT=$CJK"); fi
+# Optimised for size, across the whole program (-flto), compiled and linked alike: the download is
+# what a phone waits for. Against -O3: the wasm 2.05 MB -> 1.26 MB, 718 KB -> 494 KB gzip.
+OPT="-Oz -flto -DNDEBUG"
 emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALE_WERROR=ON -DORVALE_TESTS=OFF \
-  -DORVALE_BENCH=OFF "${EXTRA[@]}" >/dev/null
+  -DORVALE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELEASE=$OPT" "-DCMAKE_C_FLAGS_RELEASE=$OPT" "${EXTRA[@]}" >/dev/null
 cmake --build "$BUILD" --target orvale_web -j "${JOBS:-$(nproc)}"
 
 mkdir -p "$OUT"
