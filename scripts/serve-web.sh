@@ -29,8 +29,9 @@ directory, first = sys.argv[1], int(sys.argv[2])
 
 
 def accepted_encodings(header):
-    """The content codings an Accept-Encoding header allows (q above 0); "*" stands for any."""
-    allowed = set()
+    """The content codings an Accept-Encoding header allows (q above 0) and those it refuses (q=0);
+    "*" stands for any coding not named."""
+    allowed, refused = set(), set()
     for item in header.split(","):
         name, _, params = item.strip().partition(";")
         name, q = name.strip().lower(), 1.0
@@ -41,9 +42,9 @@ def accepted_encodings(header):
                     q = float(value)
                 except ValueError:
                     q = 0.0
-        if name and q > 0:
-            allowed.add(name)
-    return allowed
+        if name:
+            (allowed if q > 0 else refused).add(name)
+    return allowed, refused
 
 
 class Precompressed:
@@ -59,9 +60,9 @@ class Precompressed:
         plain = os.stat(path).st_mtime
         present = [(coding, path + ext) for coding, ext in self.codings
                    if os.path.isfile(path + ext) and os.stat(path + ext).st_mtime >= plain]
-        allowed = accepted_encodings(self.headers.get("Accept-Encoding", ""))
+        allowed, refused = accepted_encodings(self.headers.get("Accept-Encoding", ""))
         for coding, copy in present:
-            if coding in allowed or "*" in allowed:
+            if coding in allowed or ("*" in allowed and coding not in refused):
                 f = open(copy, "rb")
                 try:
                     size = os.fstat(f.fileno()).st_size

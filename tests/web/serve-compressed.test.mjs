@@ -94,6 +94,7 @@ const cases = [
   { file: 'orvale.wasm', accept: 'br;q=0, gzip;q=0.5', coding: 'gzip', vary: true, type: 'application/wasm', plain: wasm },
   { file: 'orvale.wasm', accept: 'GZIP;q=1, BR;q=0.0', coding: 'gzip', vary: true, type: 'application/wasm', plain: wasm },
   { file: 'orvale.wasm', accept: '*', coding: 'br', vary: true, type: 'application/wasm', plain: wasm },
+  { file: 'orvale.wasm', accept: '*, br;q=0', coding: 'gzip', vary: true, type: 'application/wasm', plain: wasm },
   { file: 'orvale.wasm', accept: undefined, coding: null, vary: true, type: 'application/wasm', plain: wasm },
   { file: 'orvale.wasm', accept: 'identity', coding: null, vary: true, type: 'application/wasm', plain: wasm },
   { file: 'orvale.wasm', accept: 'gzip;q=0, br;q=0', coding: null, vary: true, type: 'application/wasm', plain: wasm },
