@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into <build dir>/out (default build/web/out):
 #   orvale.html, orvale.js, orvale.wasm, orvale.data, manifest.webmanifest, icon.svg, icon-*.png,
-#   and sw.js, the offline copy's worker, stamped with this build's files (app/web/stamp-worker.sh)
+#   and sw.js, the offline copy's worker, stamped with this build's files (app/web/stamp-worker.sh);
+# and beside each file that compresses, its brotli (.br) and gzip (.gz) copy for the server.
 # Usage: scripts/build-web.sh [build dir]     (JOBS=n limits the parallel compiles; default: all cores)
 # Built with warnings as errors, like the native build.
 set -euo pipefail
@@ -16,8 +17,11 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 EXTRA=()
 CJK=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 if [ -f "$CJK" ]; then EXTRA+=("-DORVALE_CJK_FONT=$CJK"); fi
+# Optimised for size, across the whole program (-flto), compiled and linked alike: the download is
+# what a phone waits for. Against -O3: the wasm 2.05 MB -> 1.26 MB, 718 KB -> 494 KB gzip.
+OPT="-Oz -flto -DNDEBUG"
 emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALE_WERROR=ON -DORVALE_TESTS=OFF \
-  -DORVALE_BENCH=OFF "${EXTRA[@]}" >/dev/null
+  -DORVALE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELEASE=$OPT" "-DCMAKE_C_FLAGS_RELEASE=$OPT" "${EXTRA[@]}" >/dev/null
 cmake --build "$BUILD" --target orvale_web -j "${JOBS:-$(nproc)}"
 
 mkdir -p "$OUT"
@@ -34,5 +38,16 @@ for size in 192 512; do
 done
 # The offline copy's worker, last: it holds the hash of every file above.
 app/web/stamp-worker.sh "$OUT"
+# Compressed once here, at the strongest settings, so the server only picks a file. The PNG icons
+# are compressed already. A copy left from an earlier build would go out stale: remove them first.
+rm -f "$OUT"/*.br "$OUT"/*.gz
+for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon.svg; do
+  gzip -9 -n -k -f "$OUT/$f"
+  if command -v brotli >/dev/null; then
+    brotli -q 11 -k -f "$OUT/$f"
+  else
+    echo "brotli not found (package brotli): only gzip copies made" >&2
+  fi
+done
 echo "web build: $OUT"
-ls -l "$OUT" | awk 'NR > 1 { printf "  %-22s %10d bytes\n", $9, $5 }'
+ls -l "$OUT" | awk 'NR > 1 { printf "  %-26s %10d bytes\n", $9, $5 }'

@@ -2,6 +2,8 @@
 # Serves the browser build on 127.0.0.1 and prints the address. The port is the first free one
 # from the given port on (8080 unless told): a port that is taken is skipped, not an error.
 # Usage: scripts/serve-web.sh [folder, default build/web/out] [first port, default 8080]
+# A file with a compressed copy beside it (name.br, name.gz, made by scripts/build-web.sh) goes out
+# compressed to a browser that accepts it, brotli first, with the plain file's type; else plain.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DIR=${1:-build/web/out}
@@ -19,13 +21,74 @@ exec python3 - "$DIR" "$PORT" <<'PY'
 import errno
 import functools
 import http.server
+import os
 import socketserver
 import sys
 
 directory, first = sys.argv[1], int(sys.argv[2])
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
+def accepted_encodings(header):
+    """The content codings an Accept-Encoding header allows (q above 0) and those it refuses (q=0);
+    "*" stands for any coding not named."""
+    allowed, refused = set(), set()
+    for item in header.split(","):
+        name, _, params = item.strip().partition(";")
+        name, q = name.strip().lower(), 1.0
+        for p in params.split(";"):
+            key, _, value = p.strip().partition("=")
+            if key.strip().lower() == "q":
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        if name:
+            (allowed if q > 0 else refused).add(name)
+    return allowed, refused
+
+
+class Precompressed:
+    """Answers with name.br or name.gz when it exists and the browser accepts that coding."""
+    codings = (("br", ".br"), ("gzip", ".gz"))
+
+    def send_head(self):
+        self._vary = False
+        path = self.translate_path(self.path)
+        if not os.path.isfile(path):
+            return super().send_head()
+        # A copy older than its file is left from an earlier build: never serve it.
+        plain = os.stat(path).st_mtime
+        present = [(coding, path + ext) for coding, ext in self.codings
+                   if os.path.isfile(path + ext) and os.stat(path + ext).st_mtime >= plain]
+        allowed, refused = accepted_encodings(self.headers.get("Accept-Encoding", ""))
+        for coding, copy in present:
+            if coding in allowed or ("*" in allowed and coding not in refused):
+                f = open(copy, "rb")
+                try:
+                    size = os.fstat(f.fileno()).st_size
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(path))
+                    self.send_header("Content-Encoding", coding)
+                    self.send_header("Content-Length", str(size))
+                    self.send_header("Last-Modified", self.date_time_string(plain))
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return f
+                except Exception:
+                    f.close()
+                    raise
+        self._vary = bool(present)
+        return super().send_head()
+
+    def end_headers(self):
+        # The plain answer of a file that also goes out compressed differs by Accept-Encoding too.
+        if getattr(self, "_vary", False):
+            self.send_header("Vary", "Accept-Encoding")
+            self._vary = False
+        super().end_headers()
+
+
+class Handler(Precompressed, http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",

@@ -4,12 +4,17 @@
 Writes sprites.png (rasterised by rsvg-convert), sprites.json (sprite id -> x, y, w, h in pixels
 from the top-left, with an optional 9-slice border [left, bottom, right, top]) and the app icons
 icon-<size>.png. Python standard library only.
+
+With --pngquant the atlas is stored as a 256-colour palette PNG (no dithering: the icons are flat
+colours, and dither noise shows on large plain areas), about a quarter of the full-colour file.
+When the palette cannot hold the quality floor, the full-colour picture is kept and a note says so.
 """
 import argparse
 import json
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -58,6 +63,21 @@ def card_svg(edges, colours, icon_body, icon_vb):
     return '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 128 128">' + "".join(parts) + "</svg>"
 
 
+def quantize(pngquant, src, dst):
+    """The atlas with a palette of 256 colours; False (and a note) when that loses too much."""
+    tmp = dst + ".tmp"
+    run = subprocess.run([pngquant, "--force", "--strip", "--nofs", "--speed", "1", "--quality", "80-100",
+                          "--output", tmp, "256", "--", src], capture_output=True, text=True)
+    if run.returncode != 0 or not os.path.exists(tmp):
+        print(f"build_atlas: the palette atlas was refused (pngquant {run.returncode}: {run.stderr.strip()}); "
+              "keeping full colour", file=sys.stderr)
+        if os.path.exists(tmp):
+            os.remove(tmp)
+        return False
+    os.replace(tmp, dst)
+    return True
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--manifest", required=True)
@@ -67,6 +87,7 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("--work", help="folder for the intermediate atlas SVG (default: --out)")
+    ap.add_argument("--pngquant", help="pngquant program: store the atlas with a 256-colour palette")
     a = ap.parse_args()
 
     man = json.load(open(a.manifest, encoding="utf-8"))
@@ -110,7 +131,7 @@ def main():
     stride = cell + 2 * pad
     cols = width // stride
     rows = (len(entries) + cols - 1) // cols
-    height = (rows * stride + 63) // 64 * 64
+    height = (rows * stride + 7) // 8 * 8
 
     parts = []
     table = {}
@@ -144,10 +165,14 @@ def main():
         f.write("".join(parts))
         f.write("</svg>\n")
     png_path = os.path.join(a.out, "sprites.png")
-    subprocess.run([a.rsvg, "-w", str(width), "-h", str(height), "-o", png_path, svg_path], check=True)
+    full_path = os.path.join(a.work or a.out, "sprites-full.png")
+    subprocess.run([a.rsvg, "-w", str(width), "-h", str(height), "-o", full_path, svg_path], check=True)
+    if not a.pngquant or not quantize(a.pngquant, full_path, png_path):
+        shutil.copyfile(full_path, png_path)
 
     with open(os.path.join(a.out, "sprites.json"), "w", encoding="utf-8") as f:
-        json.dump({"image": "sprites.png", "width": width, "height": height, "sprites": table}, f, indent=1)
+        json.dump({"image": "sprites.png", "width": width, "height": height, "sprites": table}, f,
+                  separators=(",", ":"))
 
     icon = man.get("appIcon")
     if icon:
