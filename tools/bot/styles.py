@@ -48,7 +48,9 @@ def finite(v):
 def bad_numbers(st):
     """Balances that are not finite numbers and shown texts that read as NaN or infinity."""
     bad = []
-    e = st.get("economy", {})
+    e = st.get("economy") or {}
+    if st.get("map", {}).get("shown") or "types" not in e:
+        return bad  # the map's scene: no island, no balances on screen
     for k in ("coins", "coins_max", "crowns", "gems", "archPoints", "coinsPerMin"):
         if not finite(e.get(k)):
             bad.append("economy.%s=%r" % (k, e.get(k)))
