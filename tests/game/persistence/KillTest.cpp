@@ -4,6 +4,7 @@
 // saves are confirmed and the islands loaded carry their tiles. ORVALE_KILLS sets the number of
 // kills (20 by default).
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,13 +82,20 @@ TEST(KillTest, EveryStartAfterAKillLoadsTheLastConfirmedSaveOrANewerOne) {
             SaveForever(path, fds[1]);
         }
         close(fds[1]);
-        // Let it start and save for a while, then kill it mid-save.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng.Range(0, 400)));
+        // Let it start and save for a while, then kill it mid-save. The start (loading the island
+        // so far) takes longer on a slow or busy machine and under the sanitizers: the kill's
+        // moment is counted from its first confirmed save, so every build kills a saving game.
+        int32_t v;
+        int savesThisRun = 0;
+        pollfd first{fds[0], POLLIN, 0};
+        if (poll(&first, 1, 30000) == 1 && read(fds[0], &v, sizeof v) == sizeof v) {
+            confirmed = std::max(confirmed, v);
+            ++savesThisRun;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng.Range(0, 400)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        int32_t v;
-        int savesThisRun = 0;
         while (read(fds[0], &v, sizeof v) == sizeof v) {
             confirmed = std::max(confirmed, v);
             ++savesThisRun;
