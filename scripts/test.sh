@@ -28,5 +28,6 @@ cmake --build "$RELEASE" -j "$JOBS"
 # The web build and its browser test (skipped only where the web build script does not exist yet).
 if [ -x scripts/build-web.sh ] && [ -f tests/web/package.json ]; then
   JOBS=$JOBS scripts/build-web.sh
-  (cd tests/web && node --test)
+  # Each test file starts its own browser; more than a few at once starve each other's pages.
+  (cd tests/web && node --test --test-concurrency=4)
 fi

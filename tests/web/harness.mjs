@@ -170,7 +170,8 @@ export function until(page, predicate, arg = null, timeout = 10000) {
 
 // The game is up in its game scene with the castle standing, and has drawn a few frames.
 export async function ready(page) {
-  await until(page, () => { const s = state(); return coins(s) >= 0 && buildable(s).length > 0; }, null, 60000);
+  // Generous: a busy machine compiles the wasm and starts several browsers at once.
+  await until(page, () => { const s = state(); return coins(s) >= 0 && buildable(s).length > 0; }, null, 120000);
   await frames(page, 20);
 }
 
