@@ -69,11 +69,15 @@ self.addEventListener('message', (event) => {
   }
   if (data.type !== 'take-over') return;
   // Only for the one page of the game there is: another page may still be loading the old build.
+  // The page is answered before the worker asks to activate: the browser may hold the activation
+  // until the older worker has finished what it is serving (the reloading page's files), which on
+  // a busy phone takes longer than the page waits for an answer. The page then waits for this
+  // worker's activation itself.
   event.waitUntil((async () => {
     const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
     const alone = pages.every((c) => !event.source || c.id === event.source.id);
-    if (alone) await self.skipWaiting();
     if (event.ports[0]) event.ports[0].postMessage({ build: BUILD, takingOver: alone });
+    if (alone) await self.skipWaiting();
   })());
 });
 
