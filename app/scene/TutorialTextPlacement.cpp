@@ -201,6 +201,10 @@ void TutorialTextPlacement::LateUpdate() {
     in.lowest = float(a.safeArea.y) + margin;
     in.highest = float(a.safeArea.y + a.safeArea.height) - margin;
     in.preferredTop = now.yMax() + (preferred_.y - box->anchoredPosition.y) * ppu;
+    // Gathering what it keeps clear of is the costly part: it is done every few frames (counted in
+    // frames, not seconds), and at once when the box, the wanted spot or the screen changed.
+    if (chosen_ && in == chosenFrom_ && ++framesSinceLook_ < lookFrames) return;
+    framesSinceLook_ = 0;
     MustStayClear(must_);
     RatherClear(rather_);
     // Nothing it depends on moved: the box stays where the last choice put it.

@@ -6,9 +6,9 @@
 // the box slides up or down to the nearest spot that covers none of them, or failing that the one
 // that covers least; once the tutorial's own spot is clear again the box goes back to it.
 //
-// What it keeps clear of is gathered every frame; the box's place is chosen again only when that,
-// the box, the spot the tutorial wants or the screen changed: the same frames do the same work on
-// a slow phone and a fast computer.
+// What it keeps clear of is gathered every few frames (and at once when the box, the spot the
+// tutorial wants or the screen changed); the box's place is chosen again only when any of it
+// changed: the same frames do the same work on a slow phone and a fast computer.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -33,6 +33,7 @@ class TutorialTextPlacement : public eng::Component {
     eng::Weak<eng::GameObject> hud;                          // every visible picture and text of it
     std::vector<eng::Weak<eng::RectTransform>> keepClearOf;  // the dock, the build buttons ... while shown
     float gap = 24;                                          // canvas units kept between the box and them
+    int lookFrames = 6;  // how many frames apart it looks again at what it keeps clear of
 
     void LateUpdate() override;
 
@@ -72,6 +73,7 @@ class TutorialTextPlacement : public eng::Component {
     Inputs chosenFrom_{};
     std::vector<eng::UIRect> chosenMust_, chosenRather_;
     bool chosen_ = false;
+    int framesSinceLook_ = 0;
     float fullHeight_ = 0;     // the box as laid out
     eng::Vec2 fullTextPos_{};  // its text as laid out
     eng::Vec2 fullTextSize_{};

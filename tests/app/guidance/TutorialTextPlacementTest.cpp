@@ -41,7 +41,7 @@ TEST_F(TutorialTextPlacementTest, ChoosesAgainOnlyWhenATargetMoves) {
     ASSERT_TRUE(target->GetScreenRect(targetRect));
     const int moves = p.moves;
     target->SetPosition({boxRect.center().x, boxRect.center().y, 0});
-    app.Step(1);
+    app.Step(p.lookFrames);
     EXPECT_GT(p.choices, settled);
     EXPECT_GT(p.moves, moves) << "the box moved off the target";
     ASSERT_TRUE(box->GetScreenRect(boxRect));
@@ -49,7 +49,7 @@ TEST_F(TutorialTextPlacementTest, ChoosesAgainOnlyWhenATargetMoves) {
     EXPECT_FALSE(eng::CoveredArea(boxRect, {targetRect}) > 0) << "the box still covers the target";
 
     // Once settled again, nothing more.
-    app.Step(1);
+    app.Step(2 * p.lookFrames);
     const int after = p.choices;
     for (int i = 0; i < 30; ++i) app.Step(1);
     EXPECT_EQ(p.choices, after);
