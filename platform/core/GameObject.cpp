@@ -73,6 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     from.erase(it);
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+    transform_.ParentChanged();
 
     if (worldPositionStays) {
         transform_.SetPosition(wp);

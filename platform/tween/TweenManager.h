@@ -211,6 +211,27 @@ class TweenManager {
     // Every tween (top-level or inside a sequence) by the object it writes to, so that killing
     // the tweens of one object costs what that object has, not what the whole game has.
     std::unordered_map<const GameObject*, std::vector<uint32_t>> byTarget_;
+    size_t emptyTargets_ = 0;  // lists of byTarget_ left empty
+    // The list KillAll and OnObjectDestroyed gather into, kept between calls so that killing a
+    // bounce to start the next allocates nothing; a call made from inside one (a completion
+    // callback) gets a list of its own.
+    std::vector<std::pair<uint32_t, uint32_t>> topsScratch_;
+    bool topsScratchInUse_ = false;
+    struct ScratchTops {
+        TweenManager& m;
+        bool own;
+        std::vector<std::pair<uint32_t, uint32_t>> local;
+        std::vector<std::pair<uint32_t, uint32_t>>& tops;
+        explicit ScratchTops(TweenManager& mgr)
+            : m(mgr), own(!mgr.topsScratchInUse_), tops(own ? mgr.topsScratch_ : local) {
+            m.topsScratchInUse_ = true;
+        }
+        ~ScratchTops() {
+            if (own) m.topsScratchInUse_ = false;
+        }
+        ScratchTops(const ScratchTops&) = delete;
+        ScratchTops& operator=(const ScratchTops&) = delete;
+    };
     uint64_t nextOrder_ = 0;
     int ticking_ = 0;
     bool dirty_ = false;
