@@ -78,6 +78,7 @@ json GameRunner::State() {
     AddAmbience(st);
     AddSettings(st);
     AddMap(st);
+    AddRender(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -325,6 +326,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     AddAmbienceCommands(runner);
     AddSettingsCommands(runner, app);
     AddMapCommands(runner, app);
+    AddRenderCommands(runner, app);
 }
 
 }  // namespace orvale

@@ -52,6 +52,7 @@ void BirdController::BeatWings(float dt) {
 
 void BirdController::Update() {
     if (!movement) return;
+    eng::RequestRedraw(eng::RedrawReason::Birds);
     const float dt = eng::Time().deltaTime();
     transform().SetPosition(transform().position() + transform().forward() * (speed * dt));
     BeatWings(dt);

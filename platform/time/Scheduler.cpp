@@ -139,6 +139,7 @@ void Scheduler::Tick() {
         Call& c = firing_[k];
         if (c.cancelled || !OwnerAlive(c)) continue;
         c.fired = true;
+        ++activity_;
         c.fn();  // may schedule, cancel (marks firing_ entries) or start routines
         Call& after = firing_[k];
         if (after.rate > 0 && !after.cancelled && OwnerAlive(after)) {
@@ -252,6 +253,7 @@ bool Scheduler::Due(const State& st) const {
 }
 
 void Scheduler::Resume(State& st) {
+    ++activity_;
     st.wait = WaitKind::None;
     st.until = nullptr;
     st.awaited = nullptr;

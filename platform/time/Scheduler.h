@@ -62,6 +62,8 @@ class Scheduler {
 
     size_t RunningRoutineCount() const;
     size_t PendingCallCount() const;
+    // Delayed calls fired, routines started and resumed so far: it moves when any of them ran.
+    uint64_t activity() const { return activity_; }
 
   private:
     friend class RoutineHandle;
@@ -108,6 +110,7 @@ class Scheduler {
     void Unindex(State& st);
     uint64_t nextSeq_ = 0;
     uint64_t endOfFramePass_ = 0;
+    uint64_t activity_ = 0;
     int iterating_ = 0;
     bool dirty_ = false;
     size_t finished_ = 0;  // ended since the last compaction, still in routines_

@@ -776,6 +776,14 @@ int TweenManager::KillAll() {
     return n;
 }
 
+bool TweenManager::AnyActive() const {
+    for (uint32_t idx : active_) {
+        const Data& d = *pool_[idx];
+        if (d.inUse && !d.killed && d.parent == kNone) return true;
+    }
+    return false;
+}
+
 int TweenManager::ActiveCount() const {
     int n = 0;
     for (uint32_t idx : active_) {

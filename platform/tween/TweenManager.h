@@ -68,6 +68,7 @@ class TweenManager {
     int KillAll();  // every tween, no callbacks
 
     int ActiveCount() const;  // running top-level tweens and sequences
+    bool AnyActive() const;   // ActiveCount() > 0, without counting them all
     size_t PoolSize() const { return pool_.size(); }
 
     static TweenManager* FromSerial(TweenManager* m, uint32_t serial);
