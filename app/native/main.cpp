@@ -188,6 +188,16 @@ struct FrameTimes {
     }
 };
 
+// Frames drawn and left undrawn, and what asked for the drawn ones.
+void PrintRedraw(const eng::Redraw& r) {
+    std::printf("frames drawn %llu, not drawn %llu; drawn for:", (unsigned long long)r.framesDrawn(),
+                (unsigned long long)r.framesSkipped());
+    for (int i = 0; i < eng::Redraw::kReasons; ++i)
+        if (uint64_t n = r.drawnFor(eng::RedrawReason(i)))
+            std::printf(" %s %llu", eng::RedrawReasonName(eng::RedrawReason(i)), (unsigned long long)n);
+    std::printf("\n");
+}
+
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -321,7 +331,10 @@ int RunWindow(const Options& o) {
         }
         fe.engine().Quit();  // the game saves on quit
         fe.engine().app().saveStore = nullptr;
-        if (o.stats) times.Print(fe.renderer());
+        if (o.stats) {
+            times.Print(fe.renderer());
+            PrintRedraw(fe.engine().redraw());
+        }
         if (eng::gl::CheckErrors("window frames") != 0) rc = 1;
     }
     return rc;

@@ -6,8 +6,8 @@
 #include "platform/render/model/Camera.h"
 #include "platform/store/SaveStore.h"
 #include "platform/time/Scheduler.h"
-#include "platform/ui/Graphic.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/Graphic.h"
 
 namespace eng {
 
@@ -62,7 +62,7 @@ void Engine::Step(double dt) {
     current_ = this;
     inFrame_ = true;
     clock_.Advance(dt);
-    const bool tweensBefore = tweens_->AnyActive();
+    const TweenManager::Motion tweensBefore = tweens_->RunningMotion();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
     scene_->RunStarts();
     scene_->RunUpdates();
@@ -73,7 +73,10 @@ void Engine::Step(double dt) {
     scheduler_->RunEndOfFrame();
     endOfFrame.Raise();
     scene_->ProcessDestroys(clock_.time());
-    NoticeChanges(tweensBefore || tweens_->AnyActive());
+    const TweenManager::Motion tweensAfter = tweens_->RunningMotion();
+    if (tweensBefore.visible || tweensAfter.visible) redraw_.Request(RedrawReason::Tween);
+    if (tweensBefore.ambient || tweensAfter.ambient) redraw_.Request(RedrawReason::Ambient);
+    NoticeChanges();
     input_->EndFrame();
     inFrame_ = false;
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
@@ -81,8 +84,7 @@ void Engine::Step(double dt) {
     current_ = saved ? saved : this;
 }
 
-void Engine::NoticeChanges(bool tweensRan) {
-    if (tweensRan) redraw_.Request(RedrawReason::Tween);
+void Engine::NoticeChanges() {
     const Input& in = *input_;
     const Vec2 moved = in.pointerDelta();
     if (in.pointerDown() || in.pointerUp() || in.pointerHeld() || in.touchCount() > 0 || in.scrollDelta() != 0 ||

@@ -92,7 +92,7 @@ class Engine {
   private:
     void DoLoadScene(int index);
     // What the engine sees changed in the frame on its own (see Redraw.h).
-    void NoticeChanges(bool tweensRan);
+    void NoticeChanges();
 
     static Engine* current_;
     Engine* previous_ = nullptr;

@@ -2,7 +2,7 @@
 // Drawing on demand. A frame is drawn only when something a player could see has changed; a still
 // island is not drawn again and again. The rule, kept by the engine every frame:
 //   - the engine notices on its own: a running tween, input (a press, a held pointer, a move, the
-//     wheel), a delayed call or a routine that ran, an object switched on or off, made or
+//     wheel), a delayed call fired or a routine started, an object switched on or off, made or
 //     destroyed, a camera moved or changed, an interface graphic changed (its colour, rectangle,
 //     words, sprite or fill, however it was written), the screen or its safe area changed, a
 //     scene loaded;
@@ -22,7 +22,7 @@ namespace eng {
 enum class RedrawReason : uint8_t {
     Tween,
     Input,
-    Timer,       // a delayed call or a routine ran
+    Timer,       // a delayed call fired or a routine started
     Activation,  // an object or component switched on or off, made or destroyed
     Camera,
     Look,  // an interface graphic changed: colour, rectangle, text, sprite, fill

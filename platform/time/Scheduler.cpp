@@ -223,6 +223,7 @@ RoutineHandle Scheduler::Start(const Object* owner, Routine routine) {
         list.push_back(st.get());
     }
     routines_.push_back(st);
+    ++activity_;
     Resume(*st);  // synchronously up to its first wait
     if (iterating_ == 0) CompactIfHalfEnded();
     return RoutineHandle(st);
@@ -253,7 +254,6 @@ bool Scheduler::Due(const State& st) const {
 }
 
 void Scheduler::Resume(State& st) {
-    ++activity_;
     st.wait = WaitKind::None;
     st.until = nullptr;
     st.awaited = nullptr;

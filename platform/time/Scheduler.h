@@ -62,7 +62,9 @@ class Scheduler {
 
     size_t RunningRoutineCount() const;
     size_t PendingCallCount() const;
-    // Delayed calls fired, routines started and resumed so far: it moves when any of them ran.
+    // Delayed calls fired and routines started so far: it moves when one of them ran. (A routine
+    // going round its loop is not counted: what it changes shows as tweens, objects switched and
+    // graphics changed.)
     uint64_t activity() const { return activity_; }
 
   private:

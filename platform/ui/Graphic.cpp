@@ -34,6 +34,10 @@ uint64_t Graphic::LookStamp(const Engine* engine) {
         const GameObject* go = g->gameObject();
         if (!go || !go->scene() || go->scene()->engine() != engine || !g->isActiveAndEnabled()) continue;
         d.Add(g);
+        // Under a group faded out nothing of it shows: only that it is hidden counts.
+        const float shown = CanvasGroup::InheritedAlpha(go);
+        d.Add(shown);
+        if (!(shown > 0)) continue;
         d.Add(g->color);
         d.Add(g->tint);
         const Transform& t = go->transform();

@@ -70,7 +70,10 @@ TEST_F(Still, EachKindOfChangeDrawsItsFrameAndTheTailThenStops) {
         std::function<void(Still&)> change;  // made between two frames
     };
     const std::vector<Case> cases = {
-        {"a tween", RedrawReason::Tween, [](Still& t) { t.engine.tweens().Move(t.thing, {3, 0, 0}, 0.05f); }},
+        {"a tween", RedrawReason::Tween,
+         [](Still& t) {
+             t.engine.tweens().Move(t.thing, {3, 0, 0}, 0.05f);
+         }},
         {"a press", RedrawReason::Input, [](Still& t) { t.engine.input().SetPointer(true, 40, 40); }},
         {"the wheel", RedrawReason::Input, [](Still& t) { t.engine.input().AddScroll(1); }},
         {"the camera moved by hand", RedrawReason::Camera,
@@ -80,17 +83,19 @@ TEST_F(Still, EachKindOfChangeDrawsItsFrameAndTheTailThenStops) {
         {"a label's words written into the field", RedrawReason::Look, [](Still& t) { t.label->text = "13 coins"; }},
         {"an image's fill", RedrawReason::Look, [](Still& t) { t.image->fillAmount = 0.25f; }},
         {"an image's colour", RedrawReason::Look, [](Still& t) { t.image->color.a = 0.5f; }},
-        {"a graphic moved", RedrawReason::Look,
-         [](Still& t) { t.image->rectTransform()->anchoredPosition.y += 10; }},
+        {"a graphic moved", RedrawReason::Look, [](Still& t) { t.image->rectTransform()->anchoredPosition.y += 10; }},
         {"an object switched off", RedrawReason::Activation, [](Still& t) { t.thing->SetActive(false); }},
         {"a component made", RedrawReason::Activation, [](Still& t) { t.thing->AddComponent<Marker>(); }},
-        {"a delayed call", RedrawReason::Timer, [](Still& t) { Invoke(t.thing, [] {}, 0.0f); }},
+        {"a delayed call", RedrawReason::Timer,
+         [](Still& t) {
+             Invoke(
+                 t.thing, [] {}, 0.0f);
+         }},
         {"the screen turned", RedrawReason::Screen,
          [](Still& t) { std::swap(t.engine.app().screenWidth, t.engine.app().screenHeight); }},
         {"the safe area", RedrawReason::Screen, [](Still& t) { t.engine.app().safeArea.y = 40; }},
         {"a scene loaded", RedrawReason::Scene, [](Still& t) { t.engine.LoadScene(0); }},
-        {"asked by a component", RedrawReason::Animation,
-         [](Still&) { RequestRedraw(RedrawReason::Animation); }},
+        {"asked by a component", RedrawReason::Animation, [](Still&) { RequestRedraw(RedrawReason::Animation); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
