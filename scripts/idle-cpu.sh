@@ -6,6 +6,8 @@
 #
 #   scripts/idle-cpu.sh [BIN ...]          default build/release/app/native/orvale
 #   SECONDS_MEASURED=30 SETTLE=10 SIZE=540x960 scripts/idle-cpu.sh build/release/app/native/orvale /tmp/before/orvale
+# REDUCED_MOTION=1 turns the player's "reduced motion" on first (no birds fly, nothing spins): the
+# island with nothing moving at all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BINS=("$@")
@@ -17,13 +19,17 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 (grep -v '^#' tests/app/native/shots/island.jsonl | grep -v '"screenshot"'
+ if [[ "${REDUCED_MOTION:-0}" == 1 ]]; then
+   echo '{"cmd":"settings_open","direct":true}'
+   echo '{"cmd":"settings_toggle","setting":"reducedMotion"}'
+ fi
  echo '{"cmd":"advance","seconds":3}'
  echo '{"cmd":"app_quit"}') > "$WORK/island.jsonl"
 TICK=$(getconf CLK_TCK)
 for bin in "${BINS[@]}"; do
   dir="$WORK/$(echo "$bin" | tr '/' '_')"
   mkdir -p "$dir"
-  "$bin" --data-dir "$dir" --script "$WORK/island.jsonl" --screenshot "$dir/island.png" --size "$SIZE" > /dev/null 2>&1
+  "$bin" --developer --data-dir "$dir" --script "$WORK/island.jsonl" --screenshot "$dir/island.png" --size "$SIZE" > /dev/null 2>&1
   xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --data-dir "$dir" --size "$SIZE" > "$dir/out.txt" 2>&1 &
   runner=$!
   sleep "$SETTLE"
