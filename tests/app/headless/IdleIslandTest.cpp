@@ -95,7 +95,8 @@ TEST_F(IdleIsland, LeftAloneItIsNotDrawnWhileItSavesAndItsPopupsCycle) {
             longestStill = std::max(longestStill, still);
         }
         std::string now;
-        for (const json& p : Ask(R"({"cmd":"state"})")["coinPopups"]) now += p["state"].dump() + p["shown"].dump();
+        const json now_st = Ask(R"({"cmd":"state"})");
+        for (const json& p : now_st["coinPopups"]) now += p["state"].dump() + p["shown"].dump();
         if (now != popups) ++popupChanges;
         popups = now;
     }
