@@ -431,6 +431,7 @@ struct Renderer::Impl {
             glUniform1f(uSaturation, mat.saturation);
             glUniform1f(uUnlit, mat.unlit ? 1.0f : 0.0f);
             glUniform1f(uWave, mat.waveHeight);
+            stats.waveBatches += mat.waveHeight > 0;
             glBindVertexArray(g->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const size_t base = offsets[i] * sizeof(float);

@@ -28,6 +28,7 @@ struct RenderStats {
     int uiQuads = 0;
     int uiDrawCalls = 0;
     int cameras = 0;
+    int waveBatches = 0;  // mesh draws whose vertices swell with time (the sea)
 };
 
 class Renderer {

@@ -785,6 +785,23 @@ int TweenManager::KillAll() {
     return n;
 }
 
+TweenManager::Motion TweenManager::RunningMotion() const {
+    Motion m;
+    for (uint32_t idx : active_) {
+        const Data& d = *pool_[idx];
+        if (!d.inUse || d.killed || d.parent != kNone || d.paused) continue;
+        bool seen = true;
+        const bool fade = d.prop == Prop::GroupAlpha || d.prop == Prop::GraphicAlpha || d.prop == Prop::GraphicColor;
+        if (!fade && d.target && TargetAlive(d))
+            seen = d.target->activeInHierarchy() && CanvasGroup::InheritedAlpha(d.target) > 0;
+        if (!seen) continue;
+        if (d.ambient) m.ambient = true;
+        else m.visible = true;
+        if (m.visible) break;
+    }
+    return m;
+}
+
 int TweenManager::ActiveCount() const {
     int n = 0;
     for (uint32_t idx : active_) {

@@ -68,6 +68,15 @@ class TweenManager {
     int KillAll();  // every tween, no callbacks
 
     int ActiveCount() const;  // running top-level tweens and sequences
+    // What the running tweens change on the screen: whether any moves something that can be seen
+    // (a tween bound to an object switched off, or under an interface group faded out, moves
+    // nothing seen; a fade of a group or a graphic always counts), and whether any of those are
+    // ambient (SetAmbient).
+    struct Motion {
+        bool visible = false;
+        bool ambient = false;
+    };
+    Motion RunningMotion() const;
     size_t PoolSize() const { return pool_.size(); }
 
     static TweenManager* FromSerial(TweenManager* m, uint32_t serial);
@@ -130,6 +139,7 @@ class TweenManager {
         bool relative = false;
         bool unscaled = false;
         bool hasFrom = false;
+        bool ambient = false;
         Prop prop = Prop::None;
         RotateMode rotateMode = RotateMode::Fast;
         LoopType loopType = LoopType::Restart;

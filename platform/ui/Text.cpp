@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Redraw.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Utf8.h"
@@ -169,6 +170,18 @@ float Text::preferredHeight() const {
     float w, h;
     Layout(0, 0, false, fontSize, measured_, w, h);
     return h;
+}
+
+void Text::MixLook(Digest& d) const {
+    d.Add(text.size());
+    d.Mix(text.data(), text.size());
+    d.Add(fontSize);
+    d.Add(alignment);
+    d.Add(richText);
+    d.Add(wordWrap);
+    d.Add(lineSpacing);
+    d.Add(minFontSize);
+    d.Add(font);
 }
 
 }  // namespace eng

@@ -54,6 +54,9 @@ class Text : public Graphic {
     float preferredWidth() const;
     float preferredHeight() const;
 
+  protected:
+    void MixLook(Digest& d) const override;
+
   private:
     void Layout(float width, float height, bool wrap, float baseSize, std::vector<TextGlyph>& out, float& usedW,
                 float& usedH) const;
