@@ -1,0 +1,118 @@
+#include "content/meshes/FlatTop.h"
+
+#include <cmath>
+
+#include "content/meshes/IslandArt.h"
+#include "content/meshes/Palette.h"
+
+namespace island_art {
+
+namespace {
+
+constexpr float kCos30 = 0.8660254f;
+
+Vec3 Corner(float r, int i, float y) {
+    float a = (90.0f - 60.0f * float(i)) * eng::kDeg2Rad;
+    return Vec3{std::cos(a) * r, y, std::sin(a) * r};
+}
+
+// Height of the triangle's plane at (x, z) when (x, z) lies inside its shadow from above.
+bool HeightAt(const eng::Vertex& p0, const eng::Vertex& p1, const eng::Vertex& p2, float x, float z, float& y) {
+    const Vec3 a = p0.position, b = p1.position, c = p2.position;
+    const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+    if (std::fabs(d) < 1e-6f) return false;  // seen edge-on from above
+    const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+    const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+    const float w = 1 - u - v;
+    if (u < 0 || v < 0 || w < 0) return false;
+    y = u * a.y + v * b.y + w * c.y;
+    return true;
+}
+
+}  // namespace
+
+SectorTriangle EdgeZeroSector() {
+    // Features are modelled in the east-facing sector and turned into edge 0's by a sixth of a turn,
+    // as SectorBuilder does.
+    const Quat turn = Yaw(60);
+    const float r = kTileTopRadius;
+    auto xz = [&](Vec3 p) {
+        Vec3 q = turn * p;
+        return eng::Vec2{q.x, q.z};
+    };
+    return {xz({0, 0, 0}), xz({r * kCos30, 0, -r * 0.5f}), xz({r * kCos30, 0, r * 0.5f})};
+}
+
+Color TopColourOver(const std::vector<const eng::Mesh*>& meshes, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c,
+                    Color fallback) {
+    constexpr int kSteps = 16;
+    float r = 0, g = 0, bl = 0;
+    int samples = 0;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; i + j < kSteps; ++j) {
+            // sample points at the centres of a grid of small triangles, never on the border
+            const float u = (float(i) + 1.0f / 3.0f) / float(kSteps), v = (float(j) + 1.0f / 3.0f) / float(kSteps);
+            const float x = a.x + (b.x - a.x) * u + (c.x - a.x) * v;
+            const float z = a.y + (b.y - a.y) * u + (c.y - a.y) * v;
+            float best = -1e30f;
+            Color col = fallback;
+            for (const eng::Mesh* m : meshes) {
+                const auto& vs = m->vertices;
+                const size_t n = m->indices.empty() ? vs.size() : m->indices.size();
+                for (size_t t = 0; t + 2 < n; t += 3) {
+                    auto at = [&](size_t k) -> const eng::Vertex& {
+                        return vs[m->indices.empty() ? k : size_t(m->indices[k])];
+                    };
+                    float y = 0;
+                    if (HeightAt(at(t), at(t + 1), at(t + 2), x, z, y) && y > best) {
+                        best = y;
+                        const Color c0 = at(t).color, c1 = at(t + 1).color, c2 = at(t + 2).color;
+                        col = {(c0.r + c1.r + c2.r) / 3, (c0.g + c1.g + c2.g) / 3, (c0.b + c1.b + c2.b) / 3, 1};
+                    }
+                }
+            }
+            r += col.r;
+            g += col.g;
+            bl += col.b;
+            ++samples;
+        }
+    return {r / float(samples), g / float(samples), bl / float(samples), 1};
+}
+
+eng::Mesh BuildTileBaseFlat(const eng::Mesh& fullBase) {
+    MeshBuilder b(eng::LodMeshName(fullBase.name, 3));
+    const float top = kTileTop, rTop = kTileTopRadius, rOut = kOuterRadius - 0.1f, foot = kSeaLevel - 0.1f;
+    const Vec3 o = Corner(0, 0, 0);
+    const Color grass = TopColourOver({&fullBase}, {o.x, o.z}, {Corner(rTop, 0, 0).x, Corner(rTop, 0, 0).z},
+                                      {Corner(rTop, 3, 0).x, Corner(rTop, 3, 0).z}, palette::kGrass);
+    std::vector<Vec3> hex;
+    for (int i = 0; i < 6; ++i) hex.push_back(Corner(rTop, i, top));
+    b.FlatPoly(hex, grass);
+    // The sides: a dark rim where the grass meets them keeps a tile's outline clean without
+    // multisampling; below it the earth, sandy where it meets the water.
+    const Vec3 inside{0, (top + foot) * 0.5f, 0};
+    const bool paved = fullBase.name.find("special") != std::string::npos;
+    const Color upper = paved ? palette::kStoneDark : palette::kEarth;
+    for (int i = 0; i < 6; ++i) {
+        int j = (i + 1) % 6;
+        size_t first = b.mesh().vertices.size();
+        b.QuadOut(Corner(rTop, i, top), Corner(rTop, j, top), Corner(rOut, j, foot), Corner(rOut, i, foot), upper,
+                  inside);
+        eng::Mesh& m = b.mutableMesh();
+        for (size_t k = first; k < m.vertices.size(); ++k)
+            if (m.vertices[k].position.y < top - 0.01f) m.vertices[k].color = palette::kSand;
+    }
+    return b.Finish();
+}
+
+eng::Mesh BuildEdgeFlat(const eng::Mesh& fullFeature, const eng::Mesh& base) {
+    MeshBuilder b(eng::LodMeshName(fullFeature.name, 3));
+    const SectorTriangle s = EdgeZeroSector();
+    const Color col = TopColourOver({&base, &fullFeature}, s.a, s.b, s.c, palette::kGrass);
+    // just above the base's flat top, so the two never fight over a pixel
+    const float y = kTileTop + 0.04f;
+    b.TriFacing({s.a.x, y, s.a.y}, {s.b.x, y, s.b.y}, {s.c.x, y, s.c.y}, col, {0, 1, 0});
+    return b.Finish();
+}
+
+}  // namespace island_art
