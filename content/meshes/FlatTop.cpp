@@ -45,7 +45,7 @@ SectorTriangle EdgeZeroSector() {
 
 Color TopColourOver(const std::vector<const eng::Mesh*>& meshes, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c,
                     Color fallback) {
-    constexpr int kSteps = 16;
+    constexpr int kSteps = 28;
     float r = 0, g = 0, bl = 0;
     int samples = 0;
     for (int i = 0; i < kSteps; ++i)

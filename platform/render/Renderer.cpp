@@ -127,8 +127,6 @@ struct Item {
 struct ChunkBuild {
     uint64_t details = 0;  // hash of the meshes drawn for the members' meshes
     GpuMesh gpu;
-    Vec3 centre;
-    float radius = 0;
     uint64_t usedFrame = 0;
     int lodMembers = 0;  // members drawn with a stand-in of their mesh
 };
@@ -140,8 +138,7 @@ struct Chunk {
     std::vector<const MeshRenderer*> members;
     std::vector<MeshId> meshes;  // the distinct meshes of the members
     bool dirty = true;           // members changed since the builds were made
-    Vec3 centre;                 // a sphere holding every member (made when the members change)
-    float radius = 0;
+    Vec3 lo, hi;                 // a box holding every member (made when the members change)
     std::array<ChunkBuild, 2> builds;
     ChunkBuild* ready = nullptr;  // this frame: the build that draws the members, if any
 };
@@ -245,6 +242,19 @@ struct Renderer::Impl {
             }
         }
         for (const auto& ch : go.children()) Walk(*ch, world);
+    }
+
+    // A box wholly inside the view (all eight corners inside the clip volume).
+    static bool BoxInside(const Mat4& vp, Vec3 lo, Vec3 hi) {
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 p{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            const float x = vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3);
+            const float y = vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3);
+            const float z = vp.at(2, 0) * p.x + vp.at(2, 1) * p.y + vp.at(2, 2) * p.z + vp.at(2, 3);
+            const float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
+            if (std::fabs(x) > w || std::fabs(y) > w || std::fabs(z) > w) return false;
+        }
+        return true;
     }
 
     static void FreeGpu(GpuMesh& g) {
@@ -386,13 +396,6 @@ struct Renderer::Impl {
             }
         }
         mergeIndices.resize(mergeIndices.size() - mergeIndices.size() % 3);
-        Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-        for (const Vertex& v : mergeVertices) {
-            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
-        }
-        b.centre = mergeVertices.empty() ? Vec3{} : (lo + hi) * 0.5f;
-        b.radius = mergeVertices.empty() ? 0 : (hi - b.centre).Length();
         GpuMesh& g = b.gpu;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
@@ -565,7 +568,7 @@ struct Renderer::Impl {
             float cz = vp.at(2, 0) * c.x + vp.at(2, 1) * c.y + vp.at(2, 2) * c.z + vp.at(2, 3);
             return std::fabs(cx) > 1 + r * sx || std::fabs(cy) > 1 + r * sy || std::fabs(cz) > 1 + r * sz;
         };
-        // Chunks first: those in view draw their members in one merged call, built for the details
+        // Chunks first: those wholly in view draw their members in one merged call, built for the details
         // this view picks (at most kChunkBuildsPerFrame new builds a frame; the members of a chunk
         // not built yet are drawn one by one meanwhile).
         int buildsLeft = Renderer::kChunkBuildsPerFrame;
@@ -593,10 +596,12 @@ struct Renderer::Impl {
                     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
                     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
                 }
-                c.centre = (lo + hi) * 0.5f;
-                c.radius = (hi - c.centre).Length() + reach;
+                c.lo = lo - Vec3{reach, reach, reach};
+                c.hi = hi + Vec3{reach, reach, reach};
             }
-            if (outside(c.centre, c.radius)) continue;
+            // A chunk across the border of the view is drawn renderer by renderer, so that the
+            // ones outside are left out: merged, all of it would be drawn.
+            if (!BoxInside(vp, c.lo, c.hi)) continue;
             uint64_t details = 1469598103934665603ull;
             for (MeshId m : c.meshes) {
                 if (size_t(m) >= chosen.size() || !MeshLibrary::Get(m)) continue;
@@ -676,7 +681,8 @@ struct Renderer::Impl {
 
         // All instance data of this camera in one upload, after the one instance the chunks are
         // drawn with (their vertices are in world space already).
-        instanceData.assign(Mat4::Identity().m, Mat4::Identity().m + 16);
+        const Mat4 identity;
+        instanceData.assign(identity.m, identity.m + 16);
         instanceData.insert(instanceData.end(), {1.0f, 1.0f, 1.0f, 1.0f});
         std::vector<size_t> offsets;
         offsets.reserve(order.size());

@@ -54,8 +54,9 @@ class Renderer {
 
     // Renderers that stay unchanged (transform, mesh, material, tint) for kRestFrames frames and
     // have an opaque, still material are merged with the others of their kChunkSize square of the
-    // ground (x, z), layer and material into one buffer in world space, drawn in one call and
-    // rebuilt only when one of them changes or the view picks other details. A renderer that
+    // ground (x, z), layer and material into one buffer in world space, drawn in one call while the
+    // chunk lies wholly in view, and rebuilt only when one of them changes or the view picks other
+    // details (a chunk across the view's border is drawn renderer by renderer, culled one by one). A renderer that
     // changes leaves its chunk at once and is drawn on its own until it rests again.
     static constexpr float kChunkSize = 64.0f;  // world units: about five tiles across
     static constexpr int kRestFrames = 20;
