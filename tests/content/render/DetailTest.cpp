@@ -2,11 +2,11 @@
 // a full board costs few triangles and draw calls however far the view is zoomed out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "content/meshes/FlatTop.h"
 #include "content/meshes/IslandArt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -76,22 +76,21 @@ TEST_F(Detail, FlatTopsHaveTheFullTilesColoursPerSector) {
     auto* baseR = base->AddComponent<MeshRenderer>(-1, mat);
     auto* edgeR = edge->AddComponent<MeshRenderer>(-1, mat);
 
-    const island_art::SectorTriangle s = island_art::EdgeZeroSector();
-    // The mean colour of the pixels well inside the sector.
-    auto sectorMean = [&](const PixelImage& img) {
-        const Vec2 c{(s.a.x + s.b.x + s.c.x) / 3, (s.a.y + s.b.y + s.c.y) / 3};
-        auto shrink = [&](Vec2 p) { return c + (p - c) * 0.97f; };  // off the sector's borders
-        const Vec3 a = cam->WorldToScreenPoint({shrink(s.a).x, 0.6f, shrink(s.a).y});
-        const Vec3 b = cam->WorldToScreenPoint({shrink(s.b).x, 0.6f, shrink(s.b).y});
-        const Vec3 d = cam->WorldToScreenPoint({shrink(s.c).x, 0.6f, shrink(s.c).y});
-        auto side = [](Vec3 p, Vec3 q, float x, float y) { return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x); };
+    // The mean colour of the pixels in the tile's sector (a sixth of the hexagon, out to the grass's
+    // rim) around the direction in which the full feature's vertices lie: the feature's own sector.
+    auto sectorMean = [&](const PixelImage& img, const Mesh& feature) {
+        Vec2 mid{};
+        for (const Vertex& v : feature.vertices) mid = mid + Vec2{v.position.x, v.position.z};
+        const float towards = std::atan2(mid.y, mid.x);
         double sum[3] = {0, 0, 0};
         int n = 0;
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
-                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-                const float s1 = side(a, b, px, py), s2 = side(b, d, px, py), s3 = side(d, a, px, py);
-                if (!((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))) continue;
+                // screen (200 + 200 x / 8.5, 200 + 200 z / 8.5) <- world (x, z)
+                const float wx = (float(x) + 0.5f - 200) * 8.5f / 200, wz = (float(y) + 0.5f - 200) * 8.5f / 200;
+                float off = std::remainder(std::atan2(wz, wx) - towards, 2 * kPi);
+                const float along = wx * std::cos(towards) + wz * std::sin(towards);
+                if (std::fabs(off) > 29 * kDeg2Rad || along > island_art::kTileTopRadius * 0.86f) continue;
                 const uint8_t* p = img.AtScreen(x, y);
                 for (int k = 0; k < 3; ++k) sum[k] += p[k];
                 ++n;
@@ -113,7 +112,8 @@ TEST_F(Detail, FlatTopsHaveTheFullTilesColoursPerSector) {
         edgeR->mesh = MeshLibrary::Find(f + "@lod3");
         ASSERT_GE(edgeR->mesh, 0);
         const PixelImage flat = Draw(kSize, kSize);
-        const Vec3 want = sectorMean(full), got = sectorMean(flat);
+        const Mesh& feature = *MeshLibrary::Get(MeshLibrary::Find(f));
+        const Vec3 want = sectorMean(full, feature), got = sectorMean(flat, feature);
         EXPECT_NEAR(got.x, want.x, 14) << "red";
         EXPECT_NEAR(got.y, want.y, 14) << "green";
         EXPECT_NEAR(got.z, want.z, 14) << "blue";
