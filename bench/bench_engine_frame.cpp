@@ -11,10 +11,11 @@
 //                                           (for valgrind --tool=callgrind --toggle-collect=RunFrames)
 //   bench_engine_frame --frames=N --game [--quiet-counters]
 //                                           the same for the full-board game scene
-//   bench_engine_frame --render=WxH [--frames=N] [--samples=S]
+//   bench_engine_frame --render=WxH [--frames=N] [--samples=S] [--shots=DIR]
 //                                           draws the full-board game scene offscreen (EGL) at the
 //                                           nearest, the first and the farthest zoom, and prints
-//                                           triangles, draw calls and ms per frame (with glFinish)
+//                                           triangles, draw calls and ms per frame (with glFinish);
+//                                           --shots writes the last frame of each zoom into DIR
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -231,7 +232,7 @@ __attribute__((noinline)) void RunGameFrames(orvale::HeadlessApp& app, int n) {
 
 #ifdef ORVALE_BENCH_RENDER
 // The zooms of the board camera: most zoomed in, the first view, most zoomed out.
-int RenderBoard(int width, int height, int frames, int samples) {
+int RenderBoard(int width, int height, int frames, int samples, const std::string& shots) {
     auto ctx = OffscreenContext::Create();
     if (!ctx) {
         std::fprintf(stderr, "bench_engine_frame: no offscreen GL context\n");
@@ -267,6 +268,11 @@ int RenderBoard(int width, int height, int frames, int samples) {
             worst = std::max(worst, ms);
         }
         const RenderStats& st = renderer.stats();
+        if (!shots.empty()) {
+            const std::string file = shots + "/board_zoom" + std::to_string(int(zoom)) + ".png";
+            if (!WritePng(file, target.Read()))
+                std::fprintf(stderr, "bench_engine_frame: cannot write %s\n", file.c_str());
+        }
         std::printf(
             "zoom %5.1f: %6.2f ms a frame (worst %6.2f), draw calls %d, triangles %lld, instances %d, merged %d in "
             "%d chunk draws, low detail %d, culled %d\n",
@@ -303,6 +309,7 @@ int main(int argc, char** argv) {
     bool game = false;
     bool quietCounters = false;
     int renderWidth = 0, renderHeight = 0, samples = -1;
+    std::string shots;
     for (int i = 1; i < argc; ++i) {
         if (const bench::FramesArg f = bench::ReadFramesArg(argv[i], frames); f != bench::FramesArg::absent) {
             if (f == bench::FramesArg::bad) return 2;
@@ -314,13 +321,15 @@ int main(int argc, char** argv) {
             quietCounters = true;
         } else if (std::sscanf(argv[i], "--render=%dx%d", &renderWidth, &renderHeight) == 2) {
             if (renderWidth < 16 || renderHeight < 16 || renderWidth > 4096 || renderHeight > 4096) return 2;
+        } else if (std::strncmp(argv[i], "--shots=", 8) == 0) {
+            shots = argv[i] + 8;
         } else if (std::sscanf(argv[i], "--samples=%d", &samples) == 1) {
             if (samples > 8) return 2;
         }
     }
     if (renderWidth > 0) {
 #ifdef ORVALE_BENCH_RENDER
-        return RenderBoard(renderWidth, renderHeight, frames > 0 ? frames : 20, samples);
+        return RenderBoard(renderWidth, renderHeight, frames > 0 ? frames : 20, samples, shots);
 #else
         std::fprintf(stderr, "--render needs the renderer (a build with ORVALE_GRAPHICS)\n");
         return 2;

@@ -59,6 +59,7 @@ eng::Mesh SimplifyFlatShaded(const eng::Mesh& mesh, float ratio, float maxError)
             v.position = {k->x, k->y, k->z};
             v.normal = normal;
             v.color = {k->r, k->g, k->b, k->a};
+            result.indices.push_back(uint32_t(result.vertices.size()));
             result.vertices.push_back(v);
         }
     }
