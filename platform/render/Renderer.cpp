@@ -575,6 +575,13 @@ struct Renderer::Impl {
         readyChunks.clear();
         for (auto& [key, c] : chunks) {
             c.ready = nullptr;
+            // Builds not drawn for a while give their memory back (a board panned across would
+            // otherwise keep a merged copy of all of it).
+            for (ChunkBuild& b : c.builds)
+                if (b.gpu.vao && b.usedFrame + Renderer::kKeepBuildFrames < frame) {
+                    FreeGpu(b.gpu);
+                    b.details = 0;
+                }
             if (!(cam.cullingMask & (1 << (c.layer & 31)))) continue;
             if (c.dirty) {
                 c.dirty = false;

@@ -61,6 +61,7 @@ class Renderer {
     static constexpr float kChunkSize = 64.0f;  // world units: about five tiles across
     static constexpr int kRestFrames = 20;
     static constexpr int kChunkBuildsPerFrame = 6;
+    static constexpr int kKeepBuildFrames = 180;  // a chunk's build not drawn for this long is freed
 
     const RenderStats& stats() const;
     FontAtlas& font();

@@ -367,6 +367,14 @@ TEST_F(Render, RenderersAtRestAreMergedAndAChangeRebuildsOnlyItsChunk) {
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(renderer->stats().chunkedInstances, 63);
     EXPECT_TRUE(Near(img, screen(36, 36), {0x20, 0x30, 0x40}));
+
+    // Chunks long out of view give their builds up and are built again when seen.
+    cam->transform().localPosition = {1000, 50, 0};
+    for (int f = 0; f <= Renderer::kKeepBuildFrames; ++f) Draw();
+    cam->transform().localPosition = {0, 50, 0};
+    img = Draw();
+    EXPECT_EQ(renderer->stats().chunkBuilds, 4);
+    EXPECT_TRUE(Near(img, screen(-42, -42), {255, 255, 255}));
 }
 
 TEST_F(Render, NearerObjectsHideFartherOnesAndTransparentOnesBlend) {
