@@ -48,12 +48,13 @@ constexpr int kProductionTypes = 12;
 constexpr float kSimplePixelsPerUnit = 20.0f;
 constexpr float kSimpleRatio = 0.15f;     // of the triangles kept at most
 constexpr float kSimpleMaxError = 0.03f;  // of the mesh's size the surface may move
-// Below this (a tile under about 136 pixels wide), the far-off stand-ins ("<mesh>@lod1") of the
+// Below this (a tile under about 190 pixels wide), the far-off stand-ins ("<mesh>@lod1") of the
 // tile bases, edge features and sea.
-constexpr float kFarPixelsPerUnit = 8.5f;
-// Below this (a tile under about 80 pixels wide), the coarse stand-ins ("<mesh>@lod2") of the same
-// meshes: a plain hexagon for the base, and per edge feature its coloured ground and a few blocks.
-constexpr float kCoarsePixelsPerUnit = 5.0f;
+constexpr float kFarPixelsPerUnit = 12.0f;
+// Below this (a tile under about 136 pixels wide: the board zoomed out the farthest a player can),
+// the coarse stand-ins ("<mesh>@lod2") of the same meshes: a plain hexagon for the base, and per
+// edge feature its coloured ground and a few blocks.
+constexpr float kCoarsePixelsPerUnit = 8.5f;
 // Below this (a tile under about 48 pixels wide), the flat tops ("<mesh>@lod3"): one flat hexagon
 // with its sides for the base, one flat triangle in the sector's colour per edge feature.
 constexpr float kFlatPixelsPerUnit = 3.0f;
