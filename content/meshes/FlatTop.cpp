@@ -1,5 +1,6 @@
 #include "content/meshes/FlatTop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/meshes/IslandArt.h"
@@ -45,37 +46,72 @@ SectorTriangle EdgeZeroSector() {
 
 Color TopColourOver(const std::vector<const eng::Mesh*>& meshes, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c,
                     Color fallback) {
-    constexpr int kSteps = 28;
-    float r = 0, g = 0, bl = 0;
-    int samples = 0;
-    for (int i = 0; i < kSteps; ++i)
-        for (int j = 0; i + j < kSteps; ++j) {
-            // sample points at the centres of a grid of small triangles, never on the border
-            const float u = (float(i) + 1.0f / 3.0f) / float(kSteps), v = (float(j) + 1.0f / 3.0f) / float(kSteps);
-            const float x = a.x + (b.x - a.x) * u + (c.x - a.x) * v;
-            const float z = a.y + (b.y - a.y) * u + (c.y - a.y) * v;
-            float best = -1e30f;
-            Color col = fallback;
-            for (const eng::Mesh* m : meshes) {
-                const auto& vs = m->vertices;
-                const size_t n = m->indices.empty() ? vs.size() : m->indices.size();
-                for (size_t t = 0; t + 2 < n; t += 3) {
-                    auto at = [&](size_t k) -> const eng::Vertex& {
-                        return vs[m->indices.empty() ? k : size_t(m->indices[k])];
-                    };
+    // Sample points on a square grid over the triangle's bounds, those inside it kept; each
+    // triangle of the meshes is then tested only against the points under its own bounds, which
+    // keeps this cheap enough to run at every start.
+    constexpr int kGrid = 40;
+    const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+    const float z0 = std::min({a.y, b.y, c.y}), z1 = std::max({a.y, b.y, c.y});
+    const float step = std::max(x1 - x0, z1 - z0) / float(kGrid);
+    if (step <= 0) return fallback;
+    auto side = [](eng::Vec2 p, eng::Vec2 q, float x, float z) {
+        return (q.x - p.x) * (z - p.y) - (q.y - p.y) * (x - p.x);
+    };
+    struct Sample {
+        bool inside = false;
+        float best = -1e30f;
+        Color col;
+    };
+    std::vector<Sample> grid(size_t(kGrid * kGrid));
+    auto pointAt = [&](int i, int j) {
+        return eng::Vec2{x0 + (float(i) + 0.5f) * step, z0 + (float(j) + 0.5f) * step};
+    };
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const eng::Vec2 p = pointAt(i, j);
+            const float s1 = side(a, b, p.x, p.y), s2 = side(b, c, p.x, p.y), s3 = side(c, a, p.x, p.y);
+            Sample& s = grid[size_t(j * kGrid + i)];
+            s.inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+            s.col = fallback;
+        }
+    for (const eng::Mesh* m : meshes) {
+        const auto& vs = m->vertices;
+        const size_t n = m->indices.empty() ? vs.size() : m->indices.size();
+        auto at = [&](size_t k) -> const eng::Vertex& { return vs[m->indices.empty() ? k : size_t(m->indices[k])]; };
+        for (size_t t = 0; t + 2 < n; t += 3) {
+            const eng::Vertex &p0 = at(t), &p1 = at(t + 1), &p2 = at(t + 2);
+            const float tx0 = std::min({p0.position.x, p1.position.x, p2.position.x});
+            const float tx1 = std::max({p0.position.x, p1.position.x, p2.position.x});
+            const float tz0 = std::min({p0.position.z, p1.position.z, p2.position.z});
+            const float tz1 = std::max({p0.position.z, p1.position.z, p2.position.z});
+            const int i0 = std::max(0, int(std::floor((tx0 - x0) / step - 0.5f)));
+            const int i1 = std::min(kGrid - 1, int(std::ceil((tx1 - x0) / step - 0.5f)));
+            const int j0 = std::max(0, int(std::floor((tz0 - z0) / step - 0.5f)));
+            const int j1 = std::min(kGrid - 1, int(std::ceil((tz1 - z0) / step - 0.5f)));
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) {
+                    Sample& s = grid[size_t(j * kGrid + i)];
+                    if (!s.inside) continue;
+                    const eng::Vec2 p = pointAt(i, j);
                     float y = 0;
-                    if (HeightAt(at(t), at(t + 1), at(t + 2), x, z, y) && y > best) {
-                        best = y;
-                        const Color c0 = at(t).color, c1 = at(t + 1).color, c2 = at(t + 2).color;
-                        col = {(c0.r + c1.r + c2.r) / 3, (c0.g + c1.g + c2.g) / 3, (c0.b + c1.b + c2.b) / 3, 1};
+                    if (HeightAt(p0, p1, p2, p.x, p.y, y) && y > s.best) {
+                        s.best = y;
+                        s.col = {(p0.color.r + p1.color.r + p2.color.r) / 3, (p0.color.g + p1.color.g + p2.color.g) / 3,
+                                 (p0.color.b + p1.color.b + p2.color.b) / 3, 1};
                     }
                 }
-            }
-            r += col.r;
-            g += col.g;
-            bl += col.b;
-            ++samples;
         }
+    }
+    float r = 0, g = 0, bl = 0;
+    int samples = 0;
+    for (const Sample& s : grid) {
+        if (!s.inside) continue;
+        r += s.col.r;
+        g += s.col.g;
+        bl += s.col.b;
+        ++samples;
+    }
+    if (samples == 0) return fallback;
     return {r / float(samples), g / float(samples), bl / float(samples), 1};
 }
 
