@@ -3,8 +3,9 @@
 //          [--script FILE] [--window] [--samples N] [--stats] [--developer] [--data-dir DIR]
 //          [--language en|zh]
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
-// exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
-// from a real window instead. --frames without --screenshot closes the window after N frames.
+// exits (--samples: multisampling of the offscreen image, default 4, none on a software
+// rasteriser); add --window to take it from a real window instead. --frames without --screenshot closes the window
+// after N frames.
 // --script FILE (offscreen only, at most 16 MiB) first plays the game runner's JSON commands from
 // FILE, one per line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
@@ -55,7 +56,7 @@ constexpr size_t kMaxScriptBytes = 16 << 20;
 struct Options {
     int width = 540, height = 960;
     int frames = -1;
-    int samples = 4;
+    int samples = -1;  // -1: 4 on a GPU, none on a software rasteriser
     std::string screenshot;
     std::string script;
     std::string scriptText;  // the script's contents, read by Parse

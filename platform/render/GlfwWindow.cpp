@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/input/Input.h"
+#include "platform/render/SoftwareRaster.h"
 #include "platform/services/Log.h"
 
 namespace eng {
@@ -50,6 +51,19 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(const std::string& title, int wid
     if (!w) {
         Log::Warning("window: no GL ES 3.0 window can be made");
         return nullptr;
+    }
+    // A software rasteriser pays for every sample in CPU time: it gets a window without them.
+    glfwMakeContextCurrent(w);
+    if (IsSoftwareRenderer(CurrentRendererName())) {
+        Log::Info("window: software rasteriser (" + std::string(CurrentRendererName()) + "); no multisampling");
+        glfwMakeContextCurrent(nullptr);
+        glfwDestroyWindow(w);
+        glfwWindowHint(GLFW_SAMPLES, 0);
+        w = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+        if (!w) {
+            Log::Warning("window: no GL ES 3.0 window can be made");
+            return nullptr;
+        }
     }
     std::unique_ptr<GlfwWindow> win(new GlfwWindow());
     win->window_ = w;
