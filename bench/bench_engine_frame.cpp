@@ -11,6 +11,13 @@
 //                                           (for valgrind --tool=callgrind --toggle-collect=RunFrames)
 //   bench_engine_frame --frames=N --game [--quiet-counters]
 //                                           the same for the full-board game scene
+//   bench_engine_frame --render=WxH [--frames=N] [--samples=S] [--shots=DIR]
+//                                           draws the full-board game scene offscreen (EGL) at the
+//                                           nearest, the first and the farthest zoom, and prints
+//                                           triangles, draw calls and ms per frame (with glFinish);
+//                                           --shots writes the last frame of each zoom into DIR
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,6 +33,7 @@
 #include "game/hud/UI_ResourcesPopupController.h"
 #include "game/placement/HexTilesBuilder.h"
 #include "game/shop/UI_Panel_AddCards.h"
+#include "platform/core/AssetDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -40,6 +48,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#ifdef ORVALE_BENCH_RENDER
+#include "platform/render/Gl.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/model/Camera.h"
+#endif
 
 namespace {
 
@@ -215,6 +230,59 @@ __attribute__((noinline)) void RunGameFrames(orvale::HeadlessApp& app, int n) {
     for (int i = 0; i < n; ++i) app.Step(1);
 }
 
+#ifdef ORVALE_BENCH_RENDER
+// The zooms of the board camera: most zoomed in, the first view, most zoomed out.
+int RenderBoard(int width, int height, int frames, int samples, const std::string& shots) {
+    auto ctx = OffscreenContext::Create();
+    if (!ctx) {
+        std::fprintf(stderr, "bench_engine_frame: no offscreen GL context\n");
+        return 1;
+    }
+    GameWorld world;
+    RenderTarget target;
+    if (!target.Create(width, height, samples)) return 1;
+    Renderer renderer;
+    if (!renderer.Init(AssetDir())) return 1;
+    Camera* cam = Camera::main();
+    if (!cam) return 1;
+    std::printf("%s, %dx%d, %s\n", ctx->description().c_str(), width, height,
+                samples < 0 ? "multisampling by the renderer" : (std::to_string(samples) + " samples").c_str());
+    for (float zoom : {28.0f, 64.0f, 120.0f}) {
+        cam->orthographicSize = zoom;
+        // settle: the renderers at rest are merged before the frames are timed
+        for (int i = 0; i < Renderer::kRestFrames + 30; ++i) {
+            world.app.Step(1);
+            target.Bind();
+            renderer.Render(*world.app.scene(), width, height);
+        }
+        glFinish();
+        double total = 0, worst = 0;
+        for (int i = 0; i < frames; ++i) {
+            world.app.Step(1);
+            target.Bind();
+            const auto t0 = std::chrono::steady_clock::now();
+            renderer.Render(*world.app.scene(), width, height);
+            glFinish();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            total += ms;
+            worst = std::max(worst, ms);
+        }
+        const RenderStats& st = renderer.stats();
+        if (!shots.empty()) {
+            const std::string file = shots + "/board_zoom" + std::to_string(int(zoom)) + ".png";
+            if (!WritePng(file, target.Read()))
+                std::fprintf(stderr, "bench_engine_frame: cannot write %s\n", file.c_str());
+        }
+        std::printf(
+            "zoom %5.1f: %6.2f ms a frame (worst %6.2f), draw calls %d, triangles %lld, instances %d, merged %d in "
+            "%d chunk draws, low detail %d, culled %d\n",
+            double(zoom), total / frames, worst, st.drawCalls, st.triangles, st.meshInstances, st.chunkedInstances,
+            st.chunkDraws, st.lodInstances, st.culledInstances);
+    }
+    return 0;
+}
+#endif
+
 void BM_GameFrame(benchmark::State& state) {
     GameWorld world;
     bench::TimeFrames(state, [&] { RunGameFrames(world.app, 1); });
@@ -240,6 +308,8 @@ int main(int argc, char** argv) {
     bool taps = false;
     bool game = false;
     bool quietCounters = false;
+    int renderWidth = 0, renderHeight = 0, samples = -1;
+    std::string shots;
     for (int i = 1; i < argc; ++i) {
         if (const bench::FramesArg f = bench::ReadFramesArg(argv[i], frames); f != bench::FramesArg::absent) {
             if (f == bench::FramesArg::bad) return 2;
@@ -249,7 +319,21 @@ int main(int argc, char** argv) {
             game = true;
         } else if (std::strcmp(argv[i], "--quiet-counters") == 0) {
             quietCounters = true;
+        } else if (std::sscanf(argv[i], "--render=%dx%d", &renderWidth, &renderHeight) == 2) {
+            if (renderWidth < 16 || renderHeight < 16 || renderWidth > 4096 || renderHeight > 4096) return 2;
+        } else if (std::strncmp(argv[i], "--shots=", 8) == 0) {
+            shots = argv[i] + 8;
+        } else if (std::sscanf(argv[i], "--samples=%d", &samples) == 1) {
+            if (samples > 8) return 2;
         }
+    }
+    if (renderWidth > 0) {
+#ifdef ORVALE_BENCH_RENDER
+        return RenderBoard(renderWidth, renderHeight, frames > 0 ? frames : 20, samples, shots);
+#else
+        std::fprintf(stderr, "--render needs the renderer (a build with ORVALE_GRAPHICS)\n");
+        return 2;
+#endif
     }
     if (frames > 0 && game) {
         GameWorld world(quietCounters);

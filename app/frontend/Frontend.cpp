@@ -97,6 +97,7 @@ bool Frontend::Init(const std::string& assetDir, int width, int height) {
     engine_.app().screenHeight = area.height;
     engine_.app().safeArea = {0, 0, float(area.width), float(area.height)};
     events_ = std::make_unique<eng::EventSystem>(engine_);
+    engine_.redraw().ambientFrameRate = kAmbientFrameRate;
     // The game saves into the store the front end was given (SQLite natively, the browser's storage
     // on the web); without one, into a store in memory that lasts as long as the front end.
     if (!SavingScript::HasStore()) {
@@ -116,7 +117,7 @@ bool Frontend::Open(StartScene which, std::string& error) {
     return OpenStartScene(engine_, which, error);
 }
 
-void Frontend::Frame(double dt, int width, int height) {
+bool Frontend::Frame(double dt, int width, int height) {
     eng::Application& app = engine_.app();
     const GameArea area = GameAreaIn(width, height);
     if (app.screenWidth != area.width || app.screenHeight != area.height) {
@@ -127,14 +128,36 @@ void Frontend::Frame(double dt, int width, int height) {
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     if (engine_.input().pointerDown()) ++taps_;
+    // The sea swells with time: while it is in view it moves at the ambient pace.
+    if (sceneWaves_) engine_.redraw().Request(eng::RedrawReason::Ambient);
+    // A new framebuffer size (the bars beside the game too) is painted whole.
+    if (width != lastWidth_ || height != lastHeight_ || drawEveryFrame_) {
+        lastWidth_ = width;
+        lastHeight_ = height;
+        engine_.redraw().Request(eng::RedrawReason::Window);
+    }
     auto t0 = Clock::now();
     engine_.Step(dt);
     auto t1 = Clock::now();
-    if (area.Letterboxed(width, height)) renderer_.Clear(width, height, kLetterboxBars);
-    if (eng::Scene* s = engine_.scene()) renderer_.Render(*s, area.width, area.height, area.x, area.y);
+    const bool draw = engine_.redraw().drawThisFrame();
+    if (draw) {
+        if (area.Letterboxed(width, height)) renderer_.Clear(width, height, kLetterboxBars);
+        if (eng::Scene* s = engine_.scene()) renderer_.Render(*s, area.width, area.height, area.x, area.y);
+        sceneWaves_ = renderer_.stats().waveBatches > 0;
+    }
     auto t2 = Clock::now();
     stepMs_ = ms(t1 - t0);
     renderMs_ = ms(t2 - t1);
+    return draw;
+}
+
+void Frontend::RequestWindowRedraw() { engine_.redraw().Request(eng::RedrawReason::Window); }
+
+double Frontend::SecondsUntilNextFrame() const {
+    const eng::Redraw& r = engine_.redraw();
+    if (r.drawThisFrame()) return 0;
+    const double ambient = r.SecondsToAmbient();
+    return ambient >= 0 ? std::min(ambient, kIdleFrameSeconds) : kIdleFrameSeconds;
 }
 
 void Frontend::SetPaused(bool paused) {

@@ -61,8 +61,21 @@ class Frontend {
     bool Open(StartScene which, std::string& error);
     // Input for this frame is already in engine().input(), in points of the game's area
     // (GameAreaIn). Steps the game by dt and draws it into the bound framebuffer of the given
-    // size: the game's screen is that area, the rest is drawn as bars.
-    void Frame(double dt, int width, int height);
+    // size: the game's screen is that area, the rest is drawn as bars. Only a frame in which
+    // something changed is drawn (see platform/core/Redraw.h): true when it was; when false the
+    // framebuffer is untouched and the front end shows the last picture (no clear, no swap).
+    bool Frame(double dt, int width, int height);
+    // The window was uncovered or resized by the system: the next frame is drawn.
+    void RequestWindowRedraw();
+    // How long the front end may wait for input before the next frame: 0 while something moves
+    // (the display's pace), otherwise until the next ambient frame, at most kIdleFrameSeconds,
+    // so the game's timers (saving, production cycles) keep running while nothing is drawn.
+    double SecondsUntilNextFrame() const;
+    static constexpr double kIdleFrameSeconds = 1.0 / 15.0;
+    // Draws every frame whatever changed (offscreen pictures and frame-time measurements).
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // Sea and spinning objects alone are drawn this many times a second.
+    static constexpr float kAmbientFrameRate = 0;
     // The application goes to the background (true) or comes back (false); the game saves on the
     // way out. Repeated calls with the same state do nothing.
     void SetPaused(bool paused);
@@ -84,6 +97,9 @@ class Frontend {
     std::unique_ptr<eng::CameraController> camera_;
     int taps_ = 0;
     double stepMs_ = 0, renderMs_ = 0;
+    bool sceneWaves_ = false;  // the last drawn frame had the sea's swell in it
+    bool drawEveryFrame_ = false;
+    int lastWidth_ = 0, lastHeight_ = 0;  // of the framebuffer last drawn into
     bool paused_ = false;
     // Where the game saves until a lasting store is handed to the save driver: memory that lives
     // as long as the front end, so a restart after a long pause finds the island.

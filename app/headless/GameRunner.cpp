@@ -79,6 +79,7 @@ json GameRunner::State() {
     AddSettings(st);
     AddMap(st);
     AddLanguage(st);
+    AddRender(st);
     st["save"] = SaveState();
     AddSaveState(st);  // the save driver: merged into "save"
     return st;
@@ -327,6 +328,7 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
     AddAmbienceCommands(runner);
     AddSettingsCommands(runner, app);
     AddMapCommands(runner, app);
+    AddRenderCommands(runner, app);
 }
 
 }  // namespace orvale

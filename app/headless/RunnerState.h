@@ -20,6 +20,8 @@ class RunnerHost;
 void AddAchievementCommands(Runner& runner, RunnerHost& app);
 // The map's commands: map_show, map_enter, dev_island_complete.
 void AddMapCommands(Runner& runner, RunnerHost& app);
+// Drawing on demand: render_ambient.
+void AddRenderCommands(Runner& runner, RunnerHost& app);
 }  // namespace orvale
 
 namespace orvale::runner_state {
@@ -46,6 +48,9 @@ void AddAchievements(nlohmann::json& st);
 void AddAmbience(nlohmann::json& st);
 // Settings: "settings" (the player's settings, their stored value, the settings panel).
 void AddSettings(nlohmann::json& st);
+
+// Drawing on demand: "render" (frames drawn and skipped, what asked for the drawn ones).
+void AddRender(nlohmann::json& st);
 
 // The islands: "map" (the map's islands when it shows, the finished islands, the progress on the
 // current one, the won panel).

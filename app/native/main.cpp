@@ -3,8 +3,9 @@
 //          [--script FILE] [--window] [--samples N] [--stats] [--developer] [--data-dir DIR]
 //          [--language en|zh]
 // --screenshot renders N frames (default 3) with no window and no X server, writes the PNG and
-// exits (--samples: multisampling of the offscreen image, default 4); add --window to take it
-// from a real window instead. --frames without --screenshot closes the window after N frames.
+// exits (--samples: multisampling of the offscreen image, default 4, none on a software
+// rasteriser); add --window to take it from a real window instead. --frames without --screenshot closes the window
+// after N frames.
 // --script FILE (offscreen only, at most 16 MiB) first plays the game runner's JSON commands from
 // FILE, one per line, with fixed 1/60 s frames; {"cmd":"screenshot","file":"x.png"} in it takes a picture on the
 // way. The answers go to standard output; the first failed command stops the run.
@@ -55,7 +56,7 @@ constexpr size_t kMaxScriptBytes = 16 << 20;
 struct Options {
     int width = 540, height = 960;
     int frames = -1;
-    int samples = 4;
+    int samples = -1;  // -1: 4 on a GPU, none on a software rasteriser
     std::string screenshot;
     std::string script;
     std::string scriptText;  // the script's contents, read by Parse
@@ -201,6 +202,16 @@ struct FrameTimes {
     }
 };
 
+// Frames drawn and left undrawn, and what asked for the drawn ones.
+void PrintRedraw(const eng::Redraw& r) {
+    std::printf("frames drawn %llu, not drawn %llu; drawn for:", (unsigned long long)r.framesDrawn(),
+                (unsigned long long)r.framesSkipped());
+    for (int i = 0; i < eng::Redraw::kReasons; ++i)
+        if (uint64_t n = r.drawnFor(eng::RedrawReason(i)))
+            std::printf(" %s %llu", eng::RedrawReasonName(eng::RedrawReason(i)), (unsigned long long)n);
+    std::printf("\n");
+}
+
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -222,6 +233,7 @@ int RunOffscreen(const Options& o) {
         fe.engine().app().saveStore = store.get();
         if (!fe.Init(eng::AssetDir(), o.width, o.height)) return 1;
         if (!OpenScene(fe, o.scene)) return 1;
+        fe.SetDrawEveryFrame(true);  // every frame is measured and the picture is of the last one
         FrameTimes times;
         const int frames = o.frames > 0 ? o.frames : 3;
         for (int i = 0; i < frames; ++i) {
@@ -301,9 +313,11 @@ int RunWindow(const Options& o) {
         FrameTimes times;
         double last = win->Time();
         for (int frame = 0; !win->ShouldClose(); ++frame) {
-            // Points in the game's screen: a wide window shows it as a column in its middle.
+            // Points in the game's screen: a wide window shows it as a column in its middle. While
+            // nothing moves the loop sleeps here until input comes or the game's next frame is due.
             const orvale::GameArea area = orvale::GameAreaIn(fw, fh);
-            win->PollEvents(fe.engine().input(), {float(area.x), float(area.y)});
+            win->PollEvents(fe.engine().input(), {float(area.x), float(area.y)}, fe.SecondsUntilNextFrame());
+            if (win->TakeRefreshRequest()) fe.RequestWindowRedraw();
             // A minimised window is an application sent to the background: it pauses (and saves).
             fe.engine().Pause(glfwGetWindowAttrib(win->handle(), GLFW_ICONIFIED) != 0);
             double now = win->Time();
@@ -313,19 +327,28 @@ int RunWindow(const Options& o) {
             win->FramebufferSize(fw, fh);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             double t0 = NowMs();
-            fe.Frame(dt, fw, fh);
-            times.Add(NowMs() - t0, fe);
+            const bool drawn = fe.Frame(dt, fw, fh);
+            if (drawn) times.Add(NowMs() - t0, fe);
             bool last_frame = o.frames > 0 && frame + 1 >= o.frames;
             if (last_frame && !o.screenshot.empty()) {
+                // The picture is in the back buffer only when this frame drew it.
+                if (!drawn) {
+                    fe.RequestWindowRedraw();
+                    fe.Frame(0, fw, fh);
+                }
                 glFinish();
                 if (!eng::WritePng(o.screenshot, eng::ReadFramebuffer(fw, fh))) rc = 1;
             }
-            win->SwapBuffers();
+            // A frame not drawn is not shown: the window keeps the last picture.
+            if (drawn) win->SwapBuffers();
             if (fe.engine().quitRequested() || last_frame) win->RequestClose();
         }
         fe.engine().Quit();  // the game saves on quit
         fe.engine().app().saveStore = nullptr;
-        if (o.stats) times.Print(fe.renderer());
+        if (o.stats) {
+            times.Print(fe.renderer());
+            PrintRedraw(fe.engine().redraw());
+        }
         if (eng::gl::CheckErrors("window frames") != 0) rc = 1;
     }
     return rc;

@@ -191,25 +191,35 @@ void TutorialTextPlacement::LateUpdate() {
     // A place the tutorial set itself (a new step) is the one to come back to whenever it is clear.
     const bool stepMoved = box->anchoredPosition.x != written_.x || box->anchoredPosition.y != written_.y;
     if (stepMoved) preferred_ = box->anchoredPosition;
-    // What it keeps clear of moves with the camera and the panels: a look ten times a second is
-    // enough, and at once when the step changes.
-    const double now_s = eng::Time().realtimeSinceStartup();
-    if (!stepMoved && now_s - lastLook_ < lookSeconds) return;
-    lastLook_ = now_s;
     UIRect now;
     if (!box->GetScreenRect(now)) return;
     const eng::Application& a = eng::engine().app();
     const float ppu = PixelsPerUnit(layer);
     const float margin = gap * ppu;
-    const float lowest = float(a.safeArea.y) + margin;
-    const float highest = float(a.safeArea.y + a.safeArea.height) - margin;
-    const float preferredTop = now.yMax() + (preferred_.y - box->anchoredPosition.y) * ppu;
+    Inputs in;
+    in.box = now;
+    in.lowest = float(a.safeArea.y) + margin;
+    in.highest = float(a.safeArea.y + a.safeArea.height) - margin;
+    in.preferredTop = now.yMax() + (preferred_.y - box->anchoredPosition.y) * ppu;
+    // Gathering what it keeps clear of is the costly part: it is done every few frames (counted in
+    // frames, not seconds), and at once when the box, the wanted spot or the screen changed.
+    if (chosen_ && in == chosenFrom_ && ++framesSinceLook_ < lookFrames) return;
+    framesSinceLook_ = 0;
     MustStayClear(must_);
     RatherClear(rather_);
-    const float top = ChooseTop(preferredTop, now.x, now.width, now.height, lowest, highest, must_, rather_);
+    // Nothing it depends on moved: the box stays where the last choice put it.
+    if (chosen_ && in == chosenFrom_ && must_ == chosenMust_ && rather_ == chosenRather_) return;
+    ++choices;
+    const float top = ChooseTop(in.preferredTop, now.x, now.width, now.height, in.lowest, in.highest, must_, rather_);
     if (std::fabs(top - now.yMax()) >= 0.5f) {
         box->anchoredPosition.y += (top - now.yMax()) / ppu;
         ++moves;
     }
     written_ = box->anchoredPosition;
+    // Kept as they were before the move: the next frame sees the box where it now is, which is a
+    // change, and confirms the place once (choosing the same spot again moves nothing).
+    chosenFrom_ = in;
+    chosenMust_ = must_;
+    chosenRather_ = rather_;
+    chosen_ = true;
 }

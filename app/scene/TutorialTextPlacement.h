@@ -5,6 +5,10 @@
 // with the free cells round it,
 // the box slides up or down to the nearest spot that covers none of them, or failing that the one
 // that covers least; once the tutorial's own spot is clear again the box goes back to it.
+//
+// What it keeps clear of is gathered every few frames (and at once when the box, the spot the
+// tutorial wants or the screen changed); the box's place is chosen again only when any of it
+// changed: the same frames do the same work on a slow phone and a fast computer.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,8 +32,8 @@ class TutorialTextPlacement : public eng::Component {
     std::vector<eng::GameObject*> hands;                     // each with its picture as the first child
     eng::Weak<eng::GameObject> hud;                          // every visible picture and text of it
     std::vector<eng::Weak<eng::RectTransform>> keepClearOf;  // the dock, the build buttons ... while shown
-    float lookSeconds = 0.1f;  // how often the box looks again at what it must keep clear of
-    float gap = 24;            // canvas units kept between the box and them
+    float gap = 24;                                          // canvas units kept between the box and them
+    int lookFrames = 6;  // how many frames apart it looks again at what it keeps clear of
 
     void LateUpdate() override;
 
@@ -51,6 +55,8 @@ class TutorialTextPlacement : public eng::Component {
 
     // How many times the box was moved off something (for the game runner's state answer).
     int moves = 0;
+    // How many times its place was chosen again (something it depends on changed).
+    int choices = 0;
 
   private:
     // Kept between frames, so that a frame allocates nothing.
@@ -58,8 +64,17 @@ class TutorialTextPlacement : public eng::Component {
     mutable std::vector<eng::Graphic*> graphics_;
     eng::Vec2 preferred_{};            // where the tutorial last put the box
     eng::Vec2 written_{-1e9f, -1e9f};  // where it was left here
-    double lastLook_ = -1e9;           // when it last looked (real seconds)
-    float fullHeight_ = 0;             // the box as laid out
-    eng::Vec2 fullTextPos_{};          // its text as laid out
+    // What the last choice was made from: when all of it is the same, so is the choice.
+    struct Inputs {
+        eng::UIRect box;
+        float preferredTop = 0, lowest = 0, highest = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs chosenFrom_{};
+    std::vector<eng::UIRect> chosenMust_, chosenRather_;
+    bool chosen_ = false;
+    int framesSinceLook_ = 0;
+    float fullHeight_ = 0;     // the box as laid out
+    eng::Vec2 fullTextPos_{};  // its text as laid out
     eng::Vec2 fullTextSize_{};
 };

@@ -87,6 +87,7 @@ struct Web {
     int noticeCheck = 0;
     bool audioResumed = false;
     bool mouseDown = false;
+    bool inputWaiting = false;  // the page heard input since the game's last frame
     std::vector<eng::Touch> touches;
     // Frame statistics for the page.
     double frameMsSum = 0;
@@ -125,6 +126,7 @@ void ResumeAudioOnce() {
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    g.inputWaiting = true;
     ResumeAudioOnce();
     const bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
     g.touches.clear();
@@ -141,6 +143,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    g.inputWaiting = true;
     if (!g.fe || !g.touches.empty()) return EM_TRUE;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         ResumeAudioOnce();
@@ -159,6 +162,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
 }
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+    g.inputWaiting = true;
     if (!g.fe) return EM_TRUE;
     // Pixel deltas of about 100 make one notch; line deltas of 3 likewise.
     double d = e->deltaY;
@@ -187,8 +191,10 @@ void Resize() {
 // One frame of the game, drawn on the canvas, and what the page learns from it.
 void RunFrame(double dt) {
     Resize();
+    g.inputWaiting = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     double t0 = emscripten_get_now();
+    // A frame with nothing changed leaves the canvas as it is (the drawing buffer is kept).
     g.fe->Frame(dt, g.width, g.height);
     g.frameMsSum += emscripten_get_now() - t0;
     ++g.framesSum;
@@ -220,9 +226,13 @@ void RunFrame(double dt) {
     }
 }
 
-// The browser's animation frame: a frame of the time since the last one.
+// The browser's animation frame: a frame of the time since the last one. While nothing moves the
+// game runs no frame at all until input comes or its next frame is due (its timers, the sea's
+// slow pace), so a still island costs the page almost nothing.
 void Frame() {
     double now = emscripten_get_now();
+    const double wait = g.fe->SecondsUntilNextFrame();
+    if (wait > 0 && !g.inputWaiting && g.lastMs > 0 && (now - g.lastMs) / 1000.0 + 0.004 < wait) return;
     double dt = g.lastMs > 0 ? (now - g.lastMs) / 1000.0 : 1.0 / 60.0;
     g.lastMs = now;
     if (dt > 0.25) dt = 0.25;

@@ -616,6 +616,10 @@ eng::Mesh BuildEdgeNoneCoarse() {
     Cone(b, 3.2f, -0.9f, 0.4f, 0.4f, Hex(0xB8B2A8), 0, 0, 3);
     Cone(b, 4.4f, -0.3f, 0.6f, 0.85f, Hex(0x4FA34A), 30, 0, 3);
     Cone(b, 5.8f, -1.9f, 0.45f, 0.6f, Hex(0x4FA34A), 10, 0, 3);
+    // the flowers as specks, so the stand-in spans the same ground as the full side
+    Cone(b, 3.6f, 0.6f, 0.13f, 0.45f, pal::kWhite, 0, 0, 3);
+    Cone(b, 4.9f, 0.5f, 0.13f, 0.45f, Hex(0xFFE14D), 0, 0, 3);
+    Cone(b, 2.6f, 0.1f, 0.13f, 0.45f, Hex(0xFF8FB0), 0, 0, 3);
     return b.Finish();
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "content/meshes/EdgeFeatures.h"
+#include "content/meshes/FlatTop.h"
+#include "content/meshes/Simplify.h"
 #include "platform/render/model/MeshRenderer.h"
 
 namespace island_art {
@@ -110,21 +112,42 @@ void RegisterIslandArt() {
         m.lodBelowPixelsPerUnit = kCoarsePixelsPerUnit;
         eng::MeshLibrary::Register(std::move(m));
     };
+    auto flat = [](eng::Mesh m) {
+        m.lodBelowPixelsPerUnit = kFlatPixelsPerUnit;
+        eng::MeshLibrary::Register(std::move(m));
+    };
+    // The simplified full meshes: drawn below kSimplePixelsPerUnit, above the far-off stand-ins.
+    auto simple = [](const eng::Mesh& full) {
+        if (!CanSimplify()) return;
+        eng::Mesh m = SimplifyFlatShaded(full, kSimpleRatio, kSimpleMaxError);
+        m.name = eng::LodMeshName(full.name, 4);
+        m.lodBelowPixelsPerUnit = kSimplePixelsPerUnit;
+        eng::MeshLibrary::Register(std::move(m));
+    };
+    const eng::Mesh plainBase = BuildTileBase(false);
     eng::MeshLibrary::Register(BuildSeaPatch());
     far(BuildSeaPatch(true));
     coarse(BuildSeaPatchCoarse());
     for (bool special : {false, true}) {
-        eng::MeshLibrary::Register(BuildTileBase(special));
+        eng::Mesh base = BuildTileBase(special);
+        flat(BuildTileBaseFlat(base));  // (the base's facets all differ in colour: nothing to simplify)
+        eng::MeshLibrary::Register(std::move(base));
         far(BuildTileBase(special, true));
         coarse(BuildTileBaseCoarse(special));
     }
     for (int i = 0; i < kProductionTypes; ++i) {
-        eng::MeshLibrary::Register(BuildEdgeFeature(i));
+        eng::Mesh feature = BuildEdgeFeature(i);
+        flat(BuildEdgeFlat(feature, plainBase));
+        simple(feature);
+        eng::MeshLibrary::Register(std::move(feature));
         far(BuildEdgeFeature(i, true));
         coarse(BuildEdgeFeatureCoarse(i));
         eng::MeshLibrary::Register(BuildAttachedFeature(i));
     }
-    eng::MeshLibrary::Register(BuildEdgeNone());
+    eng::Mesh none = BuildEdgeNone();
+    flat(BuildEdgeFlat(none, plainBase));
+    simple(none);
+    eng::MeshLibrary::Register(std::move(none));
     far(BuildEdgeNone(true));
     coarse(BuildEdgeNoneCoarse());
     eng::MeshLibrary::Register(BuildTaxCollector());

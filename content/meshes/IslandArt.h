@@ -16,6 +16,9 @@
 //   "marker_buildable", "marker_glow", "marker_connection"
 //   "<name>@lod1"         far-off stand-ins of "sea", "tile_base", "tile_base_special", "edge_*"
 //   "<name>@lod2"         coarser stand-ins of the same meshes, for a board seen whole
+//   "<name>@lod3"         flat tops of "tile_base", "tile_base_special", "edge_*" (see FlatTop.h)
+//   "<name>@lod4"         the edge features simplified (see Simplify.h), natively only
+// (the numbers name the stand-ins; which one is drawn goes by their thresholds below)
 // Materials: "edge_normal", "edge_highlight", "edge_grey", "tile", "sea", "marker", "glow"
 // (also under the board's names "marker_buildable", "marker_glow", "marker_glow_red").
 #include <string>
@@ -38,12 +41,23 @@ constexpr float kGlowDrop = 1.9f;
 constexpr float kSeaPatch = 192.0f;
 constexpr int kProductionTypes = 12;
 
-// Below this many pixels per board unit (a tile under about 64 pixels wide), the far-off
-// stand-ins ("<mesh>@lod1") of the tile bases, edge features and sea are drawn instead.
-constexpr float kFarPixelsPerUnit = 4.0f;
-// Below this (a tile under about 48 pixels wide), the coarse stand-ins ("<mesh>@lod2") of the same
-// meshes: a plain hexagon for the base, and per edge feature its coloured ground and a few blocks.
-constexpr float kCoarsePixelsPerUnit = 3.0f;
+// The details of a tile by its width on screen (16 board units; the renderer takes a finer one
+// back only once the view is 15 % past the threshold it went under):
+// Below this many pixels per board unit (a tile under about 320 pixels wide), the simplified full
+// meshes ("<mesh>@lod4", where the simplifier is built in) of the edge features.
+constexpr float kSimplePixelsPerUnit = 20.0f;
+constexpr float kSimpleRatio = 0.15f;     // of the triangles kept at most
+constexpr float kSimpleMaxError = 0.03f;  // of the mesh's size the surface may move
+// Below this (a tile under about 190 pixels wide), the far-off stand-ins ("<mesh>@lod1") of the
+// tile bases, edge features and sea.
+constexpr float kFarPixelsPerUnit = 12.0f;
+// Below this (a tile under about 136 pixels wide: the board zoomed out the farthest a player can),
+// the coarse stand-ins ("<mesh>@lod2") of the same meshes: a plain hexagon for the base, and per
+// edge feature its coloured ground and a few blocks.
+constexpr float kCoarsePixelsPerUnit = 8.5f;
+// Below this (a tile under about 48 pixels wide), the flat tops ("<mesh>@lod3"): one flat hexagon
+// with its sides for the base, one flat triangle in the sector's colour per edge feature.
+constexpr float kFlatPixelsPerUnit = 3.0f;
 
 // Highest point of each kind of feature above the tile's grass.
 constexpr float kEdgeFeatureMaxHeight = 5.5f;

@@ -52,6 +52,14 @@ void BirdController::BeatWings(float dt) {
 
 void BirdController::Update() {
     if (!movement) return;
+    // Drawn while it is in view (with a margin for its wings); off the screen it flies undrawn.
+    if (const eng::Camera* c = eng::Camera::main()) {
+        const eng::Application& a = eng::engine().app();
+        const eng::Vec3 s = c->WorldToScreenPoint(transform().position());
+        const float mx = 0.15f * float(a.screenWidth), my = 0.15f * float(a.screenHeight);
+        if (s.x > -mx && s.x < float(a.screenWidth) + mx && s.y > -my && s.y < float(a.screenHeight) + my)
+            eng::RequestRedraw(eng::RedrawReason::Birds);
+    }
     const float dt = eng::Time().deltaTime();
     transform().SetPosition(transform().position() + transform().forward() * (speed * dt));
     BeatWings(dt);

@@ -14,6 +14,7 @@ eng::Routine HexEdgeGlowController::IdleAnim() {
             seq.Append(
                 eng::Tween::LocalMove(child->gameObject(), {0.0f, 0.0f, 0.0f}, duration).SetEase(eng::Ease::InOutSine));
             seq.SetTarget(child->gameObject());
+            seq.SetAmbient();  // a gentle float: drawn at the ambient pace when nothing else moves
         }
         // Never a zero wait: a marker set up without a duration still yields every frame.
         co_await eng::Seconds{duration > 0 ? 2.0f * duration : 0.0f};

@@ -1,6 +1,7 @@
 #include "game/economy/IntegerSystem.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +15,12 @@ namespace {
 // 10^(exp10 + 1), that is digit i stands for 10^(exp10 - i). Rounding the shown digit from these
 // digits (and not from the binary value) makes 2.675 show as 2.68, as the player typed it.
 struct DecimalDigits {
-    std::string digits;
+    char digits[24] = {};  // a double never needs more than 17
+    int count = 0;
     int exp10 = 0;
 };
 
-DecimalDigits ShortestDigits(double x) {
+void ShortestDigits(double x, DecimalDigits& d) {
     char buf[64];
     // A double never needs more than 17 significant digits; the correctly rounded 15-digit text is
     // the shortest one padded with zeros whenever the shortest has 15 digits or fewer.
@@ -26,23 +28,21 @@ DecimalDigits ShortestDigits(double x) {
         std::snprintf(buf, sizeof buf, "%.*e", precision - 1, x);
         if (precision == 17 || std::strtod(buf, nullptr) == x) break;
     }
-    DecimalDigits d;
+    d.count = 0;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+        if (*p >= '0' && *p <= '9' && d.count < int(sizeof d.digits)) d.digits[d.count++] = *p;
     d.exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    return d;
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
 }
 
-std::string GroupThousands(const std::string& integerDigits) {
-    std::string out;
+// Appends digits with a space between groups of three.
+void AppendDigitGroups(std::string& out, std::string_view integerDigits) {
     const size_t n = integerDigits.size();
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) out.push_back(' ');
         out.push_back(integerDigits[i]);
     }
-    return out;
 }
 
 // Divides the amount down to a mantissa below one thousand: n = 1 for millions, 2 for billions...
@@ -62,12 +62,6 @@ void PowerIndex(double number, int32_t& n, double& m) {
 // What an amount past every power name reads (positive infinity).
 const std::string& TooMuch() { return lang::T("number.tooMuch"); }
 
-// The long name of the power n (the Latin prefix built by the rules, "mi", "decil"...), in the
-// player's language: English "millions", "decillions"; other languages say the power of ten.
-std::string PowerName(const std::string& latinPrefix, int32_t n) {
-    return lang::Fill(lang::T("number.powerName"), {latinPrefix, std::to_string(3 * n + 3)});
-}
-
 }  // namespace
 
 std::vector<int32_t> IntegerSystem::Digits(int32_t number) {
@@ -85,121 +79,145 @@ std::vector<int32_t> IntegerSystem::Digits(int32_t number) {
 }
 
 std::string IntegerSystem::FormatGrouped(double value, int maxDecimals, Rounding rounding) {
+    std::string out;
+    AppendGrouped(out, value, maxDecimals, rounding);
+    return out;
+}
+
+void IntegerSystem::AppendGrouped(std::string& out, double value, int maxDecimals, Rounding rounding) {
     if (std::isnan(value)) {
         eng::Log::Warning("IntegerSystem: an amount is not a number; shown as 0");
-        return "0";
+        out += '0';
+        return;
     }
-    if (std::isinf(value)) return value > 0 ? TooMuch() : "-" + TooMuch();
+    if (std::isinf(value)) {
+        if (value < 0) out += '-';
+        out += TooMuch();
+        return;
+    }
     if (maxDecimals < 0) maxDecimals = 0;
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
-    if (magnitude == 0.0) return "0";
+    if (magnitude == 0.0) {
+        out += '0';
+        return;
+    }
 
-    const DecimalDigits d = ShortestDigits(magnitude);
+    DecimalDigits d;
+    ShortestDigits(magnitude, d);
     const int hi = d.exp10 > 0 ? d.exp10 : 0;  // highest place shown
     const int lo = -maxDecimals;               // lowest place shown
     auto digitAt = [&](int place) -> int {
         const int i = d.exp10 - place;
-        return i >= 0 && i < int(d.digits.size()) ? d.digits[size_t(i)] - '0' : 0;
+        return i >= 0 && i < d.count ? d.digits[i] - '0' : 0;
     };
 
-    // places hi..lo, most significant first; one spare slot in front for a carry
-    std::vector<int> places(size_t(hi - lo + 2), 0);
-    for (int q = hi; q >= lo; --q) places[size_t(hi - q + 1)] = digitAt(q);
+    // places hi..lo, most significant first; one spare slot in front for a carry. Kept between
+    // calls, so that a counter written every frame allocates nothing.
+    static thread_local std::string places;
+    places.assign(size_t(hi - lo + 2), '0');
+    for (int q = hi; q >= lo; --q) places[size_t(hi - q + 1)] = char('0' + digitAt(q));
     bool carry = false;
     switch (rounding) {
         case Rounding::nearest: carry = digitAt(lo - 1) >= 5; break;  // half or more: away from zero
         case Rounding::down: carry = false; break;
         case Rounding::up:  // anything beyond the last shown place
-            carry = d.exp10 - (lo - 1) < int(d.digits.size());
+            carry = d.exp10 - (lo - 1) < d.count;
             break;
     }
     if (carry) {
         for (size_t k = places.size() - 1;; --k) {
-            if (++places[k] < 10) break;
-            places[k] = 0;
+            if (++places[k] <= '9') break;
+            places[k] = '0';
         }
     }
 
     const size_t integerCount = size_t(hi + 2);  // carry slot + places hi..0
-    std::string integerDigits;
-    for (size_t k = 0; k < integerCount; ++k)
-        if (!integerDigits.empty() || places[k] != 0) integerDigits.push_back(char('0' + places[k]));
-    if (integerDigits.empty()) integerDigits = "0";
-    std::string fraction;
-    for (size_t k = integerCount; k < places.size(); ++k) fraction.push_back(char('0' + places[k]));
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    size_t firstDigit = 0;
+    while (firstDigit + 1 < integerCount && places[firstDigit] == '0') ++firstDigit;
+    const std::string_view integerDigits(places.data() + firstDigit, integerCount - firstDigit);
+    size_t fractionEnd = places.size();
+    while (fractionEnd > integerCount && places[fractionEnd - 1] == '0') --fractionEnd;
+    const std::string_view fraction(places.data() + integerCount, fractionEnd - integerCount);
 
-    std::string out;
     // An amount that rounds to zero is shown as "0", never "-0".
     if (negative && (integerDigits != "0" || !fraction.empty())) out.push_back('-');
-    out += GroupThousands(integerDigits);
+    AppendDigitGroups(out, integerDigits);
     if (!fraction.empty()) {
         out.push_back('.');
         out += fraction;
     }
-    return out;
 }
 
 namespace {
 
-std::string LargeForm(double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
-                      IntegerSystem::Rounding _rounding) {
-    using IS = IntegerSystem;
-    std::string iconText;
-    if (_icon == "coin") iconText = "<sprite=6> ";
-    else if (_icon == "crown") iconText = "<sprite=10> ";
-
-    if (std::isinf(_number) && _number > 0) return TooMuch();
-
-    int32_t n = 0;
-    double m = 0;
-    PowerIndex(_number, n, m);
-    const std::vector<int32_t> d = IS::Digits(n);
-    std::string suffix;
-    if (n >= 1 && n <= 9) {
-        suffix = PowerName(std::string(IS::prefixesSingleArray[size_t(n)]), n);
-    } else if (n >= 10 && n <= 99) {
-        suffix = PowerName(
-            std::string(IS::prefixesUnitsArray[size_t(d[0])]) + std::string(IS::prefixesTensArray[size_t(d[1])]), n);
-    } else if (n >= 100 && n <= 999) {
-        suffix = PowerName(std::string(IS::prefixesUnitsArray[size_t(d[0])]) +
-                               std::string(IS::prefixesTensArray[size_t(d[1])]) +
-                               std::string(IS::prefixeshundredsArray[size_t(d[2])]),
-                           n);
+// The name of the power of a thousand `n` (1 for millions), built one part per digit of `n`. The
+// long form ("mi", "decil"...) goes into the player's language's pattern with the power of ten
+// (English " {0}llions", other languages the power of ten); the short form (" M", " Dc") as it is.
+void AppendPowerName(std::string& out, int32_t n, const IntegerSystem::Table& single, const IntegerSystem::Table& units,
+                     const IntegerSystem::Table& tens, const IntegerSystem::Table& hundreds, bool longForm) {
+    if (n < 1 || n > 999) return;
+    static thread_local std::string prefix;  // kept between calls: a counter written every frame allocates nothing
+    prefix.clear();
+    if (n <= 9) {
+        prefix += single[size_t(n)];
+    } else {
+        prefix += units[size_t(n % 10)];
+        prefix += tens[size_t(n / 10 % 10)];
+        if (n >= 100) prefix += hundreds[size_t(n / 100)];
     }
-    const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
-    return iconText + IS::FormatGrouped(m, decimals, _rounding) + "<color=#2AC566>" + suffix + "</color>";
+    if (!longForm) {
+        out += ' ';
+        out += prefix;
+        return;
+    }
+    char power[16];
+    const auto written = std::to_chars(power, power + sizeof power, 3 * n + 3);
+    lang::AppendFill(out, lang::T("number.powerName"), {prefix, std::string_view(power, size_t(written.ptr - power))});
 }
 
-std::string ShortForm(double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
-                      IntegerSystem::Rounding _rounding) {
+void LargeForm(std::string& out, double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
+               IntegerSystem::Rounding _rounding) {
     using IS = IntegerSystem;
-    std::string iconText;
-    if (_icon == "coin") iconText = "<sprite=6>";
-    else if (_icon == "crown") iconText = "<sprite=10> ";
-    else if (_icon == "gem") iconText = "<sprite=14> ";
-    else if (_icon == "archPoint") iconText = "<sprite=15> ";
-
-    if (std::isinf(_number) && _number > 0) return TooMuch();
+    if (std::isinf(_number) && _number > 0) {
+        out = TooMuch();
+        return;
+    }
+    out.clear();
+    if (_icon == "coin") out += "<sprite=6> ";
+    else if (_icon == "crown") out += "<sprite=10> ";
 
     int32_t n = 0;
     double m = 0;
     PowerIndex(_number, n, m);
-    const std::vector<int32_t> d = IS::Digits(n);
-    std::string suffix;
-    if (n >= 1 && n <= 9) {
-        suffix = " " + std::string(IS::prefixesSingleArray_short[size_t(n)]);
-    } else if (n >= 10 && n <= 99) {
-        suffix = " " + std::string(IS::prefixesUnitsArray_short[size_t(d[0])]) +
-                 std::string(IS::prefixesTensArray_short[size_t(d[1])]);
-    } else if (n >= 100 && n <= 999) {
-        suffix = " " + std::string(IS::prefixesUnitsArray_short[size_t(d[0])]) +
-                 std::string(IS::prefixesTensArray_short[size_t(d[1])]) +
-                 std::string(IS::prefixeshundredsArray_short[size_t(d[2])]);
-    }
     const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
-    return iconText + IS::FormatGrouped(m, decimals, _rounding) + suffix;
+    IS::AppendGrouped(out, m, decimals, _rounding);
+    out += "<color=#2AC566>";
+    AppendPowerName(out, n, IS::prefixesSingleArray, IS::prefixesUnitsArray, IS::prefixesTensArray,
+                    IS::prefixeshundredsArray, true);
+    out += "</color>";
+}
+
+void ShortForm(std::string& out, double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
+               IntegerSystem::Rounding _rounding) {
+    using IS = IntegerSystem;
+    if (std::isinf(_number) && _number > 0) {
+        out = TooMuch();
+        return;
+    }
+    out.clear();
+    if (_icon == "coin") out += "<sprite=6>";
+    else if (_icon == "crown") out += "<sprite=10> ";
+    else if (_icon == "gem") out += "<sprite=14> ";
+    else if (_icon == "archPoint") out += "<sprite=15> ";
+
+    int32_t n = 0;
+    double m = 0;
+    PowerIndex(_number, n, m);
+    const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
+    IS::AppendGrouped(out, m, decimals, _rounding);
+    AppendPowerName(out, n, IS::prefixesSingleArray_short, IS::prefixesUnitsArray_short, IS::prefixesTensArray_short,
+                    IS::prefixeshundredsArray_short, false);
 }
 
 // Single precision carries about seven significant digits: what lies within two of its steps of a
@@ -210,14 +228,13 @@ constexpr double kMostNoise = 0.01;
 
 }  // namespace
 
-std::string IntegerSystem::Double_LargeFormat(double _number, std::string_view _icon, bool _round) {
-    return LargeForm(_number, _icon, _round ? 2 : 0, 3, Rounding::nearest);
+void IntegerSystem::Double_LargeFormat(std::string& out, double _number, std::string_view _icon, bool _round) {
+    LargeForm(out, _number, _icon, _round ? 2 : 0, 3, Rounding::nearest);
 }
 
-std::string IntegerSystem::Double_ShortFormat(double _number, std::string_view _icon, bool _noRound_first,
-                                              bool _noRound_all) {
-    return ShortForm(_number, _icon, _noRound_first ? 2 : 0, (_noRound_first || _noRound_all) ? 2 : 0,
-                     Rounding::nearest);
+void IntegerSystem::Double_ShortFormat(std::string& out, double _number, std::string_view _icon, bool _noRound_first,
+                                       bool _noRound_all) {
+    ShortForm(out, _number, _icon, _noRound_first ? 2 : 0, (_noRound_first || _noRound_all) ? 2 : 0, Rounding::nearest);
 }
 
 double IntegerSystem::Whole(double _amount) {
@@ -241,14 +258,14 @@ double IntegerSystem::Charge(double _balance, double _price) {
     return std::min(price, std::max(_balance, 0.0));
 }
 
-std::string IntegerSystem::Balance_ShortFormat(double _amount, std::string_view _icon) {
-    return ShortForm(Whole(_amount), _icon, 0, 2, Rounding::down);
+void IntegerSystem::Balance_ShortFormat(std::string& out, double _amount, std::string_view _icon) {
+    ShortForm(out, Whole(_amount), _icon, 0, 2, Rounding::down);
 }
 
-std::string IntegerSystem::Balance_LargeFormat(double _amount, std::string_view _icon) {
-    return LargeForm(Whole(_amount), _icon, 0, 3, Rounding::down);
+void IntegerSystem::Balance_LargeFormat(std::string& out, double _amount, std::string_view _icon) {
+    LargeForm(out, Whole(_amount), _icon, 0, 3, Rounding::down);
 }
 
-std::string IntegerSystem::Price_ShortFormat(double _price, std::string_view _icon) {
-    return ShortForm(Whole(_price), _icon, 0, 2, Rounding::up);
+void IntegerSystem::Price_ShortFormat(std::string& out, double _price, std::string_view _icon) {
+    ShortForm(out, Whole(_price), _icon, 0, 2, Rounding::up);
 }

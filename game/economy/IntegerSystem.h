@@ -10,13 +10,28 @@
 #include <string_view>
 #include <vector>
 
+//
+// Each text comes in two calls: one returning a new string, and one writing into a string the
+// caller keeps (its old text replaced), which allocates nothing once the string has grown to the
+// size of its texts: what a counter rewritten every frame uses.
 class IntegerSystem {
   public:
     // Long form: "<sprite=6> 1.235<color=#2AC566> millions</color>".
-    static std::string Double_LargeFormat(double _number, std::string_view _icon, bool _round);
+    static std::string Double_LargeFormat(double _number, std::string_view _icon, bool _round) {
+        std::string s;
+        Double_LargeFormat(s, _number, _icon, _round);
+        return s;
+    }
+    static void Double_LargeFormat(std::string& _out, double _number, std::string_view _icon, bool _round);
     // Short form: "<sprite=14> 1.23 M".
     static std::string Double_ShortFormat(double _number, std::string_view _icon, bool _noRound_first,
-                                          bool _noRound_all);
+                                          bool _noRound_all) {
+        std::string s;
+        Double_ShortFormat(s, _number, _icon, _noRound_first, _noRound_all);
+        return s;
+    }
+    static void Double_ShortFormat(std::string& _out, double _number, std::string_view _icon, bool _noRound_first,
+                                   bool _noRound_all);
     // Decimal digits of a non-negative number, least significant first; 0 gives {0}.
     static std::vector<int32_t> Digits(int32_t number);
 
@@ -27,6 +42,8 @@ class IntegerSystem {
     // `maxDecimals` decimals, trailing zeros and a bare point dropped, groups of three digits
     // separated by a space, the last shown digit rounded as `rounding` says.
     static std::string FormatGrouped(double value, int maxDecimals, Rounding rounding = Rounding::nearest);
+    // The same appended to `out`.
+    static void AppendGrouped(std::string& out, double value, int maxDecimals, Rounding rounding = Rounding::nearest);
 
     // ---- Whole amounts: the one rule for every price and balance the player reads and pays ----
     //
@@ -50,10 +67,25 @@ class IntegerSystem {
     static double Charge(double _balance, double _price);
     // A balance or an amount received: short form ("<sprite=14> 12", "1.23 M"), or the long form
     // of the coin counter ("<sprite=6> 1.234<color=#2AC566> millions</color>").
-    static std::string Balance_ShortFormat(double _amount, std::string_view _icon);
-    static std::string Balance_LargeFormat(double _amount, std::string_view _icon);
+    static std::string Balance_ShortFormat(double _amount, std::string_view _icon) {
+        std::string s;
+        Balance_ShortFormat(s, _amount, _icon);
+        return s;
+    }
+    static std::string Balance_LargeFormat(double _amount, std::string_view _icon) {
+        std::string s;
+        Balance_LargeFormat(s, _amount, _icon);
+        return s;
+    }
+    static void Balance_ShortFormat(std::string& _out, double _amount, std::string_view _icon);
+    static void Balance_LargeFormat(std::string& _out, double _amount, std::string_view _icon);
     // A price, in the short form ("<sprite=6>33").
-    static std::string Price_ShortFormat(double _price, std::string_view _icon);
+    static std::string Price_ShortFormat(double _price, std::string_view _icon) {
+        std::string s;
+        Price_ShortFormat(s, _price, _icon);
+        return s;
+    }
+    static void Price_ShortFormat(std::string& _out, double _price, std::string_view _icon);
 
     // Eight tables of ten slots, slot 0 empty; slot k is used for digit k of the power index.
     using Table = std::array<std::string_view, 10>;

@@ -285,6 +285,9 @@ void World_CoinPopup::Update() {
     } else {
         s = anim_;
     }
+    // Appearing and going are drawn every frame; the float alone at the ambient pace.
+    if (animDir_ != 0) eng::RequestRedraw(eng::RedrawReason::Animation);
+    else if (shown()) eng::RequestRedraw(eng::RedrawReason::Ambient);
     bobPhase_ += dt * 2.4f;
     if (bobPhase_ > 6.2831853f) bobPhase_ -= 6.2831853f;
     const float bob = shown() ? std::sin(bobPhase_) * kBobHeight : 0.0f;

@@ -84,6 +84,21 @@ void UI_Panel_HUD::Start() {
 
 // ---- counters ----
 
+namespace {
+
+// The counters' texts are written into strings kept from one update to the next, so that a
+// counter changing every frame allocates nothing.
+std::string& CounterText() {
+    static std::string s;
+    return s;
+}
+std::string& CapText() {
+    static std::string s;
+    return s;
+}
+
+}  // namespace
+
 bool UI_Panel_HUD::CoinsAtCap() const {
     const DataContainer* d = dataC ? dataC : DataContainer::Instance();
     return d && d->coins >= d->coins_max;
@@ -94,8 +109,12 @@ void UI_Panel_HUD::UpdateCoinsTxt() {
     if (!d) return;
     if (text_coins) {
         // Whole coins, rounded down as the shop charges (IntegerSystem::Whole).
-        text_coins->text = IntegerSystem::Balance_LargeFormat(d->coins, "coin") + "/" +
-                           IntegerSystem::Balance_LargeFormat(d->coins_max, "none");
+        std::string& t = CounterText();
+        IntegerSystem::Balance_LargeFormat(t, d->coins, "coin");
+        IntegerSystem::Balance_LargeFormat(CapText(), d->coins_max, "none");
+        t += '/';
+        t += CapText();
+        text_coins->SetText(t);
         text_coins->color = CoinsAtCap() ? color_coins_full : color_coins_normal;
     }
     Play(feedback_updateCoin_txt);
@@ -104,14 +123,20 @@ void UI_Panel_HUD::UpdateCoinsTxt() {
 void UI_Panel_HUD::UpdateCrownsTxt() {
     DataContainer* d = Data();
     if (!d) return;
-    if (text_crowns) text_crowns->text = IntegerSystem::Balance_ShortFormat(d->crowns, "crown");
+    if (text_crowns) {
+        IntegerSystem::Balance_ShortFormat(CounterText(), d->crowns, "crown");
+        text_crowns->SetText(CounterText());
+    }
     Play(feedback_updateCrown_txt);
 }
 
 void UI_Panel_HUD::UpdateGemsTxt() {
     DataContainer* d = Data();
     if (!d) return;
-    if (text_gems) text_gems->text = IntegerSystem::Balance_ShortFormat(d->gems, "gem");
+    if (text_gems) {
+        IntegerSystem::Balance_ShortFormat(CounterText(), d->gems, "gem");
+        text_gems->SetText(CounterText());
+    }
     Play(feedback_updateGem_txt);
 }
 
@@ -132,7 +157,10 @@ void UI_Panel_HUD::UpdateEveryTxt() {
 void UI_Panel_HUD::UpdateArchPointsTxt() {
     DataContainer* d = Data();
     if (!d) return;
-    if (text_archPoints) text_archPoints->text = IntegerSystem::Balance_ShortFormat(d->archPoints, "archPoint");
+    if (text_archPoints) {
+        IntegerSystem::Balance_ShortFormat(CounterText(), d->archPoints, "archPoint");
+        text_archPoints->SetText(CounterText());
+    }
     Play(feedback_updateArchPoint_txt);
 }
 

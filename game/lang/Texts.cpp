@@ -177,24 +177,29 @@ void Texts::SetLanguage(Language _l) {
 std::string Fill(std::string_view _pattern, std::initializer_list<std::string_view> _args) {
     std::string out;
     out.reserve(_pattern.size() + 16);
+    AppendFill(out, _pattern, _args);
+    return out;
+}
+
+void AppendFill(std::string& _out, std::string_view _pattern, std::initializer_list<std::string_view> _args) {
     for (size_t i = 0; i < _pattern.size(); ++i) {
         if (_pattern[i] == '{') {
             size_t close = _pattern.find('}', i);
             if (close != std::string_view::npos && close > i + 1 && close - i <= 3) {
                 std::string_view digits = _pattern.substr(i + 1, close - i - 1);
                 if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-                    size_t n = std::stoul(std::string(digits));
+                    size_t n = 0;
+                    for (char c : digits) n = n * 10 + size_t(c - '0');
                     if (n < _args.size()) {
-                        out += *(_args.begin() + n);
+                        _out += *(_args.begin() + n);
                         i = close;
                         continue;
                     }
                 }
             }
         }
-        out += _pattern[i];
+        _out += _pattern[i];
     }
-    return out;
 }
 
 }  // namespace lang

@@ -72,5 +72,7 @@ inline const std::string& T(std::string_view _key) { return Texts::Get().T(_key)
 // `_pattern` with {0}, {1}, ... replaced by the arguments; an unknown or malformed placeholder
 // stays as written.
 std::string Fill(std::string_view _pattern, std::initializer_list<std::string_view> _args);
+// The same, appended to `_out` (nothing allocated once `_out` has grown to its size).
+void AppendFill(std::string& _out, std::string_view _pattern, std::initializer_list<std::string_view> _args);
 
 }  // namespace lang

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/render/model/Camera.h"
 #include "platform/store/SaveStore.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/Graphic.h"
 
 namespace eng {
 
@@ -51,6 +53,7 @@ void Engine::DoLoadScene(int index) {
         builders_[size_t(index)](*scene_);
         scene_->EndBuild();
     }
+    redraw_.Request(RedrawReason::Scene);
     sceneLoaded.Raise(index);
 }
 
@@ -59,6 +62,7 @@ void Engine::Step(double dt) {
     current_ = this;
     inFrame_ = true;
     clock_.Advance(dt);
+    const TweenManager::Motion tweensBefore = tweens_->RunningMotion();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PreUpdate();
     scene_->RunStarts();
     scene_->RunUpdates();
@@ -69,10 +73,51 @@ void Engine::Step(double dt) {
     scheduler_->RunEndOfFrame();
     endOfFrame.Raise();
     scene_->ProcessDestroys(clock_.time());
+    const TweenManager::Motion tweensAfter = tweens_->RunningMotion();
+    if (tweensBefore.visible || tweensAfter.visible) redraw_.Request(RedrawReason::Tween);
+    if (tweensBefore.ambient || tweensAfter.ambient) redraw_.Request(RedrawReason::Ambient);
+    NoticeChanges();
     input_->EndFrame();
     inFrame_ = false;
     if (pendingScene_ >= 0) DoLoadScene(pendingScene_);
+    redraw_.EndFrame(clock_.unscaledDeltaTime());
     current_ = saved ? saved : this;
+}
+
+void Engine::NoticeChanges() {
+    const Input& in = *input_;
+    const Vec2 moved = in.pointerDelta();
+    if (in.pointerDown() || in.pointerUp() || in.pointerHeld() || in.touchCount() > 0 || in.scrollDelta() != 0 ||
+        moved.x != 0 || moved.y != 0)
+        redraw_.Request(RedrawReason::Input);
+    // Against the end of the last frame: what ran or was made between frames counts too.
+    if (scheduler_->activity() != timerActivity_) {
+        timerActivity_ = scheduler_->activity();
+        redraw_.Request(RedrawReason::Timer);
+    }
+    if (scene_.get() != countedScene_ || scene_->ComponentCount() != componentCount_) {
+        countedScene_ = scene_.get();
+        componentCount_ = scene_->ComponentCount();
+        redraw_.Request(RedrawReason::Activation);
+    }
+    const uint64_t look = Graphic::LookStamp(this);
+    if (look != lookStamp_) {
+        lookStamp_ = look;
+        redraw_.Request(RedrawReason::Look);
+    }
+    const uint64_t camera = Camera::ViewStamp();
+    if (camera != cameraStamp_) {
+        cameraStamp_ = camera;
+        redraw_.Request(RedrawReason::Camera);
+    }
+    const Application::Rect& safe = app_.safeArea;
+    if (app_.screenWidth != lastScreenWidth_ || app_.screenHeight != lastScreenHeight_ || safe.x != lastSafeArea_.x ||
+        safe.y != lastSafeArea_.y || safe.width != lastSafeArea_.width || safe.height != lastSafeArea_.height) {
+        lastScreenWidth_ = app_.screenWidth;
+        lastScreenHeight_ = app_.screenHeight;
+        lastSafeArea_ = safe;
+        redraw_.Request(RedrawReason::Screen);
+    }
 }
 
 void Engine::Pause(bool paused) {

@@ -6,6 +6,7 @@
 
 #include "BuildInfo.h"
 #include "platform/core/Event.h"
+#include "platform/core/Redraw.h"
 #include "platform/core/Scene.h"
 #include "platform/time/Clock.h"
 
@@ -83,8 +84,15 @@ class Engine {
 
     Event<> endOfFrame;  // for renderers and drivers that want the settled state
 
+    // Whether the frame that just ran is drawn, and why (see Redraw.h). Front ends draw only the
+    // frames it says; headless ones count them the same way.
+    Redraw& redraw() { return redraw_; }
+    const Redraw& redraw() const { return redraw_; }
+
   private:
     void DoLoadScene(int index);
+    // What the engine sees changed in the frame on its own (see Redraw.h).
+    void NoticeChanges();
 
     static Engine* current_;
     Engine* previous_ = nullptr;
@@ -96,6 +104,12 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::vector<std::function<void(Scene&)>> builders_;
     std::vector<EngineSystem*> systems_;
+    Redraw redraw_;
+    uint64_t cameraStamp_ = 0, lookStamp_ = 0, timerActivity_ = 0;
+    const Scene* countedScene_ = nullptr;
+    size_t componentCount_ = 0;
+    Application::Rect lastSafeArea_{};
+    int lastScreenWidth_ = 0, lastScreenHeight_ = 0;
     int pendingScene_ = -1;
     bool inFrame_ = false;
     bool quit_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Redraw.h"
 #include "platform/core/Scene.h"
 #include "platform/time/Scheduler.h"
 
@@ -16,6 +17,7 @@ void Component::LateUpdate() { noLateUpdate_ = true; }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
+    RequestRedraw(RedrawReason::Activation);
     enabled_ = on;
     if (!owner_ || !owner_->scene()) return;
     Scene* s = owner_->scene();
@@ -73,6 +75,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     from.erase(it);
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+    transform_.ParentChanged();
 
     if (worldPositionStays) {
         transform_.SetPosition(wp);
@@ -109,6 +112,7 @@ std::string GameObject::Path() const {
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
+    RequestRedraw(RedrawReason::Activation);
     bool was = activeInHierarchy();
     activeSelf_ = on;
     bool now = activeInHierarchy();

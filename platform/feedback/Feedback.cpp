@@ -7,7 +7,7 @@ namespace eng {
 void Feedback::Register(std::string_view name, FeedbackEffect effect, const void* owner) {
     auto it = effects_.find(name);
     if (it == effects_.end()) it = effects_.emplace(std::string(name), Slot{}).first;
-    it->second.effect = std::move(effect);
+    it->second.effect = std::make_shared<const FeedbackEffect>(std::move(effect));
     it->second.owner = owner;
 }
 
@@ -46,10 +46,13 @@ bool Feedback::Trigger(std::string_view name, bool play) {
     }
     // The history is for tests and debugging; a long session keeps only its recent part.
     if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
-    history_.push_back({it->first, play, t});
-    // A copy: the callback may register or unregister effects, this one included.
-    const std::function<void()> fn = play ? it->second.effect.play : it->second.effect.stop;
-    if (fn) fn();
+    auto name_it = historyNames_.find(it->first);
+    if (name_it == historyNames_.end()) name_it = historyNames_.insert(it->first).first;
+    history_.push_back({*name_it, play, t});
+    // Held here: the callback may register or unregister effects, this one included.
+    const std::shared_ptr<const FeedbackEffect> fx = it->second.effect;
+    if (fx)
+        if (const std::function<void()>& fn = play ? fx->play : fx->stop) fn();
     return true;
 }
 
@@ -75,6 +78,7 @@ void Feedback::Clear() {
     effects_.clear();
     reportedUnknown_.clear();
     history_.clear();
+    historyNames_.clear();
 }
 
 Feedback& Feedback::Default() {

@@ -5,6 +5,7 @@
 // tests can see what would have been shown. An unknown name is logged once and does nothing.
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,8 +28,8 @@ class Feedback {
         double lastStopTime = -1;
     };
     struct Entry {
-        std::string name;
-        bool play = true;  // false: stop
+        std::string_view name;  // lives as long as the Feedback (until Clear)
+        bool play = true;       // false: stop
         double time = 0;
     };
 
@@ -65,7 +66,9 @@ class Feedback {
 
   private:
     struct Slot {
-        FeedbackEffect effect;
+        // Shared, so that playing holds it without copying its callbacks while they run (one
+        // may register or unregister effects, this one included).
+        std::shared_ptr<const FeedbackEffect> effect;
         Stats stats;
         const void* owner = nullptr;
     };
@@ -74,6 +77,8 @@ class Feedback {
     std::map<std::string, Slot, std::less<>> effects_;
     std::set<std::string, std::less<>> reportedUnknown_;
     std::vector<Entry> history_;
+    // Every name the history has held, so that a record copies no string.
+    std::set<std::string, std::less<>> historyNames_;
     std::function<double()> now_;
     std::function<void(std::string_view)> listener_;
 };

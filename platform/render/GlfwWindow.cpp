@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/input/Input.h"
+#include "platform/render/SoftwareRaster.h"
 #include "platform/services/Log.h"
 
 namespace eng {
@@ -19,6 +20,9 @@ struct GlfwCallbacks {
         self->pressed_ = action == GLFW_PRESS;
         // Passed on at once, so a press and release within one frame are both seen.
         if (self->input_) self->input_->SetPointer(self->pressed_, self->CursorPoint());
+    }
+    static void Refresh(GLFWwindow* w) {
+        if (auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w))) self->refresh_ = true;
     }
 };
 
@@ -48,6 +52,19 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(const std::string& title, int wid
         Log::Warning("window: no GL ES 3.0 window can be made");
         return nullptr;
     }
+    // A software rasteriser pays for every sample in CPU time: it gets a window without them.
+    glfwMakeContextCurrent(w);
+    if (IsSoftwareRenderer(CurrentRendererName())) {
+        Log::Info("window: software rasteriser (" + std::string(CurrentRendererName()) + "); no multisampling");
+        glfwMakeContextCurrent(nullptr);
+        glfwDestroyWindow(w);
+        glfwWindowHint(GLFW_SAMPLES, 0);
+        w = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+        if (!w) {
+            Log::Warning("window: no GL ES 3.0 window can be made");
+            return nullptr;
+        }
+    }
     std::unique_ptr<GlfwWindow> win(new GlfwWindow());
     win->window_ = w;
     glfwSetWindowUserPointer(w, win.get());
@@ -55,6 +72,7 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(const std::string& title, int wid
     glfwSwapInterval(1);
     glfwSetScrollCallback(w, GlfwCallbacks::Scroll);
     glfwSetMouseButtonCallback(w, GlfwCallbacks::MouseButton);
+    glfwSetWindowRefreshCallback(w, GlfwCallbacks::Refresh);
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     win->description_ = std::string(r ? r : "?") + " / " + (v ? v : "?");
@@ -80,10 +98,11 @@ Vec2 GlfwWindow::CursorPoint() const {
     return {float(cx) * sx, float(fh) - float(cy) * sy};
 }
 
-void GlfwWindow::PollEvents(Input& input, Vec2 origin) {
+void GlfwWindow::PollEvents(Input& input, Vec2 origin, double waitSeconds) {
     input.BeginFrame();
     input_ = &input;
-    glfwPollEvents();
+    if (waitSeconds > 0) glfwWaitEventsTimeout(waitSeconds);
+    else glfwPollEvents();
     input_ = nullptr;
     const Vec2 p = CursorPoint();
     input.SetPointer(pressed_, Vec2{p.x - origin.x, p.y - origin.y});
@@ -91,6 +110,12 @@ void GlfwWindow::PollEvents(Input& input, Vec2 origin) {
         input.AddScroll(scroll_);
         scroll_ = 0;
     }
+}
+
+bool GlfwWindow::TakeRefreshRequest() {
+    const bool r = refresh_;
+    refresh_ = false;
+    return r;
 }
 
 void GlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }

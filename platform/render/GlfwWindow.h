@@ -22,7 +22,12 @@ class GlfwWindow {
 
     // Handles window events and passes pointer and scroll input on to `input`, as points from
     // `origin` (the framebuffer point where the game's screen starts; (0, 0): the whole window).
-    void PollEvents(Input& input, Vec2 origin = {});
+    // With waitSeconds > 0 the call first sleeps until an event comes or that time has passed
+    // (a still game waits here instead of spinning).
+    void PollEvents(Input& input, Vec2 origin = {}, double waitSeconds = 0);
+    // Whether the system asked for the window to be painted again (uncovered, resized) since the
+    // last call.
+    bool TakeRefreshRequest();
     void SwapBuffers();
     bool ShouldClose() const;
     void RequestClose();
@@ -39,6 +44,7 @@ class GlfwWindow {
     float scroll_ = 0;
     Input* input_ = nullptr;
     bool pressed_ = false;
+    bool refresh_ = false;
     friend struct GlfwCallbacks;
 };
 

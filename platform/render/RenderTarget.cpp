@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/SoftwareRaster.h"
 #include "platform/services/Log.h"
 
 // Private copy of the PNG writer (static, so it never clashes with another user of stb).
@@ -66,6 +67,7 @@ bool RenderTarget::Create(int width, int height, int samples) {
     height_ = std::max(1, height);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (samples < 0) samples = SamplesFor(CurrentRendererName(), kAutoSamples);
     samples_ = std::clamp(samples, 0, int(maxSamples));
 
     auto makeRb = [&](GLenum format, int s) {

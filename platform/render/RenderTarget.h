@@ -28,7 +28,10 @@ class RenderTarget {
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // (Re)creates the buffers; samples 0 for no multisampling. False (logged) if incomplete.
+    // Multisampling a negative `samples` asks for: this many on a GPU, none on a software rasteriser.
+    static constexpr int kAutoSamples = 4;
+    // (Re)creates the buffers; samples 0 for no multisampling, negative to choose by the renderer.
+    // False (logged) if incomplete.
     bool Create(int width, int height, int samples = 0);
     void Bind() const;  // draw into it (multisampled buffer if any)
     // Resolves multisampling and reads the colour.

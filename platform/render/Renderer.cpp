@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -97,12 +98,49 @@ struct MeshInfo {
     std::vector<MeshId> lods;
 };
 
+struct Chunk;
+
+// What the renderer remembers of one mesh renderer between frames: how it was drawn last and for
+// how many frames it has not changed. Renderers at rest are drawn merged with their neighbours.
+struct Track {
+    Mat4 world;
+    MeshId mesh = -1;
+    MaterialId material = -1;
+    Color tint;
+    int layer = 0;
+    uint32_t meshVersion = 0;
+    int restFrames = 0;
+    uint64_t seenFrame = 0;
+    Chunk* chunk = nullptr;  // the chunk it is merged into, if any
+};
+
 struct Item {
     MeshId mesh;
     MaterialId material;
     int layer;
     Mat4 world;
     Color tint;
+    Track* track;
+};
+
+// One built merge of a chunk's renderers, for one choice of details.
+struct ChunkBuild {
+    uint64_t details = 0;  // hash of the meshes drawn for the members' meshes
+    GpuMesh gpu;
+    uint64_t usedFrame = 0;
+    int lodMembers = 0;  // members drawn with a stand-in of their mesh
+};
+
+// The renderers at rest in one square of the ground, of one layer and material.
+struct Chunk {
+    int layer = 0;
+    MaterialId material = -1;
+    std::vector<const MeshRenderer*> members;
+    std::vector<MeshId> meshes;  // the distinct meshes of the members
+    bool dirty = true;           // members changed since the builds were made
+    Vec3 lo, hi;                 // a box holding every member (made when the members change)
+    std::array<ChunkBuild, 2> builds;
+    ChunkBuild* ready = nullptr;  // this frame: the build that draws the members, if any
 };
 
 struct Batch {
@@ -115,6 +153,9 @@ struct Batch {
 };
 
 constexpr int kInstanceFloats = 20;
+
+// A finer detail comes back only once the view is this much past the threshold it went under.
+constexpr float kLodHysteresis = 1.15f;
 
 class RealFontMetrics final : public FontMetrics {
   public:
@@ -154,10 +195,17 @@ struct Renderer::Impl {
     std::vector<MeshInfo> meshInfo;
     size_t meshInfoLibrarySize = 0;  // library size when the stand-in lists were made
     std::vector<MeshId> chosen;      // per camera: the mesh drawn for each mesh id (-2: not yet)
+    std::unordered_map<const Camera*, std::vector<MeshId>> lastChosen;  // per camera, the last frame's
     std::vector<Item> items;
     std::vector<Camera*> cameras;
     std::vector<ParticleSystem*> particleSystems;
     Light* light = nullptr;
+    std::unordered_map<const MeshRenderer*, Track> tracks;
+    std::vector<Chunk*> readyChunks;  // this camera's chunks drawn merged
+    std::unordered_map<uint64_t, Chunk> chunks;
+    uint64_t frame = 0;
+    std::vector<Vertex> mergeVertices;
+    std::vector<uint32_t> mergeIndices;
     std::unordered_map<uint64_t, size_t> batchIndex;
     std::vector<Batch> batches;
     std::vector<float> instanceData;
@@ -169,6 +217,8 @@ struct Renderer::Impl {
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
         }
+        for (auto& [key, c] : chunks)
+            for (ChunkBuild& b : c.builds) FreeGpu(b.gpu);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (meshProgram) glDeleteProgram(meshProgram);
     }
@@ -182,7 +232,7 @@ struct Renderer::Impl {
             if (!comp->enabled()) continue;
             if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
                 if (mr->mesh >= 0 && mr->material >= 0)
-                    items.push_back({mr->mesh, mr->material, go.layer, world, mr->tint});
+                    items.push_back({mr->mesh, mr->material, go.layer, world, mr->tint, Follow(*mr, go.layer, world)});
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 cameras.push_back(cam);
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
@@ -192,6 +242,188 @@ struct Renderer::Impl {
             }
         }
         for (const auto& ch : go.children()) Walk(*ch, world);
+    }
+
+    // A box wholly inside the view (all eight corners inside the clip volume).
+    static bool BoxInside(const Mat4& vp, Vec3 lo, Vec3 hi) {
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 p{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            const float x = vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3);
+            const float y = vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3);
+            const float z = vp.at(2, 0) * p.x + vp.at(2, 1) * p.y + vp.at(2, 2) * p.z + vp.at(2, 3);
+            const float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
+            if (std::fabs(x) > w || std::fabs(y) > w || std::fabs(z) > w) return false;
+        }
+        return true;
+    }
+
+    static void FreeGpu(GpuMesh& g) {
+        if (g.vao) glDeleteVertexArrays(1, &g.vao);
+        if (g.vbo) glDeleteBuffers(1, &g.vbo);
+        if (g.ibo) glDeleteBuffers(1, &g.ibo);
+        g = {};
+    }
+
+    // ---- renderers at rest, merged by chunk
+
+    static uint64_t ChunkKey(Vec3 p, int layer, MaterialId material) {
+        const int64_t cx = int64_t(std::floor(p.x / Renderer::kChunkSize));
+        const int64_t cz = int64_t(std::floor(p.z / Renderer::kChunkSize));
+        uint64_t k = uint64_t(cx & 0xFFFF) | (uint64_t(cz & 0xFFFF) << 16) | (uint64_t(layer & 31) << 32) |
+                     (uint64_t(uint32_t(material) & 0x7FFFFFF) << 37);
+        return k;
+    }
+
+    // Only opaque, still materials merge; the sea's swell and blending need their own draws.
+    static bool Mergeable(MaterialId material) {
+        const Material* m = MaterialLibrary::Get(material);
+        return m && !m->transparent && m->waveHeight <= 0;
+    }
+
+    void Leave(Track& t, const MeshRenderer* who) {
+        if (!t.chunk) return;
+        Chunk& c = *t.chunk;
+        auto it = std::find(c.members.begin(), c.members.end(), who);
+        if (it != c.members.end()) {
+            *it = c.members.back();
+            c.members.pop_back();
+        }
+        c.dirty = true;
+        t.chunk = nullptr;
+    }
+
+    void Join(Track& t, const MeshRenderer* who) {
+        if (!Mergeable(t.material)) return;
+        const Vec3 at{t.world.at(0, 3), t.world.at(1, 3), t.world.at(2, 3)};
+        Chunk& c = chunks[ChunkKey(at, t.layer, t.material)];
+        c.layer = t.layer;
+        c.material = t.material;
+        c.members.push_back(who);
+        c.dirty = true;
+        t.chunk = &c;
+    }
+
+    // Notes this frame's state of a renderer; it joins its chunk after kRestFrames unchanged frames
+    // and leaves it the frame it changes.
+    Track* Follow(const MeshRenderer& mr, int layer, const Mat4& world) {
+        const Mesh* mesh = MeshLibrary::Get(mr.mesh);
+        const uint32_t version = mesh ? mesh->version : 0;
+        auto [it, fresh] = tracks.try_emplace(&mr);
+        Track& t = it->second;
+        const bool same = !fresh && t.mesh == mr.mesh && t.material == mr.material && t.layer == layer &&
+                          t.meshVersion == version && t.tint.r == mr.tint.r && t.tint.g == mr.tint.g &&
+                          t.tint.b == mr.tint.b && t.tint.a == mr.tint.a &&
+                          std::equal(world.m, world.m + 16, t.world.m);
+        t.seenFrame = frame;
+        if (same) {
+            if (t.restFrames < Renderer::kRestFrames && ++t.restFrames == Renderer::kRestFrames) Join(t, &mr);
+            return &t;
+        }
+        Leave(t, &mr);
+        t.world = world;
+        t.mesh = mr.mesh;
+        t.material = mr.material;
+        t.tint = mr.tint;
+        t.layer = layer;
+        t.meshVersion = version;
+        t.restFrames = 0;
+        return &t;
+    }
+
+    // Renderers gone since the last frame leave their chunks; empty chunks go.
+    void SweepTracks() {
+        for (auto it = tracks.begin(); it != tracks.end();) {
+            if (it->second.seenFrame != frame) {
+                Leave(it->second, it->first);
+                it = tracks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = chunks.begin(); it != chunks.end();) {
+            if (it->second.members.empty()) {
+                for (ChunkBuild& b : it->second.builds) FreeGpu(b.gpu);
+                it = chunks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    static void SetVertexLayout() {
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    }
+
+    // Merges the members of a chunk, each with the mesh chosen for it, into one buffer in world
+    // space (tints baked into the vertex colours). The shader's own sums are kept: positions by
+    // the world matrix, normals by its upper 3x3.
+    void BuildChunk(Chunk& c, ChunkBuild& b, uint64_t details) {
+        b.lodMembers = 0;
+        mergeVertices.clear();
+        mergeIndices.clear();
+        for (const MeshRenderer* mr : c.members) {
+            const Track& t = tracks[mr];
+            const MeshId drawn = chosen[size_t(t.mesh)] >= 0 ? chosen[size_t(t.mesh)] : t.mesh;
+            const Mesh* m = MeshLibrary::Get(drawn);
+            if (!m) continue;
+            if (drawn != t.mesh) ++b.lodMembers;
+            const uint32_t base = uint32_t(mergeVertices.size());
+            const Mat4& w = t.world;
+            for (const Vertex& v : m->vertices) {
+                Vertex o = v;
+                o.position = w.TransformPoint(v.position);
+                const Vec3 n = v.normal;
+                o.normal = {w.at(0, 0) * n.x + w.at(0, 1) * n.y + w.at(0, 2) * n.z,
+                            w.at(1, 0) * n.x + w.at(1, 1) * n.y + w.at(1, 2) * n.z,
+                            w.at(2, 0) * n.x + w.at(2, 1) * n.y + w.at(2, 2) * n.z};
+                o.color = {v.color.r * t.tint.r, v.color.g * t.tint.g, v.color.b * t.tint.b, v.color.a * t.tint.a};
+                mergeVertices.push_back(o);
+            }
+            const size_t count = m->vertices.size();
+            if (m->indices.empty()) {
+                for (size_t i = 0; i < count; ++i) mergeIndices.push_back(base + uint32_t(i));
+            } else {
+                for (uint32_t i : m->indices)
+                    if (i < count) mergeIndices.push_back(base + i);  // a broken mesh loses its stray indices
+            }
+        }
+        mergeIndices.resize(mergeIndices.size() - mergeIndices.size() % 3);
+        GpuMesh& g = b.gpu;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergeVertices.size() * sizeof(Vertex)), mergeVertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergeIndices.size() * sizeof(uint32_t)), mergeIndices.data(),
+                     GL_STATIC_DRAW);
+        SetVertexLayout();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        glBindVertexArray(0);
+        g.indexCount = GLsizei(mergeIndices.size());
+        g.uploaded = true;
+        b.details = details;
+        ++stats.chunkBuilds;
+        if (mergeVertices.capacity() > (1u << 20)) {  // one big chunk does not keep its memory
+            std::vector<Vertex>().swap(mergeVertices);
+            std::vector<uint32_t>().swap(mergeIndices);
+        }
     }
 
     GpuMesh* Upload(MeshId id) {
@@ -221,15 +453,7 @@ struct Renderer::Impl {
         if (!valid) Log::Error("render: mesh '" + mesh->name + "' has indices past its vertices; not drawn");
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx->size() * sizeof(uint32_t)), idx->data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(Vertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        SetVertexLayout();
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(4 + i);
@@ -276,8 +500,7 @@ struct Renderer::Impl {
 
     // The mesh to draw for `id` at this many pixels per world unit: the stand-in with the smallest
     // threshold that the view is still under, else the mesh itself.
-    MeshId Choose(MeshId id, float pixelsPerUnit) {
-        const MeshInfo& info = Info(id);
+    MeshId Pick(const MeshInfo& info, MeshId id, float pixelsPerUnit) const {
         MeshId best = id;
         float bestThreshold = 1e30f;
         for (MeshId lod : info.lods) {
@@ -288,6 +511,29 @@ struct Renderer::Impl {
             }
         }
         return best;
+    }
+    static float ThresholdOf(MeshId drawn, MeshId id) {
+        const Mesh* m = drawn == id ? nullptr : MeshLibrary::Get(drawn);
+        return m ? m->lodBelowPixelsPerUnit : 1e30f;  // the mesh itself is the finest
+    }
+
+    // As Pick, with hysteresis against what this camera drew last: a coarser stand-in is taken as
+    // soon as the view is under its threshold (the tile is small then), a finer one only once the
+    // view is kLodHysteresis past the threshold of the one drawn now, so a zoom that hovers about a
+    // threshold never flickers between two details.
+    MeshId Choose(const Camera& cam, MeshId id, float pixelsPerUnit) {
+        const MeshInfo& info = Info(id);
+        const MeshId fresh = Pick(info, id, pixelsPerUnit);
+        std::vector<MeshId>& last = lastChosen[&cam];
+        if (last.size() <= size_t(id)) last.resize(size_t(id) + 1, -1);
+        MeshId& prev = last[size_t(id)];
+        const bool known = prev == id || std::find(info.lods.begin(), info.lods.end(), prev) != info.lods.end();
+        MeshId drawn = fresh;
+        if (known && ThresholdOf(fresh, id) > ThresholdOf(prev, id) &&
+            pixelsPerUnit < ThresholdOf(prev, id) * kLodHysteresis)
+            drawn = prev;  // zooming in, but not yet clearly past the threshold
+        prev = drawn;
+        return drawn;
     }
 
     int originX = 0, originY = 0;  // the frame's place in the framebuffer
@@ -316,7 +562,79 @@ struct Renderer::Impl {
         const float sx = std::fabs(proj.at(0, 0)), sy = std::fabs(proj.at(1, 1)), sz = std::fabs(proj.at(2, 2));
         chosen.assign(MeshLibrary::Count(), -2);
         for (Batch& b : batches) b.data.clear();
+        auto outside = [&](Vec3 c, float r) {
+            float cx = vp.at(0, 0) * c.x + vp.at(0, 1) * c.y + vp.at(0, 2) * c.z + vp.at(0, 3);
+            float cy = vp.at(1, 0) * c.x + vp.at(1, 1) * c.y + vp.at(1, 2) * c.z + vp.at(1, 3);
+            float cz = vp.at(2, 0) * c.x + vp.at(2, 1) * c.y + vp.at(2, 2) * c.z + vp.at(2, 3);
+            return std::fabs(cx) > 1 + r * sx || std::fabs(cy) > 1 + r * sy || std::fabs(cz) > 1 + r * sz;
+        };
+        // Chunks first: those wholly in view draw their members in one merged call, built for the details
+        // this view picks (at most kChunkBuildsPerFrame new builds a frame; the members of a chunk
+        // not built yet are drawn one by one meanwhile).
+        int buildsLeft = Renderer::kChunkBuildsPerFrame;
+        readyChunks.clear();
+        for (auto& [key, c] : chunks) {
+            c.ready = nullptr;
+            // Builds not drawn for a while give their memory back (a board panned across would
+            // otherwise keep a merged copy of all of it).
+            for (ChunkBuild& b : c.builds)
+                if (b.gpu.vao && b.usedFrame + Renderer::kKeepBuildFrames < frame) {
+                    FreeGpu(b.gpu);
+                    b.details = 0;
+                }
+            if (!(cam.cullingMask & (1 << (c.layer & 31)))) continue;
+            if (c.dirty) {
+                c.dirty = false;
+                for (ChunkBuild& b : c.builds) b.details = 0;
+                c.meshes.clear();
+                Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+                float reach = 0;
+                for (const MeshRenderer* mr : c.members) {
+                    const Track& t = tracks[mr];
+                    if (std::find(c.meshes.begin(), c.meshes.end(), t.mesh) == c.meshes.end())
+                        c.meshes.push_back(t.mesh);
+                    const MeshInfo& info = Info(t.mesh);
+                    const Vec3 p = t.world.TransformPoint(info.centre);
+                    float scale = 0;
+                    for (int col = 0; col < 3; ++col)
+                        scale =
+                            std::max(scale, Vec3{t.world.at(0, col), t.world.at(1, col), t.world.at(2, col)}.Length());
+                    reach = std::max(reach, info.radius * scale);
+                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+                }
+                c.lo = lo - Vec3{reach, reach, reach};
+                c.hi = hi + Vec3{reach, reach, reach};
+            }
+            // A chunk across the border of the view is drawn renderer by renderer, so that the
+            // ones outside are left out: merged, all of it would be drawn.
+            if (!BoxInside(vp, c.lo, c.hi)) continue;
+            uint64_t details = 1469598103934665603ull;
+            for (MeshId m : c.meshes) {
+                if (size_t(m) >= chosen.size() || !MeshLibrary::Get(m)) continue;
+                MeshId& drawn = chosen[size_t(m)];
+                if (drawn == -2) drawn = Choose(cam, m, pixelsPerUnit);
+                details = (details ^ uint64_t(uint32_t(drawn))) * 1099511628211ull;
+            }
+            details |= 1;  // never 0, the mark of no build
+            ChunkBuild* build = nullptr;
+            for (ChunkBuild& b : c.builds)
+                if (b.details == details) build = &b;
+            if (!build && buildsLeft > 0) {
+                --buildsLeft;
+                build = c.builds[0].usedFrame <= c.builds[1].usedFrame ? &c.builds[0] : &c.builds[1];
+                BuildChunk(c, *build, details);
+            }
+            if (!build) continue;
+            build->usedFrame = frame;
+            c.ready = build;
+            readyChunks.push_back(&c);
+        }
         for (const Item& it : items) {
+            if (it.track && it.track->chunk && it.track->chunk->ready) {
+                ++stats.chunkedInstances;
+                continue;
+            }
             if (!(cam.cullingMask & (1 << (it.layer & 31)))) continue;
             if (size_t(it.mesh) >= chosen.size() || !MeshLibrary::Get(it.mesh)) continue;
             const MeshInfo& info = Info(it.mesh);
@@ -326,17 +644,13 @@ struct Renderer::Impl {
                 float scale = 0;
                 for (int col = 0; col < 3; ++col)
                     scale = std::max(scale, Vec3{w.at(0, col), w.at(1, col), w.at(2, col)}.Length());
-                float r = info.radius * scale;
-                float cx = vp.at(0, 0) * c.x + vp.at(0, 1) * c.y + vp.at(0, 2) * c.z + vp.at(0, 3);
-                float cy = vp.at(1, 0) * c.x + vp.at(1, 1) * c.y + vp.at(1, 2) * c.z + vp.at(1, 3);
-                float cz = vp.at(2, 0) * c.x + vp.at(2, 1) * c.y + vp.at(2, 2) * c.z + vp.at(2, 3);
-                if (std::fabs(cx) > 1 + r * sx || std::fabs(cy) > 1 + r * sy || std::fabs(cz) > 1 + r * sz) {
+                if (outside(c, info.radius * scale)) {
                     ++stats.culledInstances;
                     continue;
                 }
             }
             MeshId& drawn = chosen[size_t(it.mesh)];
-            if (drawn == -2) drawn = Choose(it.mesh, pixelsPerUnit);
+            if (drawn == -2) drawn = Choose(cam, it.mesh, pixelsPerUnit);
             if (drawn != it.mesh) ++stats.lodInstances;
             uint64_t key = (uint64_t(uint32_t(drawn)) << 32) | uint32_t(it.material);
             auto [pos, fresh] = batchIndex.try_emplace(key, batches.size());
@@ -372,15 +686,18 @@ struct Renderer::Impl {
             return false;
         });
 
-        // All instance data of this camera in one upload.
-        instanceData.clear();
+        // All instance data of this camera in one upload, after the one instance the chunks are
+        // drawn with (their vertices are in world space already).
+        const Mat4 identity;
+        instanceData.assign(identity.m, identity.m + 16);
+        instanceData.insert(instanceData.end(), {1.0f, 1.0f, 1.0f, 1.0f});
         std::vector<size_t> offsets;
         offsets.reserve(order.size());
         for (Batch* b : order) {
             offsets.push_back(instanceData.size());
             instanceData.insert(instanceData.end(), b->data.begin(), b->data.end());
         }
-        if (!order.empty()) {
+        if (!order.empty() || !readyChunks.empty()) {
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             size_t bytes = instanceData.size() * sizeof(float);
             if (bytes > instanceCapacity) {
@@ -413,11 +730,7 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
 
-        for (size_t i = 0; i < order.size(); ++i) {
-            Batch& b = *order[i];
-            GpuMesh* g = Upload(b.mesh);
-            if (!g) continue;
-            const Material& mat = *MaterialLibrary::Get(b.material);
+        auto useMaterial = [&](const Material& mat) {
             if (mat.transparent) {
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -431,12 +744,36 @@ struct Renderer::Impl {
             glUniform1f(uSaturation, mat.saturation);
             glUniform1f(uUnlit, mat.unlit ? 1.0f : 0.0f);
             glUniform1f(uWave, mat.waveHeight);
+            stats.waveBatches += mat.waveHeight > 0;
+        };
+        const GLsizei instanceStride = kInstanceFloats * sizeof(float);
+        for (Chunk* c : readyChunks) {
+            const Material* mat = MaterialLibrary::Get(c->material);
+            GpuMesh& g = c->ready->gpu;
+            if (!mat || g.indexCount == 0) continue;
+            useMaterial(*mat);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            for (GLuint k = 0; k < 5; ++k)
+                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                                      reinterpret_cast<const void*>(k * 4 * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            ++stats.drawCalls;
+            ++stats.chunkDraws;
+            stats.lodInstances += c->ready->lodMembers;
+            stats.triangles += g.indexCount / 3;
+        }
+
+        for (size_t i = 0; i < order.size(); ++i) {
+            Batch& b = *order[i];
+            GpuMesh* g = Upload(b.mesh);
+            if (!g) continue;
+            useMaterial(*MaterialLibrary::Get(b.material));
             glBindVertexArray(g->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             const size_t base = offsets[i] * sizeof(float);
-            const GLsizei stride = kInstanceFloats * sizeof(float);
             for (GLuint k = 0; k < 5; ++k)
-                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, instanceStride,
                                       reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
             GLsizei count = GLsizei(b.data.size() / kInstanceFloats);
             glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
@@ -535,8 +872,10 @@ void Renderer::Render(Scene& scene, int width, int height, int x, int y) {
     d.cameras.clear();
     d.particleSystems.clear();
     d.light = nullptr;
+    ++d.frame;
     const Mat4 identity;
     for (const auto& root : scene.roots()) d.Walk(*root, identity);
+    d.SweepTracks();
     std::stable_sort(d.cameras.begin(), d.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     glViewport(x, y, width, height);

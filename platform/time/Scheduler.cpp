@@ -139,6 +139,7 @@ void Scheduler::Tick() {
         Call& c = firing_[k];
         if (c.cancelled || !OwnerAlive(c)) continue;
         c.fired = true;
+        ++activity_;
         c.fn();  // may schedule, cancel (marks firing_ entries) or start routines
         Call& after = firing_[k];
         if (after.rate > 0 && !after.cancelled && OwnerAlive(after)) {
@@ -222,6 +223,7 @@ RoutineHandle Scheduler::Start(const Object* owner, Routine routine) {
         list.push_back(st.get());
     }
     routines_.push_back(st);
+    ++activity_;
     Resume(*st);  // synchronously up to its first wait
     if (iterating_ == 0) CompactIfHalfEnded();
     return RoutineHandle(st);

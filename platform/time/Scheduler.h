@@ -62,6 +62,10 @@ class Scheduler {
 
     size_t RunningRoutineCount() const;
     size_t PendingCallCount() const;
+    // Delayed calls fired and routines started so far: it moves when one of them ran. (A routine
+    // going round its loop is not counted: what it changes shows as tweens, objects switched and
+    // graphics changed.)
+    uint64_t activity() const { return activity_; }
 
   private:
     friend class RoutineHandle;
@@ -108,6 +112,7 @@ class Scheduler {
     void Unindex(State& st);
     uint64_t nextSeq_ = 0;
     uint64_t endOfFramePass_ = 0;
+    uint64_t activity_ = 0;
     int iterating_ = 0;
     bool dirty_ = false;
     size_t finished_ = 0;  // ended since the last compaction, still in routines_

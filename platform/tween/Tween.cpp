@@ -113,6 +113,12 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
     return *this;
 }
 
+Tween& Tween::SetAmbient(bool ambient) {
+    ORVALE_TWEEN_DATA(*this);
+    d->ambient = ambient;
+    return *this;
+}
+
 Tween& Tween::SetTarget(const GameObject* target) {
     ORVALE_TWEEN_DATA(*this);
     m->UnindexTarget(index_);

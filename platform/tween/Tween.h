@@ -61,6 +61,9 @@ class Tween {
     Tween& SetUpdate(bool unscaledTime);
     // Binds the tween to an object: killed when the object is destroyed, found by Kill(target).
     Tween& SetTarget(const GameObject* target);
+    // Ambient motion (a marker floating up and down for as long as it shows): drawn at the slow
+    // ambient pace when nothing else moves, not every frame (see platform/core/Redraw.h).
+    Tween& SetAmbient(bool ambient = true);
     // Starts from this value instead of the current one (value, move and scale tweens).
     Tween& From(float v);
     Tween& From(Vec2 v);

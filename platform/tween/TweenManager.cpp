@@ -138,7 +138,9 @@ void TweenManager::Compact(bool full) {
 
 void TweenManager::IndexTarget(uint32_t index) {
     Data& d = *pool_[index];
-    auto& list = byTarget_[d.target];
+    const auto [it, inserted] = byTarget_.try_emplace(d.target);
+    auto& list = it->second;
+    if (!inserted && list.empty()) --emptyTargets_;
     d.targetSlot = uint32_t(list.size());
     list.push_back(index);
 }
@@ -153,7 +155,12 @@ void TweenManager::UnindexTarget(uint32_t index) {
         list[d.targetSlot] = last;
         pool_[last]->targetSlot = d.targetSlot;
         list.pop_back();
-        if (list.empty()) byTarget_.erase(it);
+        // An emptied list is kept for the object's next tween (a bounce on every counter change
+        // would otherwise allocate each time); the empty ones are dropped together once many.
+        if (list.empty() && ++emptyTargets_ > 256 && emptyTargets_ * 2 > byTarget_.size()) {
+            std::erase_if(byTarget_, [](const auto& e) { return e.second.empty(); });
+            emptyTargets_ = 0;
+        }
     }
     d.targetSlot = kNone;
 }
@@ -709,7 +716,8 @@ void TweenManager::Tick(float dt, float unscaledDt) {
 
 void TweenManager::OnObjectDestroyed(const GameObject* obj) {
     if (!obj) return;
-    std::vector<std::pair<uint32_t, uint32_t>> tops;
+    ScratchTops scratch(*this);
+    auto& tops = scratch.tops;
     TopsBoundTo(obj, 0, tops);
     for (const auto& [idx, gen] : tops) MarkKilled(*pool_[idx]);
     Compact();
@@ -744,7 +752,8 @@ int TweenManager::KillAll(const GameObject* target, bool complete) {
     if (!target) return 0;
     int n = 0;
     // In creation order; tweens that completion callbacks create on the target are killed too.
-    std::vector<std::pair<uint32_t, uint32_t>> tops;
+    ScratchTops scratch(*this);
+    auto& tops = scratch.tops;
     uint64_t after = 0;
     for (;;) {
         TopsBoundTo(target, after, tops);
@@ -774,6 +783,23 @@ int TweenManager::KillAll() {
     }
     Compact();
     return n;
+}
+
+TweenManager::Motion TweenManager::RunningMotion() const {
+    Motion m;
+    for (uint32_t idx : active_) {
+        const Data& d = *pool_[idx];
+        if (!d.inUse || d.killed || d.parent != kNone || d.paused) continue;
+        bool seen = true;
+        const bool fade = d.prop == Prop::GroupAlpha || d.prop == Prop::GraphicAlpha || d.prop == Prop::GraphicColor;
+        if (!fade && d.target && TargetAlive(d))
+            seen = d.target->activeInHierarchy() && CanvasGroup::InheritedAlpha(d.target) > 0;
+        if (!seen) continue;
+        if (d.ambient) m.ambient = true;
+        else m.visible = true;
+        if (m.visible) break;
+    }
+    return m;
 }
 
 int TweenManager::ActiveCount() const {

@@ -68,6 +68,15 @@ class TweenManager {
     int KillAll();  // every tween, no callbacks
 
     int ActiveCount() const;  // running top-level tweens and sequences
+    // What the running tweens change on the screen: whether any moves something that can be seen
+    // (a tween bound to an object switched off, or under an interface group faded out, moves
+    // nothing seen; a fade of a group or a graphic always counts), and whether any of those are
+    // ambient (SetAmbient).
+    struct Motion {
+        bool visible = false;
+        bool ambient = false;
+    };
+    Motion RunningMotion() const;
     size_t PoolSize() const { return pool_.size(); }
 
     static TweenManager* FromSerial(TweenManager* m, uint32_t serial);
@@ -130,6 +139,7 @@ class TweenManager {
         bool relative = false;
         bool unscaled = false;
         bool hasFrom = false;
+        bool ambient = false;
         Prop prop = Prop::None;
         RotateMode rotateMode = RotateMode::Fast;
         LoopType loopType = LoopType::Restart;
@@ -211,6 +221,27 @@ class TweenManager {
     // Every tween (top-level or inside a sequence) by the object it writes to, so that killing
     // the tweens of one object costs what that object has, not what the whole game has.
     std::unordered_map<const GameObject*, std::vector<uint32_t>> byTarget_;
+    size_t emptyTargets_ = 0;  // lists of byTarget_ left empty
+    // The list KillAll and OnObjectDestroyed gather into, kept between calls so that killing a
+    // bounce to start the next allocates nothing; a call made from inside one (a completion
+    // callback) gets a list of its own.
+    std::vector<std::pair<uint32_t, uint32_t>> topsScratch_;
+    bool topsScratchInUse_ = false;
+    struct ScratchTops {
+        TweenManager& m;
+        bool own;
+        std::vector<std::pair<uint32_t, uint32_t>> local;
+        std::vector<std::pair<uint32_t, uint32_t>>& tops;
+        explicit ScratchTops(TweenManager& mgr)
+            : m(mgr), own(!mgr.topsScratchInUse_), tops(own ? mgr.topsScratch_ : local) {
+            m.topsScratchInUse_ = true;
+        }
+        ~ScratchTops() {
+            if (own) m.topsScratchInUse_ = false;
+        }
+        ScratchTops(const ScratchTops&) = delete;
+        ScratchTops& operator=(const ScratchTops&) = delete;
+    };
     uint64_t nextOrder_ = 0;
     int ticking_ = 0;
     bool dirty_ = false;

@@ -8,6 +8,8 @@ namespace eng {
 
 class Canvas;
 class RectTransform;
+class Engine;
+struct Digest;
 
 class Graphic : public Component {
   public:
@@ -22,6 +24,17 @@ class Graphic : public Component {
     Color EffectiveColor() const;
     // Drawn at all: active, enabled and not fully transparent.
     bool IsVisible() const;
+
+    Graphic();
+    ~Graphic() override;
+    // A digest of how the active graphics of the engine's scene look: colour, tint, rectangle,
+    // place, turn and size, and what each kind draws (a text's words, an image's sprite and fill).
+    // It changes when any of them is changed, however it was written.
+    static uint64_t LookStamp(const Engine* engine);
+
+  protected:
+    // What this kind of graphic draws from, beyond the common values.
+    virtual void MixLook(Digest& d) const;
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/core/Redraw.h"
+
 namespace eng {
 
 float Image::effectiveFill() const {
@@ -15,6 +17,16 @@ float Image::fillStartDegrees() const {
         case Left: return 180;
         default: return 270;
     }
+}
+
+void Image::MixLook(Digest& d) const {
+    d.Add(sprite);
+    d.Add(type);
+    d.Add(fillMethod);
+    d.Add(fillAmount);
+    d.Add(fillOrigin);
+    d.Add(fillClockwise);
+    d.Add(preserveAspect);
 }
 
 }  // namespace eng

@@ -26,6 +26,9 @@ class Image : public Graphic {
     // the +x axis (Bottom = 270, Right = 0, Top = 90, Left = 180).
     float fillDegrees() const { return effectiveFill() * 360.0f; }
     float fillStartDegrees() const;
+
+  protected:
+    void MixLook(Digest& d) const override;
 };
 
 }  // namespace eng

@@ -62,7 +62,8 @@ Vec2 RectTransform::AnchorReference(const RectTransform* parent) const {
 
 void RectTransform::SyncWithParent(const RectTransform* parent) {
     Vec2 size = sizeDelta;
-    Vec3& lp = transform().localPosition;
+    Transform& t = transform();
+    const Vec3 lp = t.localPosition;
     if (!parent) {
         if (auto* c = gameObject()->GetComponent<Canvas>(); c && c->renderMode == RenderMode::ScreenSpaceOverlay) {
             c->ApplyRootTransform(*this);
@@ -77,11 +78,10 @@ void RectTransform::SyncWithParent(const RectTransform* parent) {
         Vec2 cur{lp.x, lp.y};
         // Whoever moved last wins: anchoredPosition set by code, or the Transform moved directly.
         if (anchoredPosition == writtenAnchored_ && !(cur == writtenLocal_)) anchoredPosition = cur - ref;
-        lp.x = ref.x + anchoredPosition.x;
-        lp.y = ref.y + anchoredPosition.y;
+        t.localPosition = Vec3{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, lp.z};
     }
     writtenAnchored_ = anchoredPosition;
-    writtenLocal_ = {lp.x, lp.y};
+    writtenLocal_ = {t.localPosition.x, t.localPosition.y};
     cached_.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -98,7 +98,8 @@ Vec3 RectTransform::anchoredPosition3D() const {
 
 void RectTransform::SetAnchoredPosition3D(Vec3 p) {
     anchoredPosition = {p.x, p.y};
-    transform().localPosition.z = p.z;
+    const Vec3 lp = transform().localPosition;
+    transform().localPosition = Vec3{lp.x, lp.y, p.z};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
@@ -140,8 +141,9 @@ void RectTransform::ComputeCorners(const Mat4& world, const Canvas* c) {
 bool RectTransform::MemoMatches(const Mat4& parentWorld, const Canvas* c) const {
     const Transform& t = transform();
     return memo_.valid && memo_.canvas == c && SameBits(memo_.local, cached_.local) &&
-           SameBits(memo_.localPosition, t.localPosition) && SameBits(memo_.localRotation, t.localRotation) &&
-           SameBits(memo_.localScale, t.localScale) && SameBits(memo_.parentWorld, parentWorld);
+           SameBits(memo_.localPosition, t.localPosition.value()) &&
+           SameBits(memo_.localRotation, t.localRotation.value()) && SameBits(memo_.localScale, t.localScale.value()) &&
+           SameBits(memo_.parentWorld, parentWorld);
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

@@ -48,8 +48,10 @@ bool ParseNumber(std::string_view s, float& out) {
         else return false;
     }
     if (!digits) return false;
-    std::string tmp(s);
-    out = std::strtof(tmp.c_str(), nullptr);
+    char tmp[20];
+    s.copy(tmp, s.size());
+    tmp[s.size()] = 0;
+    out = std::strtof(tmp, nullptr);
     return true;
 }
 
@@ -101,9 +103,17 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
 }
 
 void RichText::Parse(std::string_view src, std::vector<TextRun>& out) {
-    out.clear();
-    std::vector<Color> colors;
-    std::vector<SizeState> sizes;
+    // The runs already in `out` are written over, keeping their strings' room, and the tag stacks
+    // are kept between calls: parsing a text of the same shape again allocates nothing.
+    size_t used = 0;
+    auto next = [&]() -> TextRun& {
+        if (used == out.size()) out.emplace_back();
+        return out[used++];
+    };
+    static thread_local std::vector<Color> colors;
+    static thread_local std::vector<SizeState> sizes;
+    colors.clear();
+    sizes.clear();
     TextRun style;  // the current style (text empty)
 
     auto restyle = [&]() {
@@ -114,14 +124,18 @@ void RichText::Parse(std::string_view src, std::vector<TextRun>& out) {
     };
     auto addText = [&](std::string_view t) {
         if (t.empty()) return;
-        if (!out.empty() && out.back().kind == TextRun::Kind::Text && out.back().SameStyle(style)) {
-            out.back().text.append(t);
+        if (used > 0 && out[used - 1].kind == TextRun::Kind::Text && out[used - 1].SameStyle(style)) {
+            out[used - 1].text.append(t);
             return;
         }
-        TextRun r = style;
+        TextRun& r = next();
         r.kind = TextRun::Kind::Text;
+        r.sprite = style.sprite;
+        r.hasColor = style.hasColor;
+        r.color = style.color;
+        r.sizeScale = style.sizeScale;
+        r.sizeOffset = style.sizeOffset;
         r.text.assign(t);
-        out.push_back(std::move(r));
     };
 
     size_t i = 0, literalStart = 0;
@@ -202,11 +216,14 @@ void RichText::Parse(std::string_view src, std::vector<TextRun>& out) {
             continue;
         }
         addText(src.substr(literalStart, i - literalStart));
-        if (isSprite) out.push_back(std::move(sprite));
+        if (isSprite) {
+            next() = sprite;  // its empty text keeps the room the run had
+        }
         restyle();
         literalStart = i = close + 1;
     }
     addText(src.substr(literalStart));
+    out.resize(used);
 }
 
 std::string RichText::PlainText(const std::vector<TextRun>& runs) {

@@ -107,6 +107,7 @@ void ScrollRect::SetContentPosition(Vec2 p) {
     if (!horizontal) p.x = ct->anchoredPosition.x;
     if (!vertical) p.y = ct->anchoredPosition.y;
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (p.x != ct->anchoredPosition.x || p.y != ct->anchoredPosition.y) RequestRedraw(RedrawReason::Animation);
     ct->anchoredPosition = p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Redraw.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Utf8.h"
@@ -64,10 +65,8 @@ void Text::Layout(float width, float height, bool wrap, float baseSize, std::vec
         }
     }
     // Pass 2: lines. A wrapped line breaks after a space or next to a wide character, else anywhere.
-    struct Line {
-        size_t first, end;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     size_t start = 0;
     float lineW = 0;
     for (size_t i = 0; i < scratch_.size(); ++i) {
@@ -132,48 +131,57 @@ void Text::Layout(float width, float height, bool wrap, float baseSize, std::vec
 }
 
 const std::vector<TextGlyph>& Text::glyphs() const {
-    LayoutKey key;
     RectTransform* rt = rectTransform();
-    key.rect = rt ? rt->rect() : UIRect{};
-    key.fontSize = fontSize;
-    key.minFontSize = minFontSize;
-    key.lineSpacing = lineSpacing;
-    key.alignment = alignment;
-    key.wrap = wordWrap;
-    key.rich = richText;
-    key.color = color;
-    key.metrics = FontMetrics::Version();
-    bool same = laidOut_ && layoutKey_.source == text && key.rect == layoutKey_.rect &&
-                key.fontSize == layoutKey_.fontSize && key.minFontSize == layoutKey_.minFontSize &&
-                key.lineSpacing == layoutKey_.lineSpacing && key.alignment == layoutKey_.alignment &&
-                key.wrap == layoutKey_.wrap && key.rich == layoutKey_.rich && key.color == layoutKey_.color &&
-                key.metrics == layoutKey_.metrics;
+    const UIRect rect = rt ? rt->rect() : UIRect{};
+    const unsigned metrics = FontMetrics::Version();
+    const LayoutKey& k = layoutKey_;
+    const bool same = laidOut_ && rect == k.rect && fontSize == k.fontSize && minFontSize == k.minFontSize &&
+                      lineSpacing == k.lineSpacing && alignment == k.alignment && wordWrap == k.wrap &&
+                      richText == k.rich && color == k.color && metrics == k.metrics && text == k.source;
     if (!same) {
-        key.source = text;
         float w, h;
-        Layout(key.rect.width, key.rect.height, wordWrap, fontSize, glyphs_, w, h);
+        Layout(rect.width, rect.height, wordWrap, fontSize, glyphs_, w, h);
         // Too wide for its box: the same text again, smaller in proportion (never below the floor).
-        if (minFontSize > 0 && !wordWrap && key.rect.width > 0 && w > key.rect.width && fontSize > minFontSize)
-            Layout(key.rect.width, key.rect.height, false, std::max(minFontSize, fontSize * key.rect.width / w),
-                   glyphs_, w, h);
-        layoutKey_ = std::move(key);
+        if (minFontSize > 0 && !wordWrap && rect.width > 0 && w > rect.width && fontSize > minFontSize)
+            Layout(rect.width, rect.height, false, std::max(minFontSize, fontSize * rect.width / w), glyphs_, w, h);
+        // The key keeps its string's room: a counter rewritten every frame allocates nothing here.
+        layoutKey_.source.assign(text);
+        layoutKey_.rect = rect;
+        layoutKey_.fontSize = fontSize;
+        layoutKey_.minFontSize = minFontSize;
+        layoutKey_.lineSpacing = lineSpacing;
+        layoutKey_.alignment = alignment;
+        layoutKey_.wrap = wordWrap;
+        layoutKey_.rich = richText;
+        layoutKey_.color = color;
+        layoutKey_.metrics = metrics;
         laidOut_ = true;
     }
     return glyphs_;
 }
 
 float Text::preferredWidth() const {
-    std::vector<TextGlyph> tmp;
     float w, h;
-    Layout(0, 0, false, fontSize, tmp, w, h);
+    Layout(0, 0, false, fontSize, measured_, w, h);
     return w;
 }
 
 float Text::preferredHeight() const {
-    std::vector<TextGlyph> tmp;
     float w, h;
-    Layout(0, 0, false, fontSize, tmp, w, h);
+    Layout(0, 0, false, fontSize, measured_, w, h);
     return h;
+}
+
+void Text::MixLook(Digest& d) const {
+    d.Add(text.size());
+    d.Mix(text.data(), text.size());
+    d.Add(fontSize);
+    d.Add(alignment);
+    d.Add(richText);
+    d.Add(wordWrap);
+    d.Add(lineSpacing);
+    d.Add(minFontSize);
+    d.Add(font);
 }
 
 }  // namespace eng

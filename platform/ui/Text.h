@@ -40,7 +40,10 @@ class Text : public Graphic {
     float minFontSize = 0;  // above 0: a line too wide for the rectangle shrinks, down to this size
     int font = 0;           // font number for the renderer
 
-    void SetText(std::string_view t) { text.assign(t); }
+    // Setting the text it already shows does nothing.
+    void SetText(std::string_view t) {
+        if (text != t) text.assign(t);
+    }
 
     const std::vector<TextRun>& runs() const;
     std::string plainText() const { return RichText::PlainText(runs()); }
@@ -51,6 +54,9 @@ class Text : public Graphic {
     float preferredWidth() const;
     float preferredHeight() const;
 
+  protected:
+    void MixLook(Digest& d) const override;
+
   private:
     void Layout(float width, float height, bool wrap, float baseSize, std::vector<TextGlyph>& out, float& usedW,
                 float& usedH) const;
@@ -60,6 +66,7 @@ class Text : public Graphic {
     mutable bool parsedOnce_ = false;
     mutable std::vector<TextRun> runs_;
 
+    // What the glyphs were laid out from.
     struct LayoutKey {
         std::string source;
         UIRect rect;
@@ -73,7 +80,14 @@ class Text : public Graphic {
     mutable LayoutKey layoutKey_;
     mutable bool laidOut_ = false;
     mutable std::vector<TextGlyph> glyphs_;
+    // Working room of the layout, kept between calls so that laying out allocates nothing once
+    // grown to the size of the text.
+    struct Line {
+        size_t first, end;
+    };
     mutable std::vector<TextGlyph> scratch_;
+    mutable std::vector<Line> lines_;
+    mutable std::vector<TextGlyph> measured_;  // preferredWidth and preferredHeight
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/meshes/IslandArt.h"
+#include "content/meshes/Simplify.h"
 #include "platform/render/model/Mesh.h"
 
 namespace {
@@ -54,6 +55,13 @@ std::vector<MeshCase> AllMeshes() {
     for (const MeshCase& c : v)
         if (c.name == "sea" || c.name.starts_with("tile_base") || c.name.starts_with("edge_"))
             for (int level : {1, 2}) far.push_back({eng::LodMeshName(c.name, level), c.region, c.minY, c.maxY});
+    // and so do the flat tops and the simplified features
+    for (const MeshCase& c : v) {
+        if (c.name.starts_with("tile_base") || c.name.starts_with("edge_"))
+            far.push_back({eng::LodMeshName(c.name, 3), c.region, c.minY, c.maxY});
+        if (c.name.starts_with("edge_") && CanSimplify())
+            far.push_back({eng::LodMeshName(c.name, 4), c.region, c.minY, c.maxY});
+    }
     v.insert(v.end(), far.begin(), far.end());
     return v;
 }

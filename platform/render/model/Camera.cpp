@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Redraw.h"
 
 namespace eng {
 namespace {
@@ -19,6 +20,24 @@ Camera* Camera::main() {
     for (Camera* c : Cameras())
         if (c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
     return best;
+}
+
+uint64_t Camera::ViewStamp() {
+    Digest d;
+    for (const Camera* c : Cameras()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Transform& t = c->gameObject()->transform();
+        d.Add(c);
+        d.Add(t.position());
+        d.Add(t.rotation());
+        d.Add(c->orthographicSize);
+        d.Add(c->nearClip);
+        d.Add(c->farClip);
+        d.Add(c->backgroundColor);
+        d.Add(c->cullingMask);
+        d.Add(c->depth);
+    }
+    return d.value;
 }
 
 void Camera::Awake() { Cameras().push_back(this); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -22,6 +24,9 @@ class Camera : public Component {
     int depth = 0;         // cameras draw in increasing depth
 
     static Camera* main();  // the enabled camera with the lowest depth, or null
+    // A digest of what every enabled camera shows from where (place, turn, size, clip planes,
+    // colour, layers, depth): it changes when any of them moves or changes.
+    static uint64_t ViewStamp();
     void Awake() override;
     void OnDestroy() override;
 

@@ -46,6 +46,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update() {
+    if (playing_ || !particles_.empty()) RequestRedraw(RedrawReason::Particles);
     float dt = Time().deltaTime();
     if (playing_) {
         playTime_ += dt;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -279,6 +280,101 @@ TEST_F(Render, ZoomedOutViewsDrawTheLowDetailStandIns) {
         EXPECT_EQ(renderer->stats().lodInstances, c.standIn ? 1 : 0);
         EXPECT_EQ(renderer->stats().meshInstances, 1);
     }
+}
+
+TEST_F(Render, AFinerDetailComesBackOnlyClearlyPastItsThreshold) {
+    MaterialId white = Mat("hyst_white", {1, 1, 1, 1});
+    MeshId full = ColouredSquare("hysttest", {1, 0, 0, 1});
+    ColouredSquare("hysttest@lod1", {0, 1, 0, 1}, 5);
+    GameObject* go = scene().CreateObject("Board");
+    go->transform().localScale = {20, 20, 20};
+    go->AddComponent<MeshRenderer>(full, white);
+    struct Case {
+        float orthographicSize;  // 100 / size pixels per unit
+        bool standIn;
+    };
+    const Case cases[] = {
+        {19, false},  // 5.26: over 5
+        {21, true},   // 4.76: under 5, the stand-in at once
+        {19, true},   // 5.26: back over 5, but not 15 % over: no flicker back and forth
+        {18, true},   // 5.56
+        {17, false},  // 5.88: clearly past
+        {19, false},  // and it stays while over 5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orthographicSize);
+        cam->orthographicSize = c.orthographicSize;
+        EXPECT_TRUE(Near(Draw(), {100, 100}, c.standIn ? Rgb{0, 255, 0} : Rgb{255, 0, 0}));
+        EXPECT_EQ(renderer->stats().lodInstances, c.standIn ? 1 : 0);
+    }
+}
+
+// Renderers at rest are drawn merged by chunk; one that changes leaves its chunk, is drawn on its
+// own until it rests, and only its chunk is built again.
+TEST_F(Render, RenderersAtRestAreMergedAndAChangeRebuildsOnlyItsChunk) {
+    MaterialId white = Mat("chunk_white", {1, 1, 1, 1});
+    cam->orthographicSize = 60;  // world (x, z) -> screen (100 + x * 100 / 60, 100 + z * 100 / 60)
+    auto screen = [](float x, float z) { return Vec2{100 + x * 100 / 60, 100 + z * 100 / 60}; };
+    std::vector<GameObject*> squares;
+    // 8 x 8 squares from -42 to 42: two chunks along each axis, four in all
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j)
+            squares.push_back(Square("Tile", {float(i) * 12 - 42, 0, float(j) * 12 - 42}, white, 2));
+    int builds = 0;
+    for (int f = 0; f < Renderer::kRestFrames + 2; ++f) {
+        Draw();
+        builds += renderer->stats().chunkBuilds;
+    }
+    EXPECT_EQ(builds, 4);
+    EXPECT_EQ(renderer->stats().chunkDraws, 4);
+    EXPECT_EQ(renderer->stats().chunkedInstances, 64);
+    EXPECT_EQ(renderer->stats().meshInstances, 0);
+    EXPECT_EQ(renderer->stats().triangles, 64 * 2);
+    PixelImage img = Draw();
+    EXPECT_TRUE(Near(img, screen(-42, -42), {255, 255, 255}));
+    EXPECT_TRUE(Near(img, screen(42, 42), {255, 255, 255}));
+    EXPECT_TRUE(Near(img, screen(-36, -36), {0x20, 0x30, 0x40}));  // between squares
+
+    // One square moves within the chunk at the far corner and turns red.
+    GameObject* moved = squares.back();  // at (42, 42)
+    moved->transform().localPosition = {36, 0, 36};
+    moved->GetComponent<MeshRenderer>()->tint = {1, 0, 0, 1};
+    builds = 0;
+    img = Draw();
+    EXPECT_EQ(renderer->stats().meshInstances, 1);  // drawn on its own
+    EXPECT_EQ(renderer->stats().chunkedInstances, 63);
+    EXPECT_TRUE(Near(img, screen(36, 36), {255, 0, 0}));
+    EXPECT_TRUE(Near(img, screen(42, 42), {0x20, 0x30, 0x40}));
+    builds += renderer->stats().chunkBuilds;
+    for (int f = 0; f < Renderer::kRestFrames + 2; ++f) {
+        img = Draw();
+        builds += renderer->stats().chunkBuilds;
+    }
+    // its chunk without it, then with it again; the other three untouched
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(renderer->stats().chunkedInstances, 64);
+    EXPECT_EQ(renderer->stats().meshInstances, 0);
+    EXPECT_TRUE(Near(img, screen(36, 36), {255, 0, 0}));  // merged with its tint baked in
+    EXPECT_TRUE(Near(img, screen(-42, -42), {255, 255, 255}));
+
+    // A renderer that goes away leaves its chunk too.
+    Destroy(moved);
+    builds = 0;
+    for (int f = 0; f < 3; ++f) {
+        img = Draw();
+        builds += renderer->stats().chunkBuilds;
+    }
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(renderer->stats().chunkedInstances, 63);
+    EXPECT_TRUE(Near(img, screen(36, 36), {0x20, 0x30, 0x40}));
+
+    // Chunks long out of view give their builds up and are built again when seen.
+    cam->transform().localPosition = {1000, 50, 0};
+    for (int f = 0; f <= Renderer::kKeepBuildFrames; ++f) Draw();
+    cam->transform().localPosition = {0, 50, 0};
+    img = Draw();
+    EXPECT_EQ(renderer->stats().chunkBuilds, 4);
+    EXPECT_TRUE(Near(img, screen(-42, -42), {255, 255, 255}));
 }
 
 TEST_F(Render, NearerObjectsHideFartherOnesAndTransparentOnesBlend) {

@@ -1,0 +1,67 @@
+// A still island in the phone browser: once nothing moves (the player's "reduced motion": no birds,
+// nothing spins) the page draws no frame, and the main thread is nearly idle; a finger on the sea
+// draws again. The CPU of the page over 10 s (DevTools Performance.getMetrics TaskDuration) is
+// printed for docs/performance.md; ORVALE_IDLE_MEASURE_ONLY=1 only measures (for a build from
+// before frames were drawn on demand, whose state answer has no "render").
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { start, ready, phone, run, state } from './harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const measureOnly = process.env.ORVALE_IDLE_MEASURE_ONLY === '1';
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.stop(); });
+
+// Eleven tiles round the castle (the native pictures' island), then reduced motion.
+async function stillIsland(page) {
+  const lines = fs.readFileSync(path.join(here, '../app/native/shots/island.jsonl'), 'utf8').split('\n');
+  for (const line of lines) {
+    if (!line.trim() || line.startsWith('#')) continue;
+    const cmd = JSON.parse(line);
+    if (cmd.cmd === 'screenshot' || cmd.cmd === 'new_game') continue;
+    const a = await run(page, cmd);
+    assert.equal(a.ok, true, `${line}: ${JSON.stringify(a)}`);
+  }
+  assert.equal((await run(page, { cmd: 'settings_open', direct: true })).ok, true);
+  const rm = await run(page, { cmd: 'settings_toggle', setting: 'reducedMotion' });
+  assert.equal(rm.ok, true, JSON.stringify(rm));
+  await page.waitForTimeout(3000);  // the panel closes, the last tweens end
+}
+
+async function taskSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+test('a still island draws nothing and leaves the main thread nearly idle', async () => {
+  const { context, page, errors, finger } = await phone(env, 'tutorial=done&dev=1');
+  try {
+    await ready(page);
+    await stillIsland(page);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const before = measureOnly ? null : (await state(page)).render;
+    const t0 = await taskSeconds(cdp);
+    await page.waitForTimeout(10000);
+    const busy = (await taskSeconds(cdp)) - t0;
+    console.log(`idle page: main thread busy ${(busy * 1000).toFixed(0)} ms in 10 s = ${(busy * 10).toFixed(1)} % of one core`);
+    if (measureOnly) return;
+    const after = (await state(page)).render;
+    assert.ok(after.framesSkipped > before.framesSkipped, JSON.stringify(after));
+    assert.ok(after.framesDrawn - before.framesDrawn <= 4, `drawn while still: ${JSON.stringify({ before, after })}`);
+
+    // A finger on the sea is drawn.
+    await finger.tap({ x: 195, y: 600 });
+    await page.waitForTimeout(300);
+    const touched = (await state(page)).render;
+    assert.ok(touched.framesDrawn > after.framesDrawn, JSON.stringify(touched));
+    assert.ok(touched.redrawReasons.input > after.redrawReasons.input, JSON.stringify(touched));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
