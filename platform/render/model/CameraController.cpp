@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/model/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
 namespace eng {
@@ -186,8 +187,12 @@ void CameraController::PreUpdate() {
 
     // ---- wheel: zoom about the cursor ----
     if (in.scrollDelta() != 0) {
+        // The panels, the HUD and the dock keep the wheel (a list under the pointer scrolls); the
+        // board's own labels and coins, drawn in the world, do not stop the island zooming.
         EventSystem* es = EventSystem::current();
-        if (!(es && es->IsPointerOverUI(in.pointerPosition()))) {
+        const RaycastResult hit = es ? es->Raycast(in.pointerPosition()) : RaycastResult{};
+        const bool overInterface = hit && !(hit.canvas && hit.canvas->renderMode == RenderMode::WorldSpace);
+        if (!overInterface) {
             float base = zooming_ ? zoomTarget_ : cam->orthographicSize;
             zoomTarget_ = std::clamp(base / std::pow(wheelStep, in.scrollDelta()), minOrthographicSize,
                                      std::max(minOrthographicSize, maxOrthographicSize));

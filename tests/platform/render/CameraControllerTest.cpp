@@ -147,6 +147,36 @@ TEST_F(CameraControls, WheelZoomsAboutTheCursorWithinLimits) {
     EXPECT_FLOAT_EQ(cam->orthographicSize, controls.maxOrthographicSize);
 }
 
+// The wheel over the interface (a panel, the HUD, a list that scrolls) leaves the island as it is;
+// over the board's own labels and coins, drawn in the world, it zooms as over the sea.
+TEST_F(CameraControls, TheWheelZoomsOverWorldLabelsButNotOverTheInterface) {
+    struct Case {
+        const char* what;
+        bool world;
+        bool zooms;
+    };
+    for (const Case& c : {Case{"a panel of the interface", false, false}, Case{"a label on the board", true, true}}) {
+        SCOPED_TRACE(c.what);
+        cam->orthographicSize = 60;
+        Canvas* canvas = c.world ? UIBuilder::NewWorldCanvas(*engine.scene(), "Labels", {4000, 4000})
+                                 : UIBuilder::NewOverlayCanvas(*engine.scene());
+        if (c.world) canvas->gameObject()->transform().localRotation = Quat::Euler({50, 0, 0});  // facing the camera
+        UIBuilder::NewImage(canvas->gameObject(), "Under the cursor", {}, {4000, 4000});
+        const Vec2 cursor{540, 960};
+        engine.input().SetPointer(false, cursor);
+        Frame();
+        const RaycastResult hit = events.Raycast(cursor);
+        ASSERT_TRUE(hit);  // the cursor is over the image, in the world or on the screen
+        ASSERT_EQ(hit.canvas->renderMode, c.world ? RenderMode::WorldSpace : RenderMode::ScreenSpaceOverlay);
+        engine.input().AddScroll(2);
+        for (int i = 0; i < 120; ++i) Frame();
+        if (c.zooms) EXPECT_NEAR(cam->orthographicSize, 60 / (1.15f * 1.15f), 0.05);
+        else EXPECT_EQ(cam->orthographicSize, 60);
+        Destroy(canvas->gameObject());
+        Frame();
+    }
+}
+
 TEST_F(CameraControls, PinchZoomsAboutTheFingersAndIsACameraGesture) {
     Vec2 a{440, 960}, b{640, 960};
     Vec3 mid = Board({540, 960});
