@@ -113,8 +113,9 @@ void IntegerSystem::AppendGrouped(std::string& out, double value, int maxDecimal
     };
 
     // places hi..lo, most significant first; one spare slot in front for a carry. Kept between
-    // calls, so that a counter written every frame allocates nothing.
-    static thread_local std::string places;
+    // calls, so that a counter written every frame allocates nothing (the game formats numbers on
+    // its one thread; a thread-local string here made the leak checker crash at exit).
+    static std::string places;
     places.assign(size_t(hi - lo + 2), '0');
     for (int q = hi; q >= lo; --q) places[size_t(hi - q + 1)] = char('0' + digitAt(q));
     bool carry = false;
@@ -157,7 +158,7 @@ namespace {
 void AppendPowerName(std::string& out, int32_t n, const IntegerSystem::Table& single, const IntegerSystem::Table& units,
                      const IntegerSystem::Table& tens, const IntegerSystem::Table& hundreds, bool longForm) {
     if (n < 1 || n > 999) return;
-    static thread_local std::string prefix;  // kept between calls: a counter written every frame allocates nothing
+    static std::string prefix;  // kept between calls: a counter written every frame allocates nothing
     prefix.clear();
     if (n <= 9) {
         prefix += single[size_t(n)];

@@ -110,8 +110,8 @@ void RichText::Parse(std::string_view src, std::vector<TextRun>& out) {
         if (used == out.size()) out.emplace_back();
         return out[used++];
     };
-    static thread_local std::vector<Color> colors;
-    static thread_local std::vector<SizeState> sizes;
+    static std::vector<Color> colors;  // kept between layouts (the interface has one thread)
+    static std::vector<SizeState> sizes;
     colors.clear();
     sizes.clear();
     TextRun style;  // the current style (text empty)
