@@ -153,6 +153,26 @@ std::string Texts::KeyOf(std::string_view _prefix, std::string_view _text, Langu
     return "";
 }
 
+std::string Texts::KeyOfNumbered(std::string_view _prefix, std::string_view _text, Language _l,
+                                 std::string& _number) const {
+    for (auto it = entries_.lower_bound(_prefix); it != entries_.end() && it->first.starts_with(_prefix); ++it) {
+        if (!it->second.has[int(_l)]) continue;
+        const std::string_view pattern = it->second.text[int(_l)];
+        const size_t at = pattern.find("{0}");
+        if (at == std::string_view::npos) continue;
+        const std::string_view before = pattern.substr(0, at), after = pattern.substr(at + 3);
+        if (_text.size() <= before.size() + after.size() || !_text.starts_with(before) || !_text.ends_with(after))
+            continue;
+        const std::string_view digits = _text.substr(before.size(), _text.size() - before.size() - after.size());
+        if (digits.size() > 18 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        _number = std::string(digits);
+        return it->first;
+    }
+    return "";
+}
+
 bool Texts::Has(std::string_view _key) const { return entries_.find(_key) != entries_.end(); }
 
 std::vector<std::string> Texts::MissingIn(Language _l) const {

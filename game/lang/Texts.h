@@ -45,6 +45,11 @@ class Texts {
     const std::string& In(std::string_view _key, Language _l) const;
     // The first key starting with `_prefix` whose text in `_l` is `_text`; "" when none is.
     std::string KeyOf(std::string_view _prefix, std::string_view _text, Language _l) const;
+    // The same for texts made from a pattern with one number: the first key starting with
+    // `_prefix` whose text in `_l` is a pattern "...{0}..." that `_text` fills with a whole number,
+    // which goes into `_number`; "" when none is.
+    std::string KeyOfNumbered(std::string_view _prefix, std::string_view _text, Language _l,
+                              std::string& _number) const;
     bool Has(std::string_view _key) const;
     // Keys without a text in `_l`.
     std::vector<std::string> MissingIn(Language _l) const;

@@ -370,9 +370,12 @@ SavingScript::Said SavingScript::Join(const Said& _first, const Said& _second) {
 }
 
 void SavingScript::TellPlayer(std::string _storeLine) {
-    const std::string key = lang::Texts::Get().KeyOf("save.store.", _storeLine, lang::Language::English);
+    const lang::Texts& texts = lang::Texts::Get();
+    std::string key = texts.KeyOf("save.store.", _storeLine, lang::Language::English);
+    std::string number;  // a line with a count in it ("... 3 saves earlier.")
+    if (key.empty()) key = texts.KeyOfNumbered("save.store.", _storeLine, lang::Language::English, number);
     if (key.empty()) eng::Log::Warning("save: the store's line has no text in the tables: " + _storeLine);
-    std::string shown = key.empty() ? _storeLine : lang::T(key);
+    std::string shown = key.empty() ? _storeLine : number.empty() ? lang::T(key) : lang::Fill(lang::T(key), {number});
     TellPlayer(Said{std::move(_storeLine), std::move(shown)});
 }
 

@@ -682,6 +682,38 @@ TEST_F(SaveTest, LinesAboutTheSaveAreShownInThePlayersLanguage) {
     EXPECT_EQ(notices().back(), "你的进度没能保存。上次保存的小岛安然无恙。");
 }
 
+// The store's line about saves it could not read carries a count: it is shown in the player's
+// language with the count in it; a line the tables do not know is shown as the store wrote it.
+TEST_F(SaveTest, AStoresLineWithACountIsShownInThePlayersLanguage) {
+    lang::Texts::Get().SetLanguage(lang::Language::Chinese);
+    struct Back {
+        ~Back() { lang::Texts::Get().SetLanguage(lang::Language::English); }
+    } back;
+    struct NoticeStore : eng::MemoryStore {
+        std::string line;
+        std::string Notice() const override { return line; }
+    };
+    const std::string behind = "Your last saves could not be read; your island is back as it was ";
+    struct Case {
+        std::string line, shown;
+    };
+    for (const Case& c : {
+             Case{behind + "1 save earlier.", "你最近的存档无法读取；你的小岛已回到 1 次存档之前的样子。"},
+             Case{behind + "12 saves earlier.", "你最近的存档无法读取；你的小岛已回到 12 次存档之前的样子。"},
+             Case{behind + "some saves earlier.", behind + "some saves earlier."},
+             Case{behind + " saves earlier.", behind + " saves earlier."},
+         }) {
+        SCOPED_TRACE(c.line);
+        NoticeStore store;
+        store.line = c.line;
+        SavingScript::SetStore(&store);
+        Restart();
+        ASSERT_FALSE(notices().empty());
+        EXPECT_EQ(notices().back(), c.shown);
+        SavingScript::SetStore(&this->store);  // this case's store goes at the end of the loop
+    }
+}
+
 // Two copies of the game on one save: the one locked out keeps the store's line (not a generic
 // failure), and when the other lets go it either saves (nothing changed meanwhile) or reads the
 // other's newer island instead of writing its own older one over it.
