@@ -7,6 +7,7 @@
 #include "game/guidance/UI_Tutorial.h"
 #include "game/hex/HexCoordinates.h"
 #include "game/lang/Texts.h"
+#include "game/persistence/PlayerSettings.h"
 #include "tests/game/persistence/SaveFixture.h"
 
 TEST_F(SaveTest, NothingIsStoredDuringTheFirstTutorialAndTheNextStartIsANewGame) {
@@ -685,10 +686,19 @@ TEST_F(SaveTest, LinesAboutTheSaveAreShownInThePlayersLanguage) {
 // The store's line about saves it could not read carries a count: it is shown in the player's
 // language with the count in it; a line the tables do not know is shown as the store wrote it.
 TEST_F(SaveTest, AStoresLineWithACountIsShownInThePlayersLanguage) {
-    lang::Texts::Get().SetLanguage(lang::Language::Chinese);
+    // A player who chose Chinese: each start below keeps it (the scenes here have no settings store).
+    const PlayerSettingsValues before = PlayerSettings::Get().values();
+    PlayerSettingsValues chinese = before;
+    chinese.language = lang::Language::Chinese;
+    chinese.languageChosen = true;
+    PlayerSettings::Get().Set(chinese);
     struct Back {
-        ~Back() { lang::Texts::Get().SetLanguage(lang::Language::English); }
-    } back;
+        PlayerSettingsValues values;
+        ~Back() {
+            PlayerSettings::Get().Set(values);
+            lang::Texts::Get().SetLanguage(values.language);
+        }
+    } back{before};
     struct NoticeStore : eng::MemoryStore {
         std::string line;
         std::string Notice() const override { return line; }
