@@ -1,6 +1,8 @@
 #include "app/scene/StartSceneLoader.h"
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/SceneUi.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using eng::GameObject;
 using eng::Vec2;
@@ -39,6 +42,13 @@ constexpr Vec2 kPlatePos{0, -98};
 constexpr float kCrownSize = 50, kCrownY = 106, kCrownGap = 54;
 constexpr Vec2 kCircles[] = {{-380, 700}, {360, 420}, {-300, -200}, {400, -620}, {-60, 900}, {120, -860}};
 constexpr float kCircleSizes[] = {320, 220, 260, 380, 180, 240};
+// Sound effects and music, on and off from the map (the game's settings button comes later): a
+// row of two pills right of the ninth island, under the title.
+constexpr Vec2 kToggleSize{240, 78};
+constexpr Vec2 kTogglePos[] = {{45, 700}, {305, 700}};  // inside the narrowest phone's width
+constexpr float kToggleFont = 34;
+constexpr uint32_t kToggleOn = 0x1F5E8C, kToggleOff = 0x5B6B7A;
+
 // The progress label in the game: a small card in the HUD's band, right of the quest line and
 // left of the right-hand buttons, so it covers none of the board.
 constexpr Vec2 kProgressPos{215, -372}, kProgressSize{230, 96};
@@ -109,6 +119,49 @@ class CurrentIslandPulse : public eng::Component {
     }
 };
 
+// The two pills that silence the game's sounds and its music from the map, so a new player need
+// not wait for the settings button. Each reads "Music: On" in the player's language and follows
+// the settings wherever they change.
+class MapSoundToggles : public eng::Component {
+  public:
+    struct Pill {
+        eng::Button* button = nullptr;
+        eng::Image* face = nullptr;
+        eng::Text* label = nullptr;
+    };
+    Pill sound, music;
+
+    void Update() override {
+        const PlayerSettings& s = PlayerSettings::Get();
+        const Shown now{s.soundEffects(), s.music(), s.language()};
+        if (shown_ && *shown_ == now) return;
+        shown_ = now;
+        Show(sound, "map.sounds", now.sound);
+        Show(music, "settings.music", now.music);
+    }
+    static void Toggle(bool PlayerSettingsValues::*_which) {
+        PlayerSettingsValues v = PlayerSettings::Get().values();
+        v.*_which = !(v.*_which);
+        eng::Feedback::Default().Play("settings_toggle");
+        PlayerSettings::Get().Set(v);
+    }
+
+  private:
+    struct Shown {
+        bool sound, music;
+        lang::Language language;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
+
+    static void Show(Pill& _pill, const char* _name, bool _on) {
+        if (_pill.label)
+            _pill.label->text =
+                lang::Fill(lang::T("map.toggle"), {lang::T(_name), lang::T(_on ? "settings.on" : "settings.off")});
+        if (_pill.face) _pill.face->color = eng::Color::FromHex(_on ? layout::kToggleOn : layout::kToggleOff, 0.9f);
+    }
+};
+
 }  // namespace
 
 void UseMapPaceOfPlayers() { UI_Map_Controller::showSeconds = IslandRules::Shipped().mapSeconds; }
@@ -147,6 +200,18 @@ void BuildStartScene(eng::Scene& scene) {
     eng::Button* play = UiPillButton(map, "Play", {0, -820}, {520, 130}, eng::Color::FromHex(kGreen));
     lang::Bind(UiLabel(play->gameObject(), "Text", "", 56, {1, 1, 1, 1}), "map.play");
     play->onClick.Subscribe([mapC] { mapC->OpenScene(); });
+
+    auto* toggles = map->AddComponent<MapSoundToggles>();
+    int k = 0;
+    for (auto [pill, name, which] : {std::tuple{&toggles->sound, "Sound", &PlayerSettingsValues::soundEffects},
+                                     std::tuple{&toggles->music, "Music", &PlayerSettingsValues::music}}) {
+        pill->button = UiPillButton(map, name, kTogglePos[k++], kToggleSize, eng::Color::FromHex(kToggleOn, 0.9f));
+        pill->face = pill->button->gameObject()->GetComponent<eng::Image>();
+        pill->label = UiLabel(pill->button->gameObject(), "Text", "", kToggleFont, eng::Color::FromHex(kCream));
+        pill->label->minFontSize = 22;
+        pill->button->onClick.Subscribe([which] { MapSoundToggles::Toggle(which); });
+    }
+    if (!eng::Feedback::Default().Has("settings_toggle")) eng::Feedback::Default().Register("settings_toggle");
 
     auto* menu = scene.CreateObject("MainMenu")->AddComponent<UI_MainMenu>();
     GameObject* titleScreen = UiChild(canvas, "TitleScreen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2668}, {1080, 1920});

@@ -109,6 +109,45 @@ TEST_F(IslandMapTest, ShowsDoneCurrentAndLockedIslandsWithTheirCrowns) {
     EXPECT_EQ(g["progress"]["label"], "Island 3\n0/10 level-ups");
 }
 
+// A new player can silence the sounds and the music on the map, before the game's settings
+// button has appeared: each pill says what it does, flips its own setting only, and what it set
+// is stored and shown again on the next start.
+TEST_F(IslandMapTest, TheMapsPillsTurnSoundsAndMusicOffAndTheStartAfterRemembers) {
+    NewGame();
+    Ask({{"cmd", "map_show"}});
+    auto text = [&](const char* pill) {
+        return Ask({{"cmd", "widget"}, {"path", std::string("MapCanvas/Map/") + pill + "/Text"}})["text"];
+    };
+    auto settings = [&] { return Ask({{"cmd", "state"}})["settings"]; };
+    EXPECT_EQ(text("Sound"), "Sounds: On");
+    EXPECT_EQ(text("Music"), "Music: On");
+    struct Case {
+        const char* pill;
+        bool soundAfter, musicAfter;
+        const char *soundText, *musicText;
+    };
+    for (const Case& c : {Case{"Music", true, false, "Sounds: On", "Music: Off"},
+                          Case{"Sound", false, false, "Sounds: Off", "Music: Off"},
+                          Case{"Music", false, true, "Sounds: Off", "Music: On"}}) {
+        SCOPED_TRACE(c.pill);
+        Ask({{"cmd", "tap_widget"}, {"path", std::string("MapCanvas/Map/") + c.pill}});
+        Advance(0.2);
+        const json st = settings();
+        EXPECT_EQ(st["soundEffects"], c.soundAfter);
+        EXPECT_EQ(st["music"], c.musicAfter);
+        EXPECT_EQ(text("Sound"), c.soundText);
+        EXPECT_EQ(text("Music"), c.musicText);
+    }
+    // Sounds off, music on: kept in the store, read again by the next start.
+    EXPECT_NE(store.Get("Orvale_Settings", "").find("\"soundEffects\":false"), std::string::npos)
+        << store.Get("Orvale_Settings", "");
+    PlayerSettings::Get().Reset();
+    Ask({{"cmd", "map_show"}});
+    EXPECT_EQ(settings()["soundEffects"], false);
+    EXPECT_EQ(text("Sound"), "Sounds: Off");
+    EXPECT_EQ(text("Music"), "Music: On");
+}
+
 TEST_F(IslandMapTest, AcceptFinishesTheIslandOnceThenTheMapShowsTheNextOne) {
     NewGame();
     EXPECT_FALSE(Map()["wonPanel"]["open"].get<bool>());
