@@ -9,6 +9,7 @@
 #include "game/persistence/PlayerSettings.h"
 #include "platform/audio/Synth.h"
 #include "platform/feedback/Feedback.h"
+#include "platform/services/Device.h"
 
 namespace {
 
@@ -68,6 +69,28 @@ constexpr EffectSound kEffects[] = {
 
 constexpr const char* kArrivals[] = {"coin_tick", "crown_tick", "gem_tick", "tap"};
 
+// What a player feels in the hand: the moments that matter, never the taps, turns or coins.
+constexpr SoundBuzz kBuzzes[] = {
+    {"accept", 12},     {"group_closed", 25}, {"level_up", 45}, {"unlock", 30}, {"purchase", 15},
+    {"bank_built", 30}, {"reward_claim", 20}, {"refused", 18},  {"refuse", 18},
+};
+
+// The time of the last buzz, on the mixer's clock; a new game scene starts afresh (its engine's
+// clock may start again).
+double g_lastBuzz = -1e300;
+
+void BuzzWithSound(std::string_view sound, double now) {
+    double& last = g_lastBuzz;
+    if (!PlayerSettings::Get().haptics()) return;
+    for (const SoundBuzz& b : kBuzzes)
+        if (sound == b.sound) {
+            if (now >= last && now - last < kBuzzGapSeconds) return;
+            last = now;
+            eng::Device::Vibrate(b.milliseconds);
+            return;
+        }
+}
+
 void PlayEffectSound(std::string_view effect) {
     for (const EffectSound& e : kEffects)
         if (effect == e.effect) {
@@ -90,6 +113,7 @@ std::shared_ptr<const std::vector<float>> MusicLoop() {
 
 std::span<const GameSound> GameSoundTable() { return kSounds; }
 std::span<const EffectSound> EffectSoundTable() { return kEffects; }
+std::span<const SoundBuzz> SoundBuzzTable() { return kBuzzes; }
 
 const char* ArrivalSound(int pieceKind) {
     return pieceKind >= 0 && pieceKind < int(std::size(kArrivals)) ? kArrivals[pieceKind] : kArrivals[0];
@@ -126,6 +150,8 @@ void DefineGameSounds() {
     for (const EffectSound& e : kEffects)
         if (!fb.Has(e.effect)) fb.Register(e.effect, {});
     fb.SetPlayListener(PlayEffectSound);
+    m.SetRequestListener(BuzzWithSound);
+    g_lastBuzz = -1e300;
     static eng::Subscription follow(PlayerSettings::Get().changed,
                                     [](const PlayerSettingsValues&) { ApplySoundSettings(); });
     // The settings first: music switched off never starts.

@@ -19,7 +19,17 @@ struct EffectSound {
     const char* sound;
 };
 
+// The short buzz of the phone that goes with a sound, where the phone has one and the player
+// keeps vibration on (whether or not the sounds are on).
+struct SoundBuzz {
+    const char* sound;
+    int milliseconds;
+};
+
 std::span<const GameSound> GameSoundTable();
+std::span<const SoundBuzz> SoundBuzzTable();
+// Buzzes come at most this often: a burst of sounds is one buzz.
+inline constexpr double kBuzzGapSeconds = 0.12;
 std::span<const EffectSound> EffectSoundTable();
 
 inline constexpr const char* kSeaLoop = "sea";

@@ -114,6 +114,7 @@ bool SoundMixer::Play(std::string_view name) {
         return false;
     }
     Slot& s = it->second;
+    if (requestListener_) requestListener_(it->first, Now());
     const Bus& effects = buses_[int(SoundBus::Effects)];
     const float gain = UnitGain(s.tone.volume) * effects.gain * master_;
     if (!effects.on || gain <= 0 || s.peak <= 0) {

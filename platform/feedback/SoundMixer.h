@@ -81,6 +81,12 @@ class SoundMixer {
     void SetBackend(Backend backend);
     // Seconds the intervals and voices are measured in; the engine's real time unless set.
     void SetTimeSource(std::function<double()> now) { now_ = std::move(now); }
+    // Told every effect asked for, before anything decides whether it sounds (the effects may be
+    // switched off): what goes with a sound and not through the speaker, the phone's buzz, follows
+    // it this way. `now` is the mixer's time.
+    void SetRequestListener(std::function<void(std::string_view name, double now)> listener) {
+        requestListener_ = std::move(listener);
+    }
 
     // Effects sounding now and the sum of their peaks (after gains) with the loops'.
     int ActiveVoices();
@@ -145,6 +151,7 @@ class SoundMixer {
     std::vector<VoiceOn> voices_;
     Backend backend_;
     std::function<double()> now_;
+    std::function<void(std::string_view, double)> requestListener_;
     Bus buses_[kSoundBusCount];
     float master_ = 1.0f;
     double lastNow_ = -1e300;

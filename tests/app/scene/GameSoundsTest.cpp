@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/headless/GameRunner.h"
 #include "app/headless/Runner.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/feedback/SoundMixer.h"
+#include "platform/services/Device.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
 namespace {
@@ -92,6 +94,53 @@ TEST_F(GameSounds, APlacementIsHeardFromTheCardToTheClosedGroup) {
     };
     for (const Heard& h : {Heard{"tap", 1}, Heard{"turn", 3}, Heard{"accept", 1}, Heard{"group_closed", 1}})
         EXPECT_GE(Mixer().PlayCount(h.sound), h.atLeast) << h.sound;
+}
+
+// On a phone that can buzz, a placement is felt when it is accepted (its group closing in the same
+// moment is one buzz), never at the taps and turns before it.
+TEST_F(GameSounds, APlacementIsFeltWhenAcceptedNotAtTheTapsAndTurns) {
+    eng::Device::OverrideHaptics(true);  // counts from 0
+    AddCards(0, 0);
+    ASSERT_TRUE(TapCard(0));
+    PlaceOn(CastleNeighbour(0));
+    for (int i = 0; i < 3; ++i) Turn("R");
+    EXPECT_EQ(eng::Device::VibrationsRecorded(), 0);
+    Accept();
+    app.Advance(1.0);
+    ASSERT_EQ(data().coinPopups.size(), 1u);  // the group closed
+    ASSERT_GE(Mixer().PlayCount("group_closed"), 1);
+    EXPECT_EQ(eng::Device::VibrationsRecorded(), 1);
+    eng::Device::OverrideHaptics(std::nullopt);
+}
+
+// The buzz follows the vibration setting, not the sounds': with the sounds off a level-up is still
+// felt; a burst of sounds is one buzz; the small sounds are never felt.
+TEST_F(GameSounds, BuzzesFollowTheVibrationSettingAndComeOneABurst) {
+    struct Case {
+        const char* what;
+        bool effects, haptics;
+        std::vector<const char*> sounds;  // asked for in one moment
+        int buzzes;
+    };
+    const Case cases[] = {
+        {"a level-up", true, true, {"level_up"}, 1},
+        {"a level-up with the sounds off", false, true, {"level_up"}, 1},
+        {"a level-up with vibration off", true, false, {"level_up"}, 0},
+        {"a purchase and an unlock at once", true, true, {"purchase", "unlock", "reward_claim"}, 1},
+        {"taps, turns and coins", true, true, {"tap", "turn", "coin_tick", "gem_tick"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerSettingsValues v = PlayerSettings::Get().values();
+        v.soundEffects = c.effects;
+        v.haptics = c.haptics;
+        PlayerSettings::Get().Set(v);
+        app.Advance(0.5);  // past the last case's buzz
+        eng::Device::OverrideHaptics(true);
+        for (const char* sound : c.sounds) Mixer().Play(sound);
+        EXPECT_EQ(eng::Device::VibrationsRecorded(), c.buzzes);
+    }
+    eng::Device::OverrideHaptics(std::nullopt);
 }
 
 TEST_F(GameSounds, TheSettingsSilenceAndBringBackEffectsAndMusicAtOnce) {
