@@ -177,48 +177,48 @@ void AppendPowerName(std::string& out, int32_t n, const IntegerSystem::Table& si
     lang::AppendFill(out, lang::T("number.powerName"), {prefix, std::string_view(power, size_t(written.ptr - power))});
 }
 
-void LargeForm(std::string& out, double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
-               IntegerSystem::Rounding _rounding) {
+// The two forms of an amount: the long one ("1.5<color> millions</color>", the icons of coins and
+// crowns before it) and the short one ("1.5 M", the icons of every currency).
+enum class Form { large, small };
+
+void AppendAmount(std::string& out, Form _form, double _number, std::string_view _icon, int _wholeDecimals,
+                  int _mantissaDecimals, IntegerSystem::Rounding _rounding) {
     using IS = IntegerSystem;
     if (std::isinf(_number) && _number > 0) {
         out = TooMuch();
         return;
     }
     out.clear();
-    if (_icon == "coin") out += "<sprite=6> ";
+    const bool large = _form == Form::large;
+    if (_icon == "coin") out += large ? "<sprite=6> " : "<sprite=6>";
     else if (_icon == "crown") out += "<sprite=10> ";
+    else if (!large && _icon == "gem") out += "<sprite=14> ";
+    else if (!large && _icon == "archPoint") out += "<sprite=15> ";
 
     int32_t n = 0;
     double m = 0;
     PowerIndex(_number, n, m);
     const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
     IS::AppendGrouped(out, m, decimals, _rounding);
-    out += "<color=#2AC566>";
-    AppendPowerName(out, n, IS::prefixesSingleArray, IS::prefixesUnitsArray, IS::prefixesTensArray,
-                    IS::prefixeshundredsArray, true);
-    out += "</color>";
+    if (large) {
+        out += "<color=#2AC566>";
+        AppendPowerName(out, n, IS::prefixesSingleArray, IS::prefixesUnitsArray, IS::prefixesTensArray,
+                        IS::prefixeshundredsArray, true);
+        out += "</color>";
+    } else {
+        AppendPowerName(out, n, IS::prefixesSingleArray_short, IS::prefixesUnitsArray_short,
+                        IS::prefixesTensArray_short, IS::prefixeshundredsArray_short, false);
+    }
+}
+
+void LargeForm(std::string& out, double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
+               IntegerSystem::Rounding _rounding) {
+    AppendAmount(out, Form::large, _number, _icon, _wholeDecimals, _mantissaDecimals, _rounding);
 }
 
 void ShortForm(std::string& out, double _number, std::string_view _icon, int _wholeDecimals, int _mantissaDecimals,
                IntegerSystem::Rounding _rounding) {
-    using IS = IntegerSystem;
-    if (std::isinf(_number) && _number > 0) {
-        out = TooMuch();
-        return;
-    }
-    out.clear();
-    if (_icon == "coin") out += "<sprite=6>";
-    else if (_icon == "crown") out += "<sprite=10> ";
-    else if (_icon == "gem") out += "<sprite=14> ";
-    else if (_icon == "archPoint") out += "<sprite=15> ";
-
-    int32_t n = 0;
-    double m = 0;
-    PowerIndex(_number, n, m);
-    const int decimals = n >= 1 ? _mantissaDecimals : _wholeDecimals;
-    IS::AppendGrouped(out, m, decimals, _rounding);
-    AppendPowerName(out, n, IS::prefixesSingleArray_short, IS::prefixesUnitsArray_short, IS::prefixesTensArray_short,
-                    IS::prefixeshundredsArray_short, false);
+    AppendAmount(out, Form::small, _number, _icon, _wholeDecimals, _mantissaDecimals, _rounding);
 }
 
 // Single precision carries about seven significant digits: what lies within two of its steps of a
