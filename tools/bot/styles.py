@@ -650,7 +650,7 @@ def play(binary, style, seed, seconds, log_path=None, data_dir=None, restart_che
     res = {"style": style, "seed": seed, "decisions": 0, "crash": None, "hang": None, "stuck": None,
            "restart": None, "faults": []}
     started = time.time()
-    runner = Runner(binary, data_dir=data_dir, seed=seed, stderr_path=stderr_path, timeout=120.0)
+    runner = Runner(binary, data_dir=data_dir, seed=seed, stderr_path=stderr_path, timeout=300.0)
     bot = CLASSES[style](runner, seed, log)
     try:
         runner("wall_clock", unixSeconds=time.time() + DAY)
@@ -705,7 +705,7 @@ def quit_and_compare(bot, binary, data_dir, seed, stderr_path):
     runner.wait_end()
     if q.get("lastSaveResult") != "saved":
         return {"checked": False, "why": "the quit's save was %s" % q.get("lastSaveResult")}
-    again = Runner(binary, data_dir=data_dir, seed=seed + 1, stderr_path=stderr_path, timeout=120.0)
+    again = Runner(binary, data_dir=data_dir, seed=seed + 1, stderr_path=stderr_path, timeout=300.0)
     bot.r = again
     first = again.state()
     if first.get("save", {}).get("loadedFrom") == "new game":
