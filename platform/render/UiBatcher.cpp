@@ -145,7 +145,6 @@ void UiBatcher::SetClip(const UIRect* clip) {
 
 void UiBatcher::Add(const Quad& q) {
     auto u8 = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    uint32_t base = uint32_t(vertices_.size());
     QuadBox box{1e30f, 1e30f, -1e30f, -1e30f, q.mode};
     for (int i = 0; i < 4; ++i) {
         box.x0 = std::min(box.x0, q.corners[i].x);
@@ -179,7 +178,6 @@ void UiBatcher::Add(const Quad& q) {
         std::copy(clip_, clip_ + 4, v.clip);
         vertices_.push_back(v);
     }
-    (void)base;
 }
 
 void UiBatcher::AddRect(UIRect r, Color c) {
