@@ -144,6 +144,43 @@ void UiBatcher::SetClip(const UIRect* clip) {
 }
 
 void UiBatcher::Add(const Quad& q) {
+    if (q.mode == Rounded && SplitRounded(q)) return;
+    AddOne(q);
+}
+
+// A big rounded panel is cut into nine: its middle, where the distance field leaves every pixel
+// whole, is drawn as a plain rectangle and only the rim works out the corners. The cuts lie on
+// the panel's own lines (the same corners and shape coordinates, interpolated), so its pixels
+// do not change.
+bool UiBatcher::SplitRounded(const Quad& q) {
+    const float hw = q.p0, hh = q.p1;
+    if (q.local[0].x != -hw || q.local[0].y != -hh || q.local[2].x != hw || q.local[2].y != hh) return false;
+    const float rim = std::max(q.p2, 1.0f) + 1.0f;           // pixels from the edge that the field may soften
+    if (hw - rim < 32.0f || hh - rim < 32.0f) return false;  // small: one quad costs less
+    const float s[4] = {0, rim / (2 * hw), 1 - rim / (2 * hw), 1};
+    const float t[4] = {0, rim / (2 * hh), 1 - rim / (2 * hh), 1};
+    const Vec2 c0 = q.corners[0], dx = q.corners[3] - q.corners[0], dy = q.corners[1] - q.corners[0];
+    auto at = [&](float u, float v) { return Vec2{c0.x + dx.x * u + dy.x * v, c0.y + dx.y * u + dy.y * v}; };
+    auto local = [&](float u, float v) { return Vec2{-hw + 2 * hw * u, -hh + 2 * hh * v}; };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Quad part = q;
+            const float u0 = s[i], u1 = s[i + 1], v0 = t[j], v1 = t[j + 1];
+            part.corners[0] = at(u0, v0);
+            part.corners[1] = at(u0, v1);
+            part.corners[2] = at(u1, v1);
+            part.corners[3] = at(u1, v0);
+            part.local[0] = local(u0, v0);
+            part.local[1] = local(u0, v1);
+            part.local[2] = local(u1, v1);
+            part.local[3] = local(u1, v0);
+            if (i == 1 && j == 1) part.mode = Solid;
+            AddOne(part);
+        }
+    return true;
+}
+
+void UiBatcher::AddOne(const Quad& q) {
     auto u8 = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     QuadBox box{1e30f, 1e30f, -1e30f, -1e30f, q.mode};
     for (int i = 0; i < 4; ++i) {

@@ -73,6 +73,8 @@ class UiBatcher {
         GLint uScreen = -1, uOrigin = -1, uSprites = -1, uFont = -1;
     };
     static bool Overlap(const QuadBox& a, const QuadBox& b);
+    bool SplitRounded(const Quad& q);
+    void AddOne(const Quad& q);
     void Order(int width, int height);
 
     std::vector<Vertex> vertices_;

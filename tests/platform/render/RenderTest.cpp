@@ -543,6 +543,27 @@ TEST_F(RenderUi, KindsDrawnTogetherStillCoverWhatTheyCoverInOrder) {
     EXPECT_EQ(renderer->stats().uiCulledQuads, 1);
 }
 
+TEST_F(RenderUi, ABigRoundedPanelIsWholeInsideAndCutOnlyAtItsCorners) {
+    // Big enough to be drawn as a plain middle and a rounded rim: the same pixels as one quad.
+    Image* panel = Rect(root, "Big", {100, 100}, {180, 160}, {0, 1, 0, 1});
+    panel->type = Image::Type::Sliced;
+    PixelImage img = Draw();
+    const Rgb green{0, 255, 0}, bg = To255(kBackground);
+    struct Probe {
+        const char* where;
+        Vec2 at;
+        Rgb colour;
+    };
+    for (const Probe& p : {Probe{"middle", {100, 100}, green}, Probe{"near the rim, inside", {16, 100}, green},
+                           Probe{"a straight edge", {100, 21}, green}, Probe{"a cut corner", {10.5f, 20.5f}, bg},
+                           Probe{"outside", {5, 100}, bg}, Probe{"the rim by a corner", {16, 30}, green}}) {
+        SCOPED_TRACE(p.where);
+        EXPECT_TRUE(Near(img, p.at, p.colour, 20));
+    }
+    EXPECT_EQ(renderer->stats().uiQuads, 9);
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 2);  // the rim, the middle
+}
+
 TEST_F(RenderUi, MaskClipsItsChildren) {
     GameObject* mask = UIBuilder::NewRect(root, "Mask", {0, 0}, {U(60), U(60)})->gameObject();
     mask->AddComponent<RectMask>();
