@@ -20,8 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSetup.h"
 #include "game/board/HexCell.h"
@@ -231,6 +233,13 @@ __attribute__((noinline)) void RunGameFrames(orvale::HeadlessApp& app, int n) {
 }
 
 #ifdef ORVALE_BENCH_RENDER
+// CPU time of the whole process (the rasteriser's threads too), in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 // The zooms of the board camera: most zoomed in, the first view, most zoomed out.
 int RenderBoard(int width, int height, int frames, int samples, const std::string& shots) {
     auto ctx = OffscreenContext::Create();
@@ -256,17 +265,23 @@ int RenderBoard(int width, int height, int frames, int samples, const std::strin
             renderer.Render(*world.app.scene(), width, height);
         }
         glFinish();
-        double total = 0, worst = 0;
+        double total = 0, worst = 0, cpu = 0;
+        std::vector<double> times;
         for (int i = 0; i < frames; ++i) {
             world.app.Step(1);
             target.Bind();
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ProcessCpuMs();
             renderer.Render(*world.app.scene(), width, height);
             glFinish();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            cpu += ProcessCpuMs() - c0;
             total += ms;
             worst = std::max(worst, ms);
+            times.push_back(ms);
         }
+        std::sort(times.begin(), times.end());
+        const double median = times.empty() ? 0 : times[times.size() / 2];
         const RenderStats& st = renderer.stats();
         if (!shots.empty()) {
             const std::string file = shots + "/board_zoom" + std::to_string(int(zoom)) + ".png";
@@ -274,10 +289,10 @@ int RenderBoard(int width, int height, int frames, int samples, const std::strin
                 std::fprintf(stderr, "bench_engine_frame: cannot write %s\n", file.c_str());
         }
         std::printf(
-            "zoom %5.1f: %6.2f ms a frame (worst %6.2f), draw calls %d, triangles %lld, instances %d, merged %d in "
-            "%d chunk draws, low detail %d, culled %d\n",
-            double(zoom), total / frames, worst, st.drawCalls, st.triangles, st.meshInstances, st.chunkedInstances,
-            st.chunkDraws, st.lodInstances, st.culledInstances);
+            "zoom %5.1f: %6.2f ms a frame (median %6.2f, worst %6.2f, CPU of all threads %6.2f), draw calls %d, "
+            "triangles %lld, instances %d, merged %d in %d chunk draws, low detail %d, culled %d\n",
+            double(zoom), total / frames, median, worst, cpu / frames, st.drawCalls, st.triangles, st.meshInstances,
+            st.chunkedInstances, st.chunkDraws, st.lodInstances, st.culledInstances);
     }
     return 0;
 }

@@ -28,7 +28,8 @@ void AddRender(json& st) {
                     {"redrawReasons", reasons},
                     {"lastDrawn", r.drawThisFrame()},
                     {"lastReasons", last},
-                    {"ambientFrameRate", r.ambientFrameRate}};
+                    {"ambientFrameRate", r.ambientFrameRate},
+                    {"birdsFrameRate", r.birdsFrameRate}};
 }
 
 }  // namespace runner_state
@@ -36,11 +37,14 @@ void AddRender(json& st) {
 void AddRenderCommands(Runner& runner, RunnerHost& app) {
     runner.AddCommand("render_ambient", [&runner, &app](const json& j) {
         Request r(j);
-        double fps = 0;
-        if (!r.Number("fps", 0, 60, fps)) return r.Answer();
-        app.engine().redraw().ambientFrameRate = float(fps);
+        double fps = 0, birds = -1;
+        if (!r.Number("fps", 0, 60, fps) || !r.OptionalNumber("birds", 0, 60, birds)) return r.Answer();
+        eng::Redraw& redraw = app.engine().redraw();
+        redraw.ambientFrameRate = float(fps);
+        if (birds >= 0) redraw.birdsFrameRate = float(birds);
         json a = runner.ClockAnswer();
         a["ambientFrameRate"] = fps;
+        a["birdsFrameRate"] = redraw.birdsFrameRate;
         return a;
     });
 }

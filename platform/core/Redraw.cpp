@@ -27,15 +27,26 @@ const char* RedrawReasonName(RedrawReason r) {
 }
 
 namespace {
-double AmbientInterval(float rate) { return 1.0 / double(std::min(rate, 60.0f)); }
+double Interval(float rate) { return rate > 0 ? 1.0 / double(std::min(rate, 60.0f)) : 0.0; }
 }  // namespace
 
 bool Redraw::EndFrame(double dt) {
     const uint32_t asked = pending_;
     pending_ = 0;
     if (dt > 0) sinceDrawn_ += dt;
-    const uint32_t changes = asked & ~Bit(RedrawReason::Ambient);
-    const bool ambient = (asked & Bit(RedrawReason::Ambient)) != 0;
+    const uint32_t changes = asked & ~(Bit(RedrawReason::Ambient) | Bit(RedrawReason::Birds));
+    // The fastest steady pace asked for: birds (every frame at a rate of 0) or ambient motion
+    // (never at a rate of 0).
+    bool steady = false;
+    double interval = 1e30;
+    if ((asked & Bit(RedrawReason::Ambient)) && ambientFrameRate > 0) {
+        steady = true;
+        interval = Interval(ambientFrameRate);
+    }
+    if (asked & Bit(RedrawReason::Birds)) {
+        steady = true;
+        interval = std::min(interval, Interval(birdsFrameRate));
+    }
     bool draw = false;
     if (changes) {
         tail_ = kTailFrames;
@@ -43,11 +54,12 @@ bool Redraw::EndFrame(double dt) {
     } else if (tail_ > 0) {
         --tail_;
         draw = true;
-    } else if (ambient && ambientFrameRate > 0) {
+    } else if (steady) {
         // A little slack: a frame that ends a hair early keeps the steady rate.
-        draw = sinceDrawn_ + 1e-4 >= AmbientInterval(ambientFrameRate);
+        draw = sinceDrawn_ + 1e-4 >= interval;
     }
-    ambientWaiting_ = ambient && !draw && ambientFrameRate > 0;
+    ambientWaiting_ = steady && !draw;
+    waitInterval_ = steady ? interval : 0;
     draw_ = draw;
     last_ = draw ? asked : 0;
     if (draw) {
@@ -63,7 +75,7 @@ bool Redraw::EndFrame(double dt) {
 
 double Redraw::SecondsToAmbient() const {
     if (!ambientWaiting_) return -1;
-    return std::max(0.0, AmbientInterval(ambientFrameRate) - sinceDrawn_);
+    return std::max(0.0, waitInterval_ - sinceDrawn_);
 }
 
 void RequestRedraw(RedrawReason r) {

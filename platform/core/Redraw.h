@@ -13,6 +13,8 @@
 //     (a layout, a label) is on the screen too.
 // Ambient motion (the sea's waves, spinning objects, a popup bobbing in place) asks with
 // RedrawReason::Ambient: alone it is drawn at a low steady rate (ambientFrameRate), not every frame.
+// Birds crossing the view ask with RedrawReason::Birds: alone they are drawn at their own steady
+// rate (birdsFrameRate), and neither of the two draws the tail after it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,9 +59,14 @@ class Redraw {
     // Ambient motion alone is drawn this many times a second; 0 stops it until something else
     // moves. Values above 60 count as 60.
     float ambientFrameRate = 0;
-    // Whether only ambient motion was asked for in the last frame (it waits for its next slot).
+    // Birds alone are drawn this many times a second; 0 draws them every frame. Values above 60
+    // count as 60.
+    float birdsFrameRate = kBirdsFrameRate;
+    static constexpr float kBirdsFrameRate = 20;
+    // Whether only steady motion (ambient, birds) was asked for in the last frame and was left
+    // undrawn: it waits for its next slot.
     bool ambientWaiting() const { return ambientWaiting_; }
-    // Seconds until the next ambient-only frame is due (negative: no ambient frame waits).
+    // Seconds until the next frame of steady motion alone is due (negative: none waits).
     double SecondsToAmbient() const;
 
     uint64_t framesDrawn() const { return drawn_; }
@@ -74,6 +81,7 @@ class Redraw {
     double sinceDrawn_ = 0;
     bool draw_ = false;
     bool ambientWaiting_ = false;
+    double waitInterval_ = 0;  // the pace of what waits
     uint64_t drawn_ = 0, skipped_ = 0;
     std::array<uint64_t, kReasons> drawnFor_{};
 };

@@ -891,6 +891,7 @@ void Renderer::Render(Scene& scene, int width, int height, int x, int y) {
     GLuint fontTex = d.font.loaded() ? d.font.Texture() : 0;
     int n = d.ui.Flush(width, height, d.sprites.Texture(), fontTex, x, y);
     d.stats.uiDrawCalls = n;
+    d.stats.uiCulledQuads = int(d.ui.culledQuads());
     d.stats.drawCalls += n;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -30,6 +30,7 @@ struct RenderStats {
     int particles = 0;
     int uiQuads = 0;
     int uiDrawCalls = 0;
+    int uiCulledQuads = 0;  // interface quads left out: wholly outside the frame or their clip
     int cameras = 0;
     int waveBatches = 0;  // mesh draws whose vertices swell with time (the sea)
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Collects screen-space quads (sprites, glyphs, plain and rounded rectangles, radial fills, soft
-// discs) and draws them in submission order with as few draw calls as possible: every kind shares
-// one shader, the sprite and font atlases stay bound together, and clipping is per vertex.
+// discs) and draws them as if in submission order with as few draw calls as possible: each kind
+// has its own small shader, and a quad joins the run of its kind drawn last unless something it
+// overlaps came in between; the sprite and font atlases stay bound together, clipping is per
+// vertex, and quads wholly outside the frame or their clip are left out.
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,9 @@ class UiBatcher {
     // (originX, originY) of the framebuffer; returns draw calls.
     int Flush(int width, int height, GLuint spriteTexture, GLuint fontTexture, int originX = 0, int originY = 0);
     size_t pendingQuads() const { return vertices_.size() / 4; }
+    // Quads the last Flush left out (outside the frame or their clip).
+    size_t culledQuads() const { return culled_; }
+    static constexpr int kModes = 6;
 
   private:
     struct Vertex {
@@ -53,11 +58,33 @@ class UiBatcher {
         float mode, p0, p1, p2, p3;
         float clip[4];
     };
+    // A quad's screen box, cut to its clip.
+    struct QuadBox {
+        float x0, y0, x1, y1;
+        Mode mode;
+    };
+    struct Run {
+        Mode mode = Solid;
+        QuadBox box{};
+        std::vector<uint32_t> quads;
+    };
+    struct Program {
+        GLuint id = 0;
+        GLint uScreen = -1, uOrigin = -1, uSprites = -1, uFont = -1;
+    };
+    static bool Overlap(const QuadBox& a, const QuadBox& b);
+    bool SplitRounded(const Quad& q);
+    void AddOne(const Quad& q);
+    void Order(int width, int height);
+
     std::vector<Vertex> vertices_;
+    std::vector<QuadBox> boxes_;
     std::vector<uint32_t> indices_;
+    std::vector<Run> runs_, spareRuns_;
+    size_t culled_ = 0;
     float clip_[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint uScreen_ = -1, uOrigin_ = -1, uSprites_ = -1, uFont_ = -1;
+    Program programs_[kModes];
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint whiteTex_ = 0;
 };
 

@@ -167,11 +167,14 @@ TEST_F(IdleIsland, ATapADragAPopupAndABirdEachMakeFramesDrawn) {
     app.Step(30);
     EXPECT_GT(redraw().framesDrawn(), appearing);
 
-    // A bird in view is drawn every frame of its flight across.
+    // A bird in view is drawn at the birds' steady pace across, not every frame.
+    ASSERT_TRUE(UntilStill(40));
     ASSERT_TRUE(Ask(R"({"cmd":"ambience_spawn"})")["started"].get<int>() > 0);
-    const uint64_t birds = redraw().drawnFor(RedrawReason::Birds);
+    const uint64_t birds = redraw().drawnFor(RedrawReason::Birds), all = redraw().framesDrawn();
     app.Step(240);
-    EXPECT_GE(redraw().drawnFor(RedrawReason::Birds) - birds, 120u);
+    const uint64_t forBirds = redraw().drawnFor(RedrawReason::Birds) - birds;
+    EXPECT_GE(forBirds, 40u) << "a bird takes seconds to cross the view";
+    EXPECT_LE(redraw().framesDrawn() - all, uint64_t(4 * eng::Redraw::kBirdsFrameRate) + 8);
 }
 
 }  // namespace

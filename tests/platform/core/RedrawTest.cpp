@@ -173,6 +173,45 @@ TEST_F(Still, AmbientMotionAloneIsDrawnAtItsOwnPace) {
     EXPECT_EQ(drawn, 30);
 }
 
+TEST_F(Still, BirdsAloneAreDrawnAtTheirPaceWithoutATail) {
+    struct Case {
+        float birds, ambient;
+        bool askAmbient;
+        int drawnInTwoSeconds;
+    };
+    // The faster of the two paces asked for wins; a bird rate of 0 draws every frame.
+    for (const Case c : {Case{20, 0, false, 40}, Case{10, 0, true, 20}, Case{10, 30, true, 60}, Case{30, 10, true, 60},
+                         Case{0, 4, true, 120}}) {
+        SCOPED_TRACE(testing::Message() << "birds " << c.birds << " ambient " << c.ambient);
+        engine.redraw().birdsFrameRate = c.birds;
+        engine.redraw().ambientFrameRate = c.ambient;
+        int drawn = 0;
+        for (int i = 0; i < 120; ++i) {
+            RequestRedraw(RedrawReason::Birds);
+            if (c.askAmbient) RequestRedraw(RedrawReason::Ambient);
+            drawn += Frame();
+        }
+        EXPECT_NEAR(drawn, c.drawnInTwoSeconds, 1);
+        // The last bird gone: nothing more is drawn (no tail after a bird's frame).
+        EXPECT_FALSE(Frame());
+        if (c.birds > 0 && c.birds < 60) {
+            RequestRedraw(RedrawReason::Birds);
+            if (!Frame()) {
+                EXPECT_GT(engine.redraw().SecondsToAmbient(), 0);
+                EXPECT_LE(engine.redraw().SecondsToAmbient(), 1.0 / c.birds);
+            }
+        }
+        Settle();
+    }
+    // A change among the birds draws at once and its tail after.
+    engine.redraw().birdsFrameRate = 5;
+    ASSERT_FALSE(Frame());
+    RequestRedraw(RedrawReason::Birds);
+    RequestRedraw(RedrawReason::Animation);
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(Drawn(Redraw::kTailFrames), Redraw::kTailFrames);
+}
+
 TEST_F(Still, AStillSceneCountsItsFramesAsSkipped) {
     const uint64_t drawn = engine.redraw().framesDrawn(), skipped = engine.redraw().framesSkipped();
     for (int i = 0; i < 600; ++i) Frame();

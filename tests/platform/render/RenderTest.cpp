@@ -506,7 +506,62 @@ TEST_F(RenderUi, ImagesPanelsFillsAndGroupsDrawInHierarchyOrder) {
     EXPECT_TRUE(Near(img, {65, 50}, {255, 255, 255}));
     EXPECT_TRUE(Near(img, {35, 50}, bg));
     EXPECT_TRUE(Near(img, {150, 50}, {(255 + bg.r) / 2, (255 + bg.g) / 2, (255 + bg.b) / 2}, 8));
-    EXPECT_EQ(renderer->stats().uiDrawCalls, 1);
+    // One call per kind: the plain rectangles, the rounded panel and the radial fill.
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 3);
+}
+
+TEST_F(RenderUi, KindsDrawnTogetherStillCoverWhatTheyCoverInOrder) {
+    // Five labels in a row, each a rounded panel under a plain badge: the panels are drawn in
+    // one call and the badges in one more, each badge still over its own panel.
+    for (int i = 0; i < 5; ++i) {
+        const float x = 20.0f + 40.0f * float(i);
+        Image* panel = Rect(root, "Panel", {x, 150}, {30, 30}, {0, 1, 0, 1});
+        panel->type = Image::Type::Sliced;
+        Rect(root, "Badge", {x, 150}, {10, 10}, {1, 0, 0, 1});
+    }
+    // A stack of the kinds in turn: a plain square under a rounded panel under a plain square.
+    Rect(root, "Under", {100, 50}, {60, 60}, {0, 0, 1, 1});
+    Image* middle = Rect(root, "Middle", {100, 50}, {40, 40}, {1, 1, 0, 1});
+    middle->type = Image::Type::Sliced;
+    Rect(root, "Top", {100, 50}, {10, 10}, {1, 0, 1, 1});
+    // Wholly off the screen: left out.
+    Rect(root, "Away", {600, 600}, {20, 20}, {1, 1, 1, 1});
+
+    PixelImage img = Draw();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const float x = 20.0f + 40.0f * float(i);
+        EXPECT_TRUE(Near(img, {x, 150}, {255, 0, 0}));
+        EXPECT_TRUE(Near(img, {x + 10.0f, 150}, {0, 255, 0}));
+    }
+    EXPECT_TRUE(Near(img, {100, 50}, {255, 0, 255}));
+    EXPECT_TRUE(Near(img, {112, 50}, {255, 255, 0}));
+    EXPECT_TRUE(Near(img, {125, 50}, {0, 0, 255}));
+    // the panels; the badges with the square under; the rounded middle; the square on top
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 4);
+    EXPECT_EQ(renderer->stats().uiQuads, 14);
+    EXPECT_EQ(renderer->stats().uiCulledQuads, 1);
+}
+
+TEST_F(RenderUi, ABigRoundedPanelIsWholeInsideAndCutOnlyAtItsCorners) {
+    // Big enough to be drawn as a plain middle and a rounded rim: the same pixels as one quad.
+    Image* panel = Rect(root, "Big", {100, 100}, {180, 160}, {0, 1, 0, 1});
+    panel->type = Image::Type::Sliced;
+    PixelImage img = Draw();
+    const Rgb green{0, 255, 0}, bg = To255(kBackground);
+    struct Probe {
+        const char* where;
+        Vec2 at;
+        Rgb colour;
+    };
+    for (const Probe& p : {Probe{"middle", {100, 100}, green}, Probe{"near the rim, inside", {16, 100}, green},
+                           Probe{"a straight edge", {100, 21}, green}, Probe{"a cut corner", {10.5f, 20.5f}, bg},
+                           Probe{"outside", {5, 100}, bg}, Probe{"the rim by a corner", {16, 30}, green}}) {
+        SCOPED_TRACE(p.where);
+        EXPECT_TRUE(Near(img, p.at, p.colour, 20));
+    }
+    EXPECT_EQ(renderer->stats().uiQuads, 9);
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 2);  // the rim, the middle
 }
 
 TEST_F(RenderUi, MaskClipsItsChildren) {
