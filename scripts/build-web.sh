@@ -41,7 +41,7 @@ app/web/stamp-worker.sh "$OUT"
 # Compressed once here, at the strongest settings, so the server only picks a file. The PNG icons
 # are compressed already. A copy left from an earlier build would go out stale: remove them first.
 rm -f "$OUT"/*.br "$OUT"/*.gz
-for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon.svg; do
+for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon.svg sw.js; do
   gzip -9 -n -k -f "$OUT/$f"
   if command -v brotli >/dev/null; then
     brotli -q 11 -k -f "$OUT/$f"
@@ -51,3 +51,18 @@ for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon
 done
 echo "web build: $OUT"
 ls -l "$OUT" | awk 'NR > 1 { printf "  %-26s %10d bytes\n", $9, $5 }'
+# What a first visit downloads: the page and what it asks for, and what the offline copy's worker
+# fetches when it installs (the home-screen icons too). A file without a compressed copy goes out
+# as it is.
+size() { if [ -f "$1" ]; then stat -c %s "$1"; else echo "$2"; fi; }
+printf '  %-22s %10s %10s %10s\n' "first visit" raw gzip brotli
+total_raw=0 total_gz=0 total_br=0
+for f in orvale.html orvale.js orvale.wasm orvale.data manifest.webmanifest icon.svg sw.js icon-192.png icon-512.png; do
+  [ -f "$OUT/$f" ] || continue
+  raw=$(size "$OUT/$f" 0)
+  gz=$(size "$OUT/$f.gz" "$raw")
+  br=$(size "$OUT/$f.br" "$gz")
+  printf '  %-22s %10d %10d %10d\n' "$f" "$raw" "$gz" "$br"
+  total_raw=$((total_raw + raw)) total_gz=$((total_gz + gz)) total_br=$((total_br + br))
+done
+printf '  %-22s %10d %10d %10d\n' total "$total_raw" "$total_gz" "$total_br"

@@ -64,12 +64,12 @@ def card_svg(edges, colours, icon_body, icon_vb):
 
 
 def quantize(pngquant, src, dst):
-    """The atlas with a palette of 256 colours; False (and a note) when that loses too much."""
+    """The picture with a palette of 256 colours; False (and a note) when that loses too much."""
     tmp = dst + ".tmp"
     run = subprocess.run([pngquant, "--force", "--strip", "--nofs", "--speed", "1", "--quality", "80-100",
                           "--output", tmp, "256", "--", src], capture_output=True, text=True)
     if run.returncode != 0 or not os.path.exists(tmp):
-        print(f"build_atlas: the palette atlas was refused (pngquant {run.returncode}: {run.stderr.strip()}); "
+        print(f"build_atlas: the palette for {os.path.basename(dst)} was refused (pngquant {run.returncode}: {run.stderr.strip()}); "
               "keeping full colour", file=sys.stderr)
         if os.path.exists(tmp):
             os.remove(tmp)
@@ -176,9 +176,15 @@ def main():
 
     icon = man.get("appIcon")
     if icon:
+        # The home-screen icons go with the browser build's offline copy, fetched on the first
+        # visit: in a palette too when it holds them (a third of the full-colour files).
         for s in icon["sizes"]:
-            subprocess.run([a.rsvg, "-w", str(s), "-h", str(s), "-o", os.path.join(a.out, f"icon-{s}.png"),
+            icon_path = os.path.join(a.out, f"icon-{s}.png")
+            full_icon = os.path.join(a.work or a.out, f"icon-{s}-full.png")
+            subprocess.run([a.rsvg, "-w", str(s), "-h", str(s), "-o", full_icon,
                             os.path.join(a.icons, icon["svg"])], check=True)
+            if not a.pngquant or not quantize(a.pngquant, full_icon, icon_path):
+                shutil.copyfile(full_icon, icon_path)
 
 
 if __name__ == "__main__":

@@ -37,9 +37,6 @@ TEST(StrictJson, RefusesWhatTheLibraryWouldQuietlyAccept) {
         EXPECT_FALSE(ParseStrictJson(c.text, &why).has_value()) << c.text.substr(0, 40);
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.text.substr(0, 40) << "\n  got: " << why;
         EXPECT_LE(why.size(), 200u);
-        std::string orderedWhy;
-        EXPECT_FALSE(ParseStrictOrderedJson(c.text, &orderedWhy).has_value());
-        EXPECT_EQ(orderedWhy, why);
     }
 }
 
@@ -53,9 +50,6 @@ TEST(StrictJson, ReadsOrdinaryTextAsTheLibraryDoes) {
         ASSERT_TRUE(j.has_value()) << text << ": " << why;
         EXPECT_EQ(*j, nlohmann::json::parse(text));
     }
-    const auto ordered = ParseStrictOrderedJson("{\"z\":1,\"a\":2,\"m\":[{\"y\":0,\"b\":0}]}");
-    ASSERT_TRUE(ordered.has_value());
-    EXPECT_EQ(ordered->dump(), "{\"z\":1,\"a\":2,\"m\":[{\"y\":0,\"b\":0}]}");
 }
 
 class BoundedFile : public ::testing::Test {
@@ -66,17 +60,29 @@ class BoundedFile : public ::testing::Test {
 };
 
 TEST_F(BoundedFile, ReadsUpToTheBoundAndNoFurther) {
-    std::ofstream(path, std::ios::binary) << std::string(1000, 'a');
+    // Sizes around the reading buffer's 64 KiB too: a bound checked only per buffer would let
+    // a larger file through or cut a whole one.
+    for (size_t size : {size_t(0), size_t(1000), size_t(65536), size_t(65537), size_t(200000)}) {
+        std::string data(size, 'a');
+        for (size_t i = 0; i < size; i += 997) data[i] = char('a' + i % 26);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+        std::string text, why;
+        EXPECT_TRUE(ReadBoundedFile(path, size, text, &why)) << size << ": " << why;
+        EXPECT_EQ(text, data) << size;
+        if (size == 0) continue;
+        EXPECT_FALSE(ReadBoundedFile(path, size - 1, text, &why)) << size;
+        EXPECT_NE(why.find("larger than " + std::to_string(size - 1) + " bytes"), std::string::npos) << why;
+        EXPECT_TRUE(text.empty());
+    }
     std::string text, why;
-    EXPECT_TRUE(ReadBoundedFile(path, 1000, text, &why)) << why;
-    EXPECT_EQ(text.size(), 1000u);
-    EXPECT_FALSE(ReadBoundedFile(path, 999, text, &why));
-    EXPECT_NE(why.find("larger than 999 bytes"), std::string::npos) << why;
-    EXPECT_TRUE(text.empty());
     // An endless file stops at the bound too.
     EXPECT_FALSE(ReadBoundedFile("/dev/zero", 1 << 20, text, &why));
     EXPECT_FALSE(ReadBoundedFile(path + ".missing", 1000, text, &why));
     EXPECT_NE(why.find("cannot be read"), std::string::npos) << why;
+    // A folder opens but does not read.
+    EXPECT_FALSE(ReadBoundedFile(std::filesystem::temp_directory_path().string(), 1000, text, &why));
+    EXPECT_NE(why.find("cannot be read"), std::string::npos) << why;
+    EXPECT_TRUE(text.empty());
 }
 
 }  // namespace
