@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
     const auto plain = eng::ParseStrictJson(text, &why);
     if (!plain && why.empty()) __builtin_trap();
+    const auto ordered = eng::ParseStrictOrderedJson(text);
+    if (plain.has_value() != ordered.has_value()) __builtin_trap();
     if (!plain) return 0;
-    const auto again = eng::ParseStrictJson(plain->dump());
-    if (!again || *again != *plain) __builtin_trap();
+    const auto again = eng::ParseStrictOrderedJson(ordered->dump());
+    if (!again || *again != *ordered) __builtin_trap();
     return 0;
 }

@@ -149,6 +149,10 @@ std::optional<nlohmann::json> ParseStrictJson(std::string_view text, std::string
     return Parse<nlohmann::json>(text, error, maxDepth);
 }
 
+std::optional<nlohmann::ordered_json> ParseStrictOrderedJson(std::string_view text, std::string* error, int maxDepth) {
+    return Parse<nlohmann::ordered_json>(text, error, maxDepth);
+}
+
 bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
     out.clear();
     // C streams rather than the C++ ones: this is the only file reading the browser build has, and

@@ -21,6 +21,9 @@ inline constexpr int kJsonMaxDepth = 48;
 
 std::optional<nlohmann::json> ParseStrictJson(std::string_view text, std::string* error = nullptr,
                                               int maxDepth = kJsonMaxDepth);
+// The same, keeping the keys of every object in the order they were written.
+std::optional<nlohmann::ordered_json> ParseStrictOrderedJson(std::string_view text, std::string* error = nullptr,
+                                                             int maxDepth = kJsonMaxDepth);
 
 // Reads a whole file of at most `maxBytes` bytes (reading stops there, so an endless file or a
 // device costs no more). False with a reason when it is missing, unreadable or larger.

@@ -226,7 +226,7 @@ std::string SaveRecord::ToText() const { return json_.dump(-1, ' ', false, Json:
 
 std::optional<SaveRecord> SaveRecord::FromText(std::string_view text, std::string* error) {
     std::string why;
-    std::optional<Json> j = ParseStrictJson(text, &why);
+    std::optional<Json> j = ParseStrictOrderedJson(text, &why);
     if (!j) {
         if (error) *error = "not valid JSON: " + why;
         return std::nullopt;

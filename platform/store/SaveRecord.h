@@ -1,6 +1,6 @@
 #pragma once
-// One stored record: named fields (written out in the order of their names), lists with their
-// length, nested records. Stored as JSON text. Readers always give a default: a missing field silently,
+// One stored record: named fields in the order they were written, lists with their length,
+// nested records. Stored as JSON text. Readers always give a default: a missing field silently,
 // a field of the wrong type with a warning in the log.
 #include <cstdint>
 #include <optional>
@@ -16,9 +16,7 @@ namespace eng {
 
 class SaveRecord {
   public:
-    // The program's one JSON type: a second one (keeping the fields in the order they were set)
-    // would put the whole library in the browser's download twice.
-    using Json = nlohmann::json;
+    using Json = nlohmann::ordered_json;
 
     SaveRecord() : json_(Json::object()) {}
 

@@ -37,6 +37,9 @@ TEST(StrictJson, RefusesWhatTheLibraryWouldQuietlyAccept) {
         EXPECT_FALSE(ParseStrictJson(c.text, &why).has_value()) << c.text.substr(0, 40);
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.text.substr(0, 40) << "\n  got: " << why;
         EXPECT_LE(why.size(), 200u);
+        std::string orderedWhy;
+        EXPECT_FALSE(ParseStrictOrderedJson(c.text, &orderedWhy).has_value());
+        EXPECT_EQ(orderedWhy, why);
     }
 }
 
@@ -50,6 +53,9 @@ TEST(StrictJson, ReadsOrdinaryTextAsTheLibraryDoes) {
         ASSERT_TRUE(j.has_value()) << text << ": " << why;
         EXPECT_EQ(*j, nlohmann::json::parse(text));
     }
+    const auto ordered = ParseStrictOrderedJson("{\"z\":1,\"a\":2,\"m\":[{\"y\":0,\"b\":0}]}");
+    ASSERT_TRUE(ordered.has_value());
+    EXPECT_EQ(ordered->dump(), "{\"z\":1,\"a\":2,\"m\":[{\"y\":0,\"b\":0}]}");
 }
 
 class BoundedFile : public ::testing::Test {

@@ -50,20 +50,10 @@ TEST(SaveRecord, EveryKindOfFieldSurvivesTheText) {
     EXPECT_TRUE(back->GetIntList("aCards_r", {7}).empty());
 }
 
-// The same fields give the same text and compare equal, whatever order they were set in; a text
-// written by an older build in its own field order reads back to the same record.
-TEST(SaveRecord, TheTextDoesNotDependOnTheOrderFieldsWereSet) {
-    SaveRecord a, b;
-    for (const char* name : {"resources", "coins", "crowns", "buildingsUnlocked", "aCards_aid"}) a.SetInt(name, 1);
-    for (const char* name : {"aCards_aid", "crowns", "buildingsUnlocked", "resources", "coins"}) b.SetInt(name, 1);
-    EXPECT_EQ(a.ToText(), R"({"aCards_aid":1,"buildingsUnlocked":1,"coins":1,"crowns":1,"resources":1})");
-    EXPECT_EQ(a.ToText(), b.ToText());
-    EXPECT_TRUE(a == b);
-    const auto old =
-        SaveRecord::FromText(R"({"resources":1,"coins":1,"crowns":1,"buildingsUnlocked":1,"aCards_aid":1})");
-    ASSERT_TRUE(old.has_value());
-    EXPECT_TRUE(*old == a);
-    EXPECT_EQ(old->ToText(), a.ToText());
+TEST(SaveRecord, FieldsKeepTheOrderTheyWereWrittenIn) {
+    SaveRecord r;
+    for (const char* name : {"resources", "coins", "crowns", "buildingsUnlocked", "aCards_aid"}) r.SetInt(name, 0);
+    EXPECT_EQ(r.ToText(), R"({"resources":0,"coins":0,"crowns":0,"buildingsUnlocked":0,"aCards_aid":0})");
 }
 
 TEST(SaveRecord, NonFiniteNumbersAreNotLost) {
