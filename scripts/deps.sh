@@ -18,7 +18,7 @@ done
 PACKAGES=(cmake ninja-build g++ pkg-config python3 git
           libglfw3-dev libgles-dev libegl-dev libstb-dev nlohmann-json3-dev libsqlite3-dev
           libopenal-dev libmeshoptimizer-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-noto-cjk fonttools librsvg2-bin pngquant brotli emscripten xvfb xauth chromium nodejs npm valgrind clang-format
+          fonts-noto-cjk fonttools librsvg2-bin pngquant zopfli brotli emscripten xvfb xauth chromium nodejs npm valgrind clang-format
           python3-matplotlib)
 if ((FUZZ)); then PACKAGES+=(clang libclang-rt-14-dev); fi
 

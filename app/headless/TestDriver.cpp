@@ -1,8 +1,12 @@
 #include "app/headless/TestDriver.h"
 
+#ifndef __EMSCRIPTEN__
 #include <cxxabi.h>
+#endif
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 
 #include "app/headless/RunnerHost.h"
@@ -24,14 +28,20 @@ namespace {
 
 std::string TypeName(const Component& c) {
     const char* mangled = typeid(c).name();
+    std::string s = BareTypeName(mangled);
+    if (!s.empty()) return s;
+#ifndef __EMSCRIPTEN__
+    // Anything else (a class template keeps its whole name). The browser build goes without the
+    // demangler, a twentieth of its code, and shows the compiler's name.
     int status = 0;
     char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string s = status == 0 && d ? d : mangled;
+    if (status == 0 && d) s = d;
     std::free(d);
-    // The bare class name: namespaces (also anonymous ones) are noise in a tree dump.
     if (size_t colon = s.rfind("::"); colon != std::string::npos && s.find('<') == std::string::npos)
         s.erase(0, colon + 2);
-    return s;
+    if (!s.empty()) return s;
+#endif
+    return mangled;
 }
 
 bool IsSelfOrRelative(const GameObject* a, const GameObject* b) {
@@ -43,6 +53,30 @@ bool IsSelfOrRelative(const GameObject* a, const GameObject* b) {
 }
 
 }  // namespace
+
+std::string BareTypeName(const char* mangled) {
+    if (!mangled) return {};
+    const char* p = mangled;
+    const char* end = p + std::strlen(p);
+    const bool nested = *p == 'N';
+    if (nested) ++p;
+    if (end - p >= 2 && p[0] == 'S' && p[1] == 't') p += 2;  // std::
+    std::string last;
+    while (p < end && std::isdigit(static_cast<unsigned char>(*p))) {
+        size_t length = 0;
+        while (p < end && std::isdigit(static_cast<unsigned char>(*p)) && length <= size_t(end - p))
+            length = length * 10 + size_t(*p++ - '0');
+        if (length == 0 || length > size_t(end - p)) return {};
+        last.assign(p, length);
+        p += length;
+        if (!nested) break;
+    }
+    if (nested) {
+        if (p == end || *p != 'E') return {};
+        ++p;
+    }
+    return p == end ? last : std::string();
+}
 
 void TestDriver::Inject(bool down, Vec2 p) {
     pointer_ = p;

@@ -20,6 +20,11 @@ namespace orvale {
 
 class RunnerHost;
 
+// The bare class name in a type's mangled name as typeid gives it ("N6orvale7UI_CardE" ->
+// "UI_Card", namespaces dropped, anonymous ones too); empty for anything else (a template, a
+// local class, text that is no such name).
+std::string BareTypeName(const char* mangled);
+
 struct WidgetState {
     bool found = false;
     std::string path;

@@ -64,18 +64,33 @@ def card_svg(edges, colours, icon_body, icon_vb):
 
 
 def quantize(pngquant, src, dst):
-    """The atlas with a palette of 256 colours; False (and a note) when that loses too much."""
+    """The picture with a palette of 256 colours; False (and a note) when that loses too much."""
     tmp = dst + ".tmp"
     run = subprocess.run([pngquant, "--force", "--strip", "--nofs", "--speed", "1", "--quality", "80-100",
                           "--output", tmp, "256", "--", src], capture_output=True, text=True)
     if run.returncode != 0 or not os.path.exists(tmp):
-        print(f"build_atlas: the palette atlas was refused (pngquant {run.returncode}: {run.stderr.strip()}); "
+        print(f"build_atlas: the palette for {os.path.basename(dst)} was refused (pngquant {run.returncode}: {run.stderr.strip()}); "
               "keeping full colour", file=sys.stderr)
         if os.path.exists(tmp):
             os.remove(tmp)
         return False
     os.replace(tmp, dst)
     return True
+
+
+def recompress(zopflipng, path):
+    """The same pixels in a smaller file: zopfli's deflate, rows unfiltered (the palette atlas packs
+    best so, 9 % below pngquant's own file). The file stays as it was when that fails."""
+    tmp = path + ".z.png"
+    run = subprocess.run([zopflipng, "-y", "--filters=0", path, tmp], capture_output=True, text=True)
+    if run.returncode == 0 and os.path.exists(tmp) and os.path.getsize(tmp) < os.path.getsize(path):
+        os.replace(tmp, path)
+    else:
+        if run.returncode != 0:
+            print(f"build_atlas: zopflipng {run.returncode} on {os.path.basename(path)}: {run.stderr.strip()}",
+                  file=sys.stderr)
+        if os.path.exists(tmp):
+            os.remove(tmp)
 
 
 def main():
@@ -88,6 +103,7 @@ def main():
     ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("--work", help="folder for the intermediate atlas SVG (default: --out)")
     ap.add_argument("--pngquant", help="pngquant program: store the atlas with a 256-colour palette")
+    ap.add_argument("--zopflipng", help="zopflipng program: store the pictures' pixels in smaller files")
     a = ap.parse_args()
 
     man = json.load(open(a.manifest, encoding="utf-8"))
@@ -169,6 +185,8 @@ def main():
     subprocess.run([a.rsvg, "-w", str(width), "-h", str(height), "-o", full_path, svg_path], check=True)
     if not a.pngquant or not quantize(a.pngquant, full_path, png_path):
         shutil.copyfile(full_path, png_path)
+    if a.zopflipng:
+        recompress(a.zopflipng, png_path)
 
     with open(os.path.join(a.out, "sprites.json"), "w", encoding="utf-8") as f:
         json.dump({"image": "sprites.png", "width": width, "height": height, "sprites": table}, f,
@@ -176,9 +194,17 @@ def main():
 
     icon = man.get("appIcon")
     if icon:
+        # The home-screen icons go with the browser build's offline copy, fetched on the first
+        # visit: in a palette too when it holds them (a third of the full-colour files).
         for s in icon["sizes"]:
-            subprocess.run([a.rsvg, "-w", str(s), "-h", str(s), "-o", os.path.join(a.out, f"icon-{s}.png"),
+            icon_path = os.path.join(a.out, f"icon-{s}.png")
+            full_icon = os.path.join(a.work or a.out, f"icon-{s}-full.png")
+            subprocess.run([a.rsvg, "-w", str(s), "-h", str(s), "-o", full_icon,
                             os.path.join(a.icons, icon["svg"])], check=True)
+            if not a.pngquant or not quantize(a.pngquant, full_icon, icon_path):
+                shutil.copyfile(full_icon, icon_path)
+            if a.zopflipng:
+                recompress(a.zopflipng, icon_path)
 
 
 if __name__ == "__main__":

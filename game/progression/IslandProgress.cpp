@@ -1,18 +1,20 @@
 #include "game/progression/IslandProgress.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AssetDir.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/services/StrictJson.h"
 
 using json = nlohmann::json;
 
 namespace {
+
+// data/islands.json is a few hundred bytes; anything near this is not that file.
+constexpr size_t kMaxRulesBytes = 64 * 1024;
 
 // A whole number of `_j` within [lo, hi].
 bool IntIn(const json& _j, int64_t _lo, int64_t _hi, int32_t& _out) {
@@ -78,15 +80,12 @@ IslandRules IslandRules::FromJson(std::string_view _text, std::string& _error) {
 const IslandRules& IslandRules::Shipped() {
     static const IslandRules rules = [] {
         const std::string path = eng::AssetDir() + "/data/islands.json";
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            eng::Log::Warning("islands: " + path + " could not be read; the built-in numbers are used");
+        std::string text, error;
+        if (!eng::ReadBoundedFile(path, kMaxRulesBytes, text, &error)) {
+            eng::Log::Warning("islands: data/islands.json " + error + "; the built-in numbers are used");
             return IslandRules{};
         }
-        std::ostringstream s;
-        s << in.rdbuf();
-        std::string error;
-        IslandRules r = FromJson(s.str(), error);
+        IslandRules r = FromJson(text, error);
         if (!error.empty()) eng::Log::Warning("islands: data/islands.json: " + error + "; the built-in value is used");
         return r;
     }();

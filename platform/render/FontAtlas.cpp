@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "platform/services/Log.h"
+#include "platform/services/StrictJson.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -18,6 +18,12 @@
 #pragma GCC diagnostic pop
 
 namespace eng {
+namespace {
+// The system's whole CJK collection, the fallback when the game's own cut is missing, is about
+// 20 MB.
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
+constexpr size_t kMinFontBytes = 12;
+}  // namespace
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
@@ -65,15 +71,13 @@ FontAtlas::~FontAtlas() {
 }
 
 bool FontAtlas::LoadFile(const std::string& path, int fontIndex) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) return false;
-    std::vector<unsigned char> data(size_t(std::max<std::streamoff>(0, f.tellg())));
-    f.seekg(0);
-    f.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()));
-    if (!f) data.clear();
-    int offset = stbtt_GetFontOffsetForIndex(data.data(), fontIndex);
+    std::string text;
+    if (!ReadBoundedFile(path, kMaxFontBytes, text)) return false;
+    std::vector<unsigned char> data(text.begin(), text.end());
+    // Shorter than a font file's table directory: nothing for the reader to look at.
+    int offset = data.size() < kMinFontBytes ? -1 : stbtt_GetFontOffsetForIndex(data.data(), fontIndex);
     auto* info = new stbtt_fontinfo();
-    if (data.empty() || offset < 0 || !stbtt_InitFont(info, data.data(), offset)) {
+    if (offset < 0 || !stbtt_InitFont(info, data.data(), offset)) {
         Log::Error("render: " + path + " is not a font we can read");
         delete info;
         return false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -155,23 +155,31 @@ std::optional<nlohmann::ordered_json> ParseStrictOrderedJson(std::string_view te
 
 bool ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& out, std::string* error) {
     out.clear();
-    std::ifstream in(path, std::ios::binary);
+    // C streams rather than the C++ ones: this is the only file reading the browser build has, and
+    // the C++ streams bring their locale machinery with them (a twentieth of its code).
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         if (error) *error = "cannot be read at " + path;
         return false;
     }
     char buf[65536];
-    while (in) {
-        in.read(buf, sizeof buf);
-        const size_t got = size_t(in.gcount());
+    bool failed = false;
+    for (;;) {
+        const size_t got = std::fread(buf, 1, sizeof buf, in);
         if (out.size() + got > maxBytes) {
+            std::fclose(in);
             out.clear();
             if (error) *error = "is larger than " + std::to_string(maxBytes) + " bytes: " + path;
             return false;
         }
         out.append(buf, got);
+        if (got < sizeof buf) {
+            failed = std::ferror(in) != 0;
+            break;
+        }
     }
-    if (in.bad()) {
+    std::fclose(in);
+    if (failed) {
         out.clear();
         if (error) *error = "cannot be read at " + path;
         return false;

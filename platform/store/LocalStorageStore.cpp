@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/services/Log.h"
 
 // clang-format off
@@ -160,6 +162,11 @@ EM_JS(int, orvale_idb_write, (double gen, const char* text, int length), {
 // clang-format on
 
 namespace eng {
+
+// The store's own texts (the key list, the journal, the database's copy) are lists and a
+// name-ordered map: the library's plain type writes them as the ordered one would, and the
+// browser build carries no second parser for them.
+using Json = nlohmann::json;
 namespace {
 
 constexpr std::string_view kGenKey = "\x01gen";  // under the prefix: the generation of localStorage's copy
@@ -220,7 +227,7 @@ std::string TakeText(int length) {
 std::optional<std::vector<std::string>> ListGameKeys(const std::string& prefix) {
     const int length = orvale_ls_list(prefix.data(), int(prefix.size()));
     if (length < 0) return std::nullopt;
-    const auto keys = SaveRecord::Json::parse(TakeText(length), nullptr, false);
+    const auto keys = Json::parse(TakeText(length), nullptr, false);
     if (!keys.is_array()) return std::nullopt;
     std::vector<std::string> out;
     for (const auto& k : keys)
@@ -241,7 +248,7 @@ std::optional<int64_t> ParseGeneration(std::string_view text) {
 
 // The journal's text as written by Commit: an array of [key, value] and [key] entries.
 std::optional<std::vector<SaveBatch::Op>> ParseJournal(const std::string& text) {
-    const auto journal = SaveRecord::Json::parse(text, nullptr, false);
+    const auto journal = Json::parse(text, nullptr, false);
     if (!journal.is_array()) return std::nullopt;
     std::vector<SaveBatch::Op> ops;
     for (const auto& e : journal) {
@@ -342,7 +349,7 @@ bool LocalStorageStore::ReadDurable(View& view, int64_t& gen) const {
         Log::Error("save store: the browser database's save has a generation out of range; it is not used");
         return false;
     }
-    const auto entries = SaveRecord::Json::parse(text, nullptr, false);
+    const auto entries = Json::parse(text, nullptr, false);
     if (!entries.is_object()) {
         Log::Error("save store: the browser database's save is not readable; it is not used");
         return false;
@@ -456,7 +463,7 @@ bool LocalStorageStore::Commit(const SaveBatch& batch) {
     }
     bool durable = false;
     if (DurableUsable()) {
-        SaveRecord::Json all = SaveRecord::Json::object();
+        Json all = Json::object();
         for (const auto& [key, value] : next) all[key] = value;
         const std::string text = all.dump();  // valid UTF-8 throughout: checked above and when read
         durable = orvale_idb_write(double(gen), text.data(), int(text.size())) == 1;
@@ -483,10 +490,10 @@ bool LocalStorageStore::CommitLocal(const std::vector<SaveBatch::Op>& ops) {
     }
     std::vector<std::optional<std::string>> old;
     old.reserve(ops.size());
-    SaveRecord::Json journal = SaveRecord::Json::array();
+    Json journal = Json::array();
     for (const auto& op : ops) {
         old.push_back(ValueOf(Full(op.key)));
-        journal.push_back(op.value ? SaveRecord::Json::array({op.key, *op.value}) : SaveRecord::Json::array({op.key}));
+        journal.push_back(op.value ? Json::array({op.key, *op.value}) : Json::array({op.key}));
     }
     std::string text;
     try {

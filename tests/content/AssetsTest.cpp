@@ -226,6 +226,38 @@ TEST_F(Font, HasEveryCharacterOfTheTextTables) {
     EXPECT_GT(checked, 1000u);
 }
 
+// The font is cut to what the rasteriser reads: the kerning of Latin pairs stays, and no glyph
+// comes along that no character maps to (alternate forms would double the file).
+TEST_F(Font, KeepsTheKerningAndNoUnmappedForms) {
+    struct Pair {
+        char32_t a, b;
+    };
+    int kerned = 0;
+    for (Pair p : {Pair{'T', 'o'}, Pair{'A', 'V'}, Pair{'T', 'a'}, Pair{'Y', 'o'}, Pair{'L', 'T'}, Pair{'W', 'a'}})
+        if (stbtt_GetCodepointKernAdvance(&info, int(p.a), int(p.b)) != 0) ++kerned;
+    EXPECT_GT(kerned, 0) << "no Latin pair is kerned any more";
+
+    std::set<char32_t> characters;
+    for (char32_t cp : Decode(ReadAll(kSource / "content/art/glyphs.txt")))
+        if (cp >= 0x20) characters.insert(cp);
+    lang::Texts& texts = lang::Texts::Get();
+    texts.Clear();
+    std::string error;
+    ASSERT_TRUE(texts.LoadDir((kSource / "content/data/texts").string(), error)) << error;
+    const lang::Language was = texts.Current();
+    for (lang::Language l : {lang::Language::English, lang::Language::Chinese}) {
+        texts.SetLanguage(l);
+        for (const std::string& key : texts.Keys())
+            for (char32_t cp : Decode(lang::T(key)))
+                if (cp >= 0x20) characters.insert(cp);
+    }
+    texts.SetLanguage(was);
+    texts.Clear();
+    ASSERT_GT(characters.size(), 300u);
+    // .notdef and the few glyphs the kerning's classes name besides the characters' own.
+    EXPECT_LE(size_t(info.numGlyphs), characters.size() + 16) << "glyphs no character maps to are in the font";
+}
+
 // Every character that code draws outside the text tables must be in the glyph list the font is
 // cut to (the tables' own characters are added by the build).
 TEST(GlyphList, CoversTheTextsOfTheGame) {

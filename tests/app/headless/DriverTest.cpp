@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -189,4 +190,42 @@ TEST_F(RunnerTest, ScriptTapsAWidgetAndReadsItBack) {
             EXPECT_NE(std::find(o["components"].begin(), o["components"].end(), "Button"), o["components"].end());
         }
     EXPECT_TRUE(sawButton);
+}
+
+namespace anon_check {
+namespace {
+struct Hidden {
+    virtual ~Hidden() = default;
+};
+}  // namespace
+}  // namespace anon_check
+
+template <typename T>
+struct Boxed {};
+
+// The tree names components without the demangler: the bare class name of what typeid gives,
+// and nothing for a name it cannot read (the caller then shows another form), never a read past
+// the end of a damaged name.
+TEST(BareTypeName, ReadsClassNamesAndRefusesTheRest) {
+    struct Case {
+        const char* mangled;
+        const char* bare;
+    };
+    const Case cases[] = {
+        {typeid(eng::Button).name(), "Button"},
+        {typeid(TestDriver).name(), "TestDriver"},
+        {typeid(anon_check::Hidden).name(), "Hidden"},
+        {typeid(std::string).name(), ""},  // a template's instance
+        {typeid(Boxed<int>).name(), ""},
+        {"7UI_Card", "UI_Card"},
+        {"N3eng6ButtonE", "Button"},
+        {"N3eng6Button", ""},    // no closing E
+        {"N3eng6ButtonEx", ""},  // text after the name
+        {"9Short", ""},          // length past the end
+        {"99999999999999999999x", ""},
+        {"N0E", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BareTypeName(c.mangled), c.bare) << (c.mangled ? c.mangled : "(null)");
 }

@@ -66,17 +66,29 @@ class BoundedFile : public ::testing::Test {
 };
 
 TEST_F(BoundedFile, ReadsUpToTheBoundAndNoFurther) {
-    std::ofstream(path, std::ios::binary) << std::string(1000, 'a');
+    // Sizes around the reading buffer's 64 KiB too: a bound checked only per buffer would let
+    // a larger file through or cut a whole one.
+    for (size_t size : {size_t(0), size_t(1000), size_t(65536), size_t(65537), size_t(200000)}) {
+        std::string data(size, 'a');
+        for (size_t i = 0; i < size; i += 997) data[i] = char('a' + i % 26);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+        std::string text, why;
+        EXPECT_TRUE(ReadBoundedFile(path, size, text, &why)) << size << ": " << why;
+        EXPECT_EQ(text, data) << size;
+        if (size == 0) continue;
+        EXPECT_FALSE(ReadBoundedFile(path, size - 1, text, &why)) << size;
+        EXPECT_NE(why.find("larger than " + std::to_string(size - 1) + " bytes"), std::string::npos) << why;
+        EXPECT_TRUE(text.empty());
+    }
     std::string text, why;
-    EXPECT_TRUE(ReadBoundedFile(path, 1000, text, &why)) << why;
-    EXPECT_EQ(text.size(), 1000u);
-    EXPECT_FALSE(ReadBoundedFile(path, 999, text, &why));
-    EXPECT_NE(why.find("larger than 999 bytes"), std::string::npos) << why;
-    EXPECT_TRUE(text.empty());
     // An endless file stops at the bound too.
     EXPECT_FALSE(ReadBoundedFile("/dev/zero", 1 << 20, text, &why));
     EXPECT_FALSE(ReadBoundedFile(path + ".missing", 1000, text, &why));
     EXPECT_NE(why.find("cannot be read"), std::string::npos) << why;
+    // A folder opens but does not read.
+    EXPECT_FALSE(ReadBoundedFile(std::filesystem::temp_directory_path().string(), 1000, text, &why));
+    EXPECT_NE(why.find("cannot be read"), std::string::npos) << why;
+    EXPECT_TRUE(text.empty());
 }
 
 }  // namespace
