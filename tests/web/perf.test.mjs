@@ -1,0 +1,219 @@
+// The phone browser's own figures (390x844 at 2x, headless Chromium on SwiftShader), printed for
+// docs/performance.md, with the counts they rest on checked:
+//   - a still 12-tile island: no WebGL call at all while nothing changes, and the CPU time of the
+//     browser's processes (renderer, GPU, browser) over 20 s;
+//   - a stored full island (2 499 tiles and the castle): time from the page's load to playable,
+//     triangles drawn and frames per second while the sea is drawn every frame;
+//   - the 50 x 50 bench board: frames per second and triangles;
+//   - anti-aliasing: none on a software rasteriser, and multisampling asked for (?msaa=4) dropped
+//     once, logged, when frames miss their budget.
+// ORVALE_PERF_MEASURE_ONLY=1 only measures (for a build from before these figures were taken,
+// whose page has no triangle count nor "antialias" in its state answer).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { start, ready, phone, run, state, stillIsland, until, shots } from './harness.mjs';
+
+const measureOnly = process.env.ORVALE_PERF_MEASURE_ONLY === '1';
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env?.stop(); });
+
+// CPU seconds (user + system) of the browser and every process under it, by the kind Chromium gives
+// them (--type=renderer, gpu-process, utility, ...; "browser" for the first).
+function browserCpu(rootPid) {
+  const tick = 100;  // USER_HZ on Linux
+  const procs = [];
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmd = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      procs.push({ pid: +name, ppid: +f[1], cpu: (+f[11] + +f[12]) / tick, type: (cmd.match(/--type=([a-z-]+)/) || [])[1] || 'browser' });
+    } catch (e) { /* ended meanwhile */ }
+  }
+  const mine = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of procs) if (!mine.has(p.pid) && mine.has(p.ppid)) { mine.add(p.pid); grew = true; }
+  }
+  const byType = {};
+  for (const p of procs) if (mine.has(p.pid)) byType[p.type] = (byType[p.type] || 0) + p.cpu;
+  return byType;
+}
+
+// Counts the page's WebGL calls (each method of the WebGL2 context) from before the game starts.
+function countGlCalls() {
+  window.orvaleGlCalls = 0;
+  const proto = WebGL2RenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const d = Object.getOwnPropertyDescriptor(proto, name);
+    if (!d || typeof d.value !== 'function' || name === 'constructor') continue;
+    const f = d.value;
+    proto[name] = function (...args) { ++window.orvaleGlCalls; return f.apply(this, args); };
+  }
+}
+
+// Frames drawn per second of wall time over `ms`, from the state answer's count.
+async function drawnPerSecond(page, ms) {
+  const a = (await state(page)).render.framesDrawn;
+  const t0 = Date.now();
+  await page.waitForTimeout(ms);
+  const b = (await state(page)).render.framesDrawn;
+  return (b - a) * 1000 / (Date.now() - t0);
+}
+
+test('a still island makes no WebGL call; the browser\'s CPU over 20 s', async () => {
+  const { context, page, errors } = await phone(env, 'tutorial=done&dev=1');
+  await page.addInitScript(countGlCalls);
+  await page.reload();
+  try {
+    await ready(page);
+    await stillIsland(page);
+    const pid = env.browser.process().pid;
+    const calls0 = await page.evaluate(() => window.orvaleGlCalls);
+    const drawn0 = (await state(page)).render.framesDrawn;
+    const cpu0 = browserCpu(pid);
+    const t0 = Date.now();
+    await page.waitForTimeout(20000);
+    const cpu1 = browserCpu(pid);
+    const seconds = (Date.now() - t0) / 1000;
+    const calls = (await page.evaluate(() => window.orvaleGlCalls)) - calls0;
+    const drawn = (await state(page)).render.framesDrawn - drawn0;
+    const parts = Object.keys(cpu1).map((k) => `${k} ${(100 * (cpu1[k] - (cpu0[k] || 0)) / seconds).toFixed(1)} %`);
+    const total = Object.keys(cpu1).reduce((n, k) => n + cpu1[k] - (cpu0[k] || 0), 0);
+    console.log(`web still island: ${(100 * total / seconds).toFixed(1)} % of one core over ${seconds.toFixed(1)} s ` +
+      `(${parts.join(', ')}); ${drawn} frames drawn, ${calls} WebGL calls`);
+    assert.ok(calls0 > 0, 'the counter saw the game draw');
+    if (measureOnly) return;
+    assert.ok(drawn <= 4, `${drawn} frames drawn while nothing moved`);
+    assert.equal(calls, 0, 'WebGL calls while nothing moved');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Every cell of the 50 x 50 board but the castle's, of kinds and turns in turn (as the native
+// load bench stores it).
+function fullIsland(record) {
+  const pitchX = 13.856406, pitchZ = 12, castle = 1275;
+  record.hexTiles = [];
+  for (let cell = 0; cell < 2500; ++cell) {
+    if (cell === castle) continue;
+    const col = cell % 50, row = Math.floor(cell / 50);
+    const k = record.hexTiles.length;
+    record.hexTiles.push({ hexPos: { x: (col + row * 0.5 - Math.floor(row / 2)) * pitchX, y: row * pitchZ },
+      groupNr: k % 12, tileNr: k % 5, attachedNodePos: -1, attachedNodeID: -1, rotation: (k % 11) - 5 });
+  }
+  record.initTutorialDone = 1;
+  return JSON.stringify(record);
+}
+
+test('a stored full island: load to playable, triangles and frames per second', async () => {
+  const { context, page, errors } = await phone(env, 'tutorial=done&dev=1');
+  try {
+    await ready(page);
+    assert.equal((await run(page, { cmd: 'save' })).ok, true);
+    const stored = await run(page, { cmd: 'store_get', key: 'Dt_' });
+    assert.equal(stored.status, 'found', JSON.stringify(stored));
+    const written = await run(page, { cmd: 'store_set', key: 'Dt_', value: fullIsland(JSON.parse(stored.value)) });
+    assert.equal(written.written, true, JSON.stringify(written));
+    // Leaving the page would save the small island over it: the page is replaced without a word.
+    await page.evaluate(() => { window.onbeforeunload = null; });
+    const page2 = await context.newPage();
+    await page.close({ runBeforeUnload: false });
+    await page2.goto(`${env.base}/orvale.html?tutorial=done&dev=1`);
+    // Playable: the game scene with every tile back and the splash gone.
+    let playableMs = -1;
+    const deadline = Date.now() + 180000;
+    while (playableMs < 0 && Date.now() < deadline) {
+      playableMs = await page2.evaluate(() => {
+        try {
+          if (typeof Module === 'undefined' || !Module.calledRun) return -1;
+          const s = JSON.parse(Module.ccall('orvale_run', 'string', ['string'], ['{"cmd":"state"}']));
+          const n = s.economy ? s.economy.hexTiles.length : 0;
+          return n >= 2499 && s.laterParts && s.laterParts.splashShown === false ? performance.now() : -1;
+        } catch (e) { return -1; }
+      });
+      if (playableMs < 0) await page2.waitForTimeout(50);
+    }
+    assert.ok(playableMs > 0, 'the full island never became playable');
+    await page2.waitForTimeout(3000);
+    await run(page2, { cmd: 'render_ambient', fps: 60 });  // the sea is drawn every frame
+    const fps = await drawnPerSecond(page2, 10000);
+    const stats = await page2.evaluate(() => Module.orvaleStats);
+    await page2.screenshot({ path: path.join(shots, 'web-full-island.png') });
+    console.log(`web full island: playable ${(playableMs / 1000).toFixed(2)} s after the page's load; ` +
+      `${fps.toFixed(1)} frames per second drawn; ${stats.triangles ?? '?'} triangles, ${stats.drawCalls} draw calls, ` +
+      `${stats.width}x${stats.height}, ${stats.frameMs.toFixed(1)} ms of game work a frame`);
+    assert.equal((await state(page2)).economy.hexTiles.length, 2499);
+    if (measureOnly) return;
+    // The first view of a full island draws the simplified features the data package carries.
+    assert.ok(stats.triangles > 0 && stats.triangles <= 60000, `${stats.triangles} triangles`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the 50 x 50 bench board at 390x844 at 2x: frames per second and triangles', async () => {
+  const { context, page } = await phone(env, 'scene=bench');
+  try {
+    await page.waitForFunction(() => Module.orvaleStats && Module.orvaleStats.frames >= 30, null, { timeout: 300000 });
+    const fps = await page.evaluate(() => new Promise((ok) => {
+      const n0 = Module.orvaleStats.frames, t0 = performance.now();
+      setTimeout(() => ok({ ticks: Module.orvaleStats.frames - n0, ms: performance.now() - t0 }), 10000);
+    }));
+    const s = await page.evaluate(() => Module.orvaleStats);
+    console.log(`web bench board 50x50 (phone): ${(fps.ticks * 1000 / fps.ms).toFixed(1)} frames per second over ` +
+      `${(fps.ms / 1000).toFixed(1)} s; ${s.triangles ?? '?'} triangles, ${s.drawCalls} draw calls, ${s.width}x${s.height}`);
+    assert.equal(s.width, 780);
+  } finally {
+    await context.close();
+  }
+});
+
+test('no multisampling on SwiftShader; multisampling asked for is dropped once frames miss their budget', async () => {
+  if (measureOnly) return;
+  const plain = await phone(env, 'tutorial=done&dev=1');
+  try {
+    await ready(plain.page);
+    const aa = (await state(plain.page)).render.antialias;
+    assert.match(aa.renderer, /swiftshader/i);
+    assert.equal(aa.software, true);
+    assert.equal(aa.samples, 0);
+    await plain.page.screenshot({ path: path.join(shots, 'web-aa-none.png') });
+  } finally {
+    await plain.context.close();
+  }
+
+  // Asked for 4 samples, judged against a budget of 1 ms, which every frame here misses.
+  const asked = await phone(env, 'tutorial=done&dev=1&msaa=4&frame_budget_ms=1');
+  const logs = [];
+  asked.page.on('console', (m) => logs.push(m.text()));
+  try {
+    await ready(asked.page);
+    let aa = (await state(asked.page)).render.antialias;
+    assert.equal(aa.samples, 4, JSON.stringify(aa));
+    assert.equal(aa.droppedForBudget, false, 'at rest, no frames are judged');
+    await asked.page.screenshot({ path: path.join(shots, 'web-aa-msaa4.png') });
+    await run(asked.page, { cmd: 'render_ambient', fps: 60 });
+    await until(asked.page, () => state().render.antialias.droppedForBudget, null, 30000);
+    aa = (await state(asked.page)).render.antialias;
+    assert.equal(aa.samples, 0, JSON.stringify(aa));
+    assert.ok(aa.medianFrameMs > 1, JSON.stringify(aa));
+    await asked.page.waitForTimeout(3000);
+    const said = logs.filter((l) => l.includes('drawing without multisampling'));
+    assert.equal(said.length, 1, said.join('\n'));
+    // Drawn on without multisampling.
+    const drawn = (await state(asked.page)).render.framesDrawn;
+    await asked.page.waitForTimeout(500);
+    assert.ok((await state(asked.page)).render.framesDrawn > drawn);
+    assert.deepEqual(asked.errors, []);
+  } finally {
+    await asked.context.close();
+  }
+});
