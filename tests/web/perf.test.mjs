@@ -13,7 +13,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { start, ready, phone, run, state, stillIsland, until, shots } from './harness.mjs';
+import os from 'node:os';
+import { start, ready, phone, run, state, stillIsland, until, shots, launchProfile } from './harness.mjs';
 
 const measureOnly = process.env.ORVALE_PERF_MEASURE_ONLY === '1';
 let env;
@@ -66,19 +67,19 @@ async function drawnPerSecond(page, ms) {
 }
 
 test('a still island makes no WebGL call; the browser\'s CPU over 20 s', async () => {
-  const { context, page, errors } = await phone(env, 'tutorial=done&dev=1');
-  await page.addInitScript(countGlCalls);
-  await page.reload();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvale-perf-'));
+  const b = await launchProfile(dir);
   try {
+    await b.context.addInitScript(countGlCalls);
+    const { page, errors } = await b.page(`${env.base}/orvale.html?tutorial=done&dev=1`);
     await ready(page);
     await stillIsland(page);
-    const pid = env.browser.process().pid;
     const calls0 = await page.evaluate(() => window.orvaleGlCalls);
     const drawn0 = (await state(page)).render.framesDrawn;
-    const cpu0 = browserCpu(pid);
+    const cpu0 = browserCpu(b.pid);
     const t0 = Date.now();
     await page.waitForTimeout(20000);
-    const cpu1 = browserCpu(pid);
+    const cpu1 = browserCpu(b.pid);
     const seconds = (Date.now() - t0) / 1000;
     const calls = (await page.evaluate(() => window.orvaleGlCalls)) - calls0;
     const drawn = (await state(page)).render.framesDrawn - drawn0;
@@ -92,7 +93,8 @@ test('a still island makes no WebGL call; the browser\'s CPU over 20 s', async (
     assert.equal(calls, 0, 'WebGL calls while nothing moved');
     assert.deepEqual(errors, []);
   } finally {
-    await context.close();
+    await b.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
@@ -112,50 +114,62 @@ function fullIsland(record) {
   return JSON.stringify(record);
 }
 
+// When the page became playable (its own clock, from the start of its load): the game scene with
+// every tile back and the splash gone; -1 when it did not within `ms`.
+async function playableAt(page, ms) {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    const at = await page.evaluate(() => {
+      try {
+        if (typeof Module === 'undefined' || !Module.calledRun) return -1;
+        const s = JSON.parse(Module.ccall('orvale_run', 'string', ['string'], ['{"cmd":"state"}']));
+        const n = s.economy ? s.economy.hexTiles.length : 0;
+        return n >= 2499 && s.laterParts && s.laterParts.splashShown === false ? performance.now() : -1;
+      } catch (e) { return -1; }
+    }).catch(() => -1);
+    if (at > 0) return at;
+    await page.waitForTimeout(50);
+  }
+  return -1;
+}
+
 test('a stored full island: load to playable, triangles and frames per second', async () => {
-  const { context, page, errors } = await phone(env, 'tutorial=done&dev=1');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvale-perf-'));
+  const url = `${env.base}/orvale.html?tutorial=done&dev=1`;
+  let b = await launchProfile(dir);
   try {
-    await ready(page);
-    assert.equal((await run(page, { cmd: 'save' })).ok, true);
-    const stored = await run(page, { cmd: 'store_get', key: 'Dt_' });
+    // The full island goes into the store, and the browser is ended before the game can save
+    // its own small island over it.
+    const first = await b.page(url);
+    await ready(first.page);
+    assert.equal((await run(first.page, { cmd: 'save' })).ok, true);
+    const stored = await run(first.page, { cmd: 'store_get', key: 'Dt_' });
     assert.equal(stored.status, 'found', JSON.stringify(stored));
-    const written = await run(page, { cmd: 'store_set', key: 'Dt_', value: fullIsland(JSON.parse(stored.value)) });
+    const written = await run(first.page, { cmd: 'store_set', key: 'Dt_', value: fullIsland(JSON.parse(stored.value)) });
     assert.equal(written.written, true, JSON.stringify(written));
-    // Leaving the page would save the small island over it: the page is replaced without a word.
-    await page.evaluate(() => { window.onbeforeunload = null; });
-    const page2 = await context.newPage();
-    await page.close({ runBeforeUnload: false });
-    await page2.goto(`${env.base}/orvale.html?tutorial=done&dev=1`);
-    // Playable: the game scene with every tile back and the splash gone.
-    let playableMs = -1;
-    const deadline = Date.now() + 180000;
-    while (playableMs < 0 && Date.now() < deadline) {
-      playableMs = await page2.evaluate(() => {
-        try {
-          if (typeof Module === 'undefined' || !Module.calledRun) return -1;
-          const s = JSON.parse(Module.ccall('orvale_run', 'string', ['string'], ['{"cmd":"state"}']));
-          const n = s.economy ? s.economy.hexTiles.length : 0;
-          return n >= 2499 && s.laterParts && s.laterParts.splashShown === false ? performance.now() : -1;
-        } catch (e) { return -1; }
-      });
-      if (playableMs < 0) await page2.waitForTimeout(50);
-    }
+    await first.page.waitForTimeout(2000);  // the database's commit
+    await b.kill();
+
+    b = await launchProfile(dir);
+    const { page, errors } = await b.page(url);
+    const playableMs = await playableAt(page, 180000);
     assert.ok(playableMs > 0, 'the full island never became playable');
-    await page2.waitForTimeout(3000);
-    await run(page2, { cmd: 'render_ambient', fps: 60 });  // the sea is drawn every frame
-    const fps = await drawnPerSecond(page2, 10000);
-    const stats = await page2.evaluate(() => Module.orvaleStats);
-    await page2.screenshot({ path: path.join(shots, 'web-full-island.png') });
+    await page.waitForTimeout(3000);
+    await run(page, { cmd: 'render_ambient', fps: 60 });  // the sea is drawn every frame
+    const fps = await drawnPerSecond(page, 10000);
+    const stats = await page.evaluate(() => Module.orvaleStats);
+    await page.screenshot({ path: path.join(shots, 'web-full-island.png') });
     console.log(`web full island: playable ${(playableMs / 1000).toFixed(2)} s after the page's load; ` +
       `${fps.toFixed(1)} frames per second drawn; ${stats.triangles ?? '?'} triangles, ${stats.drawCalls} draw calls, ` +
       `${stats.width}x${stats.height}, ${stats.frameMs.toFixed(1)} ms of game work a frame`);
-    assert.equal((await state(page2)).economy.hexTiles.length, 2499);
+    assert.equal((await state(page)).economy.hexTiles.length, 2499);
     if (measureOnly) return;
     // The first view of a full island draws the simplified features the data package carries.
     assert.ok(stats.triangles > 0 && stats.triangles <= 60000, `${stats.triangles} triangles`);
     assert.deepEqual(errors, []);
   } finally {
-    await context.close();
+    await b.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
@@ -190,19 +204,29 @@ test('no multisampling on SwiftShader; multisampling asked for is dropped once f
     await plain.context.close();
   }
 
-  // Asked for 4 samples, judged against a budget of 1 ms, which every frame here misses.
+  // Asked for 4 samples, with a budget no frame misses: drawn multisampled.
+  const kept = await phone(env, 'tutorial=done&dev=1&msaa=4&frame_budget_ms=999');
+  try {
+    await ready(kept.page);
+    const aa = (await state(kept.page)).render.antialias;
+    assert.equal(aa.samples, 4, JSON.stringify(aa));
+    assert.equal(aa.droppedForBudget, false, JSON.stringify(aa));
+    await kept.page.screenshot({ path: path.join(shots, 'web-aa-msaa4.png') });
+    assert.deepEqual(kept.errors, []);
+  } finally {
+    await kept.context.close();
+  }
+
+  // Asked for 4 samples, judged against a budget of 1 ms, which every frame misses: the start's
+  // animation already drops it.
   const asked = await phone(env, 'tutorial=done&dev=1&msaa=4&frame_budget_ms=1');
   const logs = [];
   asked.page.on('console', (m) => logs.push(m.text()));
   try {
     await ready(asked.page);
-    let aa = (await state(asked.page)).render.antialias;
-    assert.equal(aa.samples, 4, JSON.stringify(aa));
-    assert.equal(aa.droppedForBudget, false, 'at rest, no frames are judged');
-    await asked.page.screenshot({ path: path.join(shots, 'web-aa-msaa4.png') });
     await run(asked.page, { cmd: 'render_ambient', fps: 60 });
     await until(asked.page, () => state().render.antialias.droppedForBudget, null, 30000);
-    aa = (await state(asked.page)).render.antialias;
+    const aa = (await state(asked.page)).render.antialias;
     assert.equal(aa.samples, 0, JSON.stringify(aa));
     assert.ok(aa.medianFrameMs > 1, JSON.stringify(aa));
     await asked.page.waitForTimeout(3000);
