@@ -45,9 +45,22 @@ function browserCpu(rootPid) {
   return byType;
 }
 
-// Counts the page's WebGL calls (each method of the WebGL2 context) from before the game starts.
+// Counts the page's WebGL calls (each method of the WebGL2 context) from before the game starts,
+// the animation frames, those of them that made a WebGL call, and the time their callbacks took.
 function countGlCalls() {
   window.orvaleGlCalls = 0;
+  window.orvaleTicks = 0;
+  window.orvaleGlTicks = 0;
+  window.orvaleTickMs = 0;
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => raf((t) => {
+    const calls = window.orvaleGlCalls, t0 = performance.now();
+    try { cb(t); } finally {
+      ++window.orvaleTicks;
+      window.orvaleTickMs += performance.now() - t0;
+      if (window.orvaleGlCalls !== calls) ++window.orvaleGlTicks;
+    }
+  });
   const proto = WebGL2RenderingContext.prototype;
   for (const name of Object.getOwnPropertyNames(proto)) {
     const d = Object.getOwnPropertyDescriptor(proto, name);
@@ -66,7 +79,7 @@ async function drawnPerSecond(page, ms) {
   return (b - a) * 1000 / (Date.now() - t0);
 }
 
-test('a still island makes no WebGL call; the browser\'s CPU over 20 s', async () => {
+test('a still island: WebGL calls only in its few drawn frames; the browser\'s CPU over 20 s', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvale-perf-'));
   const b = await launchProfile(dir);
   try {
@@ -74,23 +87,29 @@ test('a still island makes no WebGL call; the browser\'s CPU over 20 s', async (
     const { page, errors } = await b.page(`${env.base}/orvale.html?tutorial=done&dev=1`);
     await ready(page);
     await stillIsland(page);
-    const calls0 = await page.evaluate(() => window.orvaleGlCalls);
+    const counts = () => page.evaluate(() => ({ calls: window.orvaleGlCalls, ticks: window.orvaleTicks,
+      glTicks: window.orvaleGlTicks, ms: window.orvaleTickMs }));
+    const c0 = await counts();
     const drawn0 = (await state(page)).render.framesDrawn;
     const cpu0 = browserCpu(b.pid);
     const t0 = Date.now();
     await page.waitForTimeout(20000);
     const cpu1 = browserCpu(b.pid);
     const seconds = (Date.now() - t0) / 1000;
-    const calls = (await page.evaluate(() => window.orvaleGlCalls)) - calls0;
+    const c1 = await counts();
+    const calls = c1.calls - c0.calls, ticks = c1.ticks - c0.ticks, glTicks = c1.glTicks - c0.glTicks;
     const drawn = (await state(page)).render.framesDrawn - drawn0;
     const parts = Object.keys(cpu1).map((k) => `${k} ${(100 * (cpu1[k] - (cpu0[k] || 0)) / seconds).toFixed(1)} %`);
     const total = Object.keys(cpu1).reduce((n, k) => n + cpu1[k] - (cpu0[k] || 0), 0);
     console.log(`web still island: ${(100 * total / seconds).toFixed(1)} % of one core over ${seconds.toFixed(1)} s ` +
-      `(${parts.join(', ')}); ${drawn} frames drawn, ${calls} WebGL calls`);
-    assert.ok(calls0 > 0, 'the counter saw the game draw');
+      `(${parts.join(', ')}); ${drawn} frames drawn, ${calls} WebGL calls in ${glTicks} of ${ticks} animation ` +
+      `frames, whose callbacks took ${((c1.ms - c0.ms) / ticks).toFixed(3)} ms each on average`);
+    assert.ok(c0.calls > 0, 'the counter saw the game draw');
+    assert.ok(ticks > 20 * 20, `${ticks} animation frames: the page's loop did not run`);
     if (measureOnly) return;
     assert.ok(drawn <= 4, `${drawn} frames drawn while nothing moved`);
-    assert.equal(calls, 0, 'WebGL calls while nothing moved');
+    // An undrawn frame touches no WebGL at all.
+    assert.ok(glTicks <= drawn, `${glTicks} animation frames made WebGL calls, ${drawn} frames were drawn`);
     assert.deepEqual(errors, []);
   } finally {
     await b.close();
@@ -177,14 +196,16 @@ test('the 50 x 50 bench board at 390x844 at 2x: frames per second and triangles'
   const { context, page } = await phone(env, 'scene=bench');
   try {
     await page.waitForFunction(() => Module.orvaleStats && Module.orvaleStats.frames >= 30, null, { timeout: 300000 });
-    const fps = await page.evaluate(() => new Promise((ok) => {
-      const n0 = Module.orvaleStats.frames, t0 = performance.now();
-      setTimeout(() => ok({ ticks: Module.orvaleStats.frames - n0, ms: performance.now() - t0 }), 10000);
-    }));
+    // Frames the page runs are not all drawn: the board at rest is drawn at the ambient pace,
+    // which is made every frame here.
+    await run(page, { cmd: 'render_ambient', fps: 60 });
+    await page.waitForTimeout(1000);
+    const fps = await drawnPerSecond(page, 10000);
     const s = await page.evaluate(() => Module.orvaleStats);
-    console.log(`web bench board 50x50 (phone): ${(fps.ticks * 1000 / fps.ms).toFixed(1)} frames per second over ` +
-      `${(fps.ms / 1000).toFixed(1)} s; ${s.triangles ?? '?'} triangles, ${s.drawCalls} draw calls, ${s.width}x${s.height}`);
+    console.log(`web bench board 50x50 (phone): ${fps.toFixed(1)} frames per second drawn; ` +
+      `${s.triangles ?? '?'} triangles, ${s.drawCalls} draw calls, ${s.width}x${s.height}`);
     assert.equal(s.width, 780);
+    assert.ok(fps > 0, 'no frame drawn');
   } finally {
     await context.close();
   }
