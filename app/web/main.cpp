@@ -122,6 +122,15 @@ struct Web {
 };
 Web g;
 
+// The framebuffer the game draws into, bound only when it changes: a frame that is not drawn makes
+// no WebGL call at all.
+GLuint gBound = ~0u;
+void BindDrawTarget(GLuint fbo) {
+    if (fbo == gBound) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gBound = fbo;
+}
+
 // Multisampling without the canvas's own: the canvas is made without antialiasing, and on a GPU
 // the game draws into a multisampled framebuffer that is resolved onto the canvas after every drawn
 // frame. So it can be dropped while the game runs (the canvas's attributes are fixed when it is
@@ -161,6 +170,7 @@ class Multisample {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved_);
         ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gBound = 0;
         if (!ok) {
             eng::Log::Error("web: no multisampled framebuffer of " + std::to_string(samples_) + " samples at " +
                             std::to_string(width) + "x" + std::to_string(height) + "; drawing without");
@@ -169,7 +179,7 @@ class Multisample {
         return ok;
     }
     bool Fits(int width, int height) const { return fbo_ && width == width_ && height == height_; }
-    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+    void Bind() const { BindDrawTarget(fbo_); }
     // The drawn frame onto the canvas: resolved (same format), then copied to the canvas's buffer.
     void Present() const {
         glDisable(GL_SCISSOR_TEST);
@@ -180,6 +190,7 @@ class Multisample {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gBound = 0;
     }
     void Release() {
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -187,6 +198,7 @@ class Multisample {
         for (GLuint rb : {color_, depth_, resolved_})
             if (rb) glDeleteRenderbuffers(1, &rb);
         fbo_ = resolveFbo_ = color_ = depth_ = resolved_ = 0;
+        gBound = ~0u;  // whatever was bound is gone
     }
 
   private:
@@ -315,7 +327,7 @@ bool RunFrame(double dt) {
         eng::Antialiasing::Current().samples = 0;
     }
     if (gWantedSamples > 0) gMsaa.Bind();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else BindDrawTarget(0);
     eng::Antialiasing::Current().samples = gMsaa.samples();
     double t0 = emscripten_get_now();
     // A frame with nothing changed leaves the canvas as it is (the drawing buffer is kept).
