@@ -6,6 +6,7 @@
 #include "app/headless/RunnerState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Redraw.h"
+#include "platform/render/model/FrameBudget.h"
 
 namespace orvale {
 using nlohmann::json;
@@ -30,6 +31,13 @@ void AddRender(json& st) {
                     {"lastReasons", last},
                     {"ambientFrameRate", r.ambientFrameRate},
                     {"birdsFrameRate", r.birdsFrameRate}};
+    // What a drawing front end draws with (the browser's page tells it).
+    if (const eng::Antialiasing& aa = eng::Antialiasing::Current(); aa.known)
+        st["render"]["antialias"] = {{"renderer", aa.renderer},
+                                     {"software", aa.software},
+                                     {"samples", aa.samples},
+                                     {"droppedForBudget", aa.droppedForBudget},
+                                     {"medianFrameMs", aa.medianFrameMs}};
 }
 
 }  // namespace runner_state

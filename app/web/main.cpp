@@ -31,6 +31,8 @@
 #include "platform/core/AssetDir.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
+#include "platform/render/SoftwareRaster.h"
+#include "platform/render/model/FrameBudget.h"
 #include "platform/services/Log.h"
 #include "platform/store/LocalStorageStore.h"
 
@@ -38,10 +40,11 @@
 // clang-format off
 EM_JS(void, js_set_tap_count, (int n), { Module.orvaleTapCount = n; });
 EM_JS(void, js_set_stats, (double frameMs, int drawCalls, int instances, int culled, int quads, int w, int h,
-                           int frames), {
+                           int frames, double triangles, int samples), {
     var before = Module.orvaleStats ? Module.orvaleStats.frames : 0;
     Module.orvaleStats = {frameMs: frameMs, drawCalls: drawCalls, meshInstances: instances,
-                          culledInstances: culled, uiQuads: quads, width: w, height: h, frames: before + frames};
+                          culledInstances: culled, uiQuads: quads, width: w, height: h, frames: before + frames,
+                          triangles: triangles, samples: samples};
 });
 EM_JS(void, js_set_sound_count, (int n), { Module.orvaleSoundCount = n; });
 // The canvas's corner in the page (CSS pixels): the page centres the game's column on a wide screen.
@@ -55,6 +58,27 @@ EM_JS(int, js_tutorial_done_param, (), {
     return new URLSearchParams(location.search).get("tutorial") === "done" ? 1 : 0;
 });
 EM_JS(int, js_dev_param, (), { return new URLSearchParams(location.search).get('dev') == '1' ? 1 : 0; });
+// The renderer as the browser tells it: unmasked (WEBGL_debug_renderer_info) where it may.
+EM_JS(void, js_gl_renderer, (char* buf, int len), {
+    var gl = GLctx, name = "";
+    try {
+        var info = gl.getExtension("WEBGL_debug_renderer_info");
+        name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+        if (!name) name = gl.getParameter(gl.RENDERER) || "";
+    } catch (e) { name = ""; }
+    stringToUTF8(String(name), buf, len);
+});
+// "?msaa=N" draws with N samples even on a software rasteriser (to look at it, or to try the
+// budget's fallback); -1 without it.
+EM_JS(int, js_msaa_param, (), {
+    var v = new URLSearchParams(location.search).get("msaa");
+    return v === null || !/^[0-9]{1,2}$/.test(v) ? -1 : parseInt(v, 10);
+});
+// "?frame_budget_ms=N" judges the frames against N ms instead of 33 (to try the fallback); 0 without.
+EM_JS(double, js_frame_budget_param, (), {
+    var v = parseFloat(new URLSearchParams(location.search).get("frame_budget_ms"));
+    return isFinite(v) && v > 0 && v < 1000 ? v : 0;
+});
 EM_JS(void, js_ready, (), {
     Module.orvaleTapCount = 0;
     if (Module.orvaleReady) Module.orvaleReady();
@@ -92,8 +116,99 @@ struct Web {
     // Frame statistics for the page.
     double frameMsSum = 0;
     int framesSum = 0;
+    // Drawn animation frames in a row and how long they take, for the multisampling's budget.
+    eng::FrameBudget budget;
+    double lastDrawnTickMs = -1;  // the last animation frame that drew, -1 when the one before did not
 };
 Web g;
+
+// The framebuffer the game draws into, bound only when it changes: a frame that is not drawn makes
+// no WebGL call at all.
+GLuint gBound = ~0u;
+void BindDrawTarget(GLuint fbo) {
+    if (fbo == gBound) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gBound = fbo;
+}
+
+// Multisampling without the canvas's own: the canvas is made without antialiasing, and on a GPU
+// the game draws into a multisampled framebuffer that is resolved onto the canvas after every drawn
+// frame. So it can be dropped while the game runs (the canvas's attributes are fixed when it is
+// made), and a software rasteriser never pays for it.
+class Multisample {
+  public:
+    ~Multisample() { Release(); }
+    int samples() const { return fbo_ ? samples_ : 0; }
+
+    // Buffers of `samples` at the size given; false (logged) when the browser cannot.
+    bool Create(int samples, int width, int height) {
+        Release();
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples_ = std::min(samples, int(most));
+        if (samples_ <= 0) return false;
+        width_ = width;
+        height_ = height;
+        auto buffer = [&](GLenum format, int n) {
+            GLuint rb = 0;
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            if (n > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
+            else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+            return rb;
+        };
+        color_ = buffer(GL_RGBA8, samples_);
+        depth_ = buffer(GL_DEPTH24_STENCIL8, samples_);
+        resolved_ = buffer(GL_RGBA8, 0);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved_);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gBound = 0;
+        if (!ok) {
+            eng::Log::Error("web: no multisampled framebuffer of " + std::to_string(samples_) + " samples at " +
+                            std::to_string(width) + "x" + std::to_string(height) + "; drawing without");
+            Release();
+        }
+        return ok;
+    }
+    bool Fits(int width, int height) const { return fbo_ && width == width_ && height == height_; }
+    void Bind() const { BindDrawTarget(fbo_); }
+    // The drawn frame onto the canvas: resolved (same format), then copied to the canvas's buffer.
+    void Present() const {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gBound = 0;
+    }
+    void Release() {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+        for (GLuint rb : {color_, depth_, resolved_})
+            if (rb) glDeleteRenderbuffers(1, &rb);
+        fbo_ = resolveFbo_ = color_ = depth_ = resolved_ = 0;
+        gBound = ~0u;  // whatever was bound is gone
+    }
+
+  private:
+    int samples_ = 0, width_ = 0, height_ = 0;
+    GLuint fbo_ = 0, resolveFbo_ = 0, color_ = 0, depth_ = 0, resolved_ = 0;
+};
+
+// The samples wanted (0: none), kept while the game runs.
+int gWantedSamples = 0;
+Multisample gMsaa;
 
 const char* kCanvas = "#canvas";
 
@@ -188,14 +303,36 @@ void Resize() {
     }
 }
 
+// Frames that miss their budget for a while draw without multisampling from then on: once, logged.
+void DropMultisamplingOverBudget() {
+    if (!g.budget.over() || gWantedSamples == 0) return;
+    eng::Antialiasing& aa = eng::Antialiasing::Current();
+    aa.droppedForBudget = true;
+    aa.medianFrameMs = g.budget.medianMs();
+    aa.samples = 0;
+    eng::Log::Warning("web: frames take " + std::to_string(int(std::lround(aa.medianFrameMs))) +
+                      " ms (median over 2 s, budget " + std::to_string(int(std::lround(g.budget.budgetMs()))) +
+                      " ms): drawing without multisampling from now on");
+    gWantedSamples = 0;
+    gMsaa.Release();
+    g.fe->RequestWindowRedraw();  // the whole canvas again, drawn the new way
+}
+
 // One frame of the game, drawn on the canvas, and what the page learns from it.
-void RunFrame(double dt) {
+bool RunFrame(double dt) {
     Resize();
     g.inputWaiting = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (gWantedSamples > 0 && !gMsaa.Fits(g.width, g.height) && !gMsaa.Create(gWantedSamples, g.width, g.height)) {
+        gWantedSamples = 0;
+        eng::Antialiasing::Current().samples = 0;
+    }
+    if (gWantedSamples > 0) gMsaa.Bind();
+    else BindDrawTarget(0);
+    eng::Antialiasing::Current().samples = gMsaa.samples();
     double t0 = emscripten_get_now();
     // A frame with nothing changed leaves the canvas as it is (the drawing buffer is kept).
-    g.fe->Frame(dt, g.width, g.height);
+    const bool drawn = g.fe->Frame(dt, g.width, g.height);
+    if (drawn && gWantedSamples > 0) gMsaa.Present();
     g.frameMsSum += emscripten_get_now() - t0;
     ++g.framesSum;
     ++g.framesRun;
@@ -220,10 +357,11 @@ void RunFrame(double dt) {
     if (g.framesSum >= 30) {
         const eng::RenderStats& s = g.fe->renderer().stats();
         js_set_stats(g.frameMsSum / g.framesSum, s.drawCalls, s.meshInstances, s.culledInstances, s.uiQuads, g.width,
-                     g.height, g.framesSum);
+                     g.height, g.framesSum, double(s.triangles), gMsaa.samples());
         g.frameMsSum = 0;
         g.framesSum = 0;
     }
+    return drawn;
 }
 
 // The browser's animation frame: a frame of the time since the last one. While nothing moves the
@@ -232,11 +370,24 @@ void RunFrame(double dt) {
 void Frame() {
     double now = emscripten_get_now();
     const double wait = g.fe->SecondsUntilNextFrame();
-    if (wait > 0 && !g.inputWaiting && g.lastMs > 0 && (now - g.lastMs) / 1000.0 + 0.004 < wait) return;
+    if (wait > 0 && !g.inputWaiting && g.lastMs > 0 && (now - g.lastMs) / 1000.0 + 0.004 < wait) {
+        g.lastDrawnTickMs = -1;  // the row of drawn frames ends
+        return;
+    }
     double dt = g.lastMs > 0 ? (now - g.lastMs) / 1000.0 : 1.0 / 60.0;
     g.lastMs = now;
     if (dt > 0.25) dt = 0.25;
-    RunFrame(dt);
+    const bool drawn = RunFrame(dt);
+    // The time between drawn animation frames in a row is what the player sees; a frame left
+    // undrawn ends the row.
+    if (!drawn) {
+        g.budget.Break();
+        g.lastDrawnTickMs = -1;
+        return;
+    }
+    if (g.lastDrawnTickMs > 0) g.budget.AddFrame(now - g.lastDrawnTickMs, now / 1000.0);
+    g.lastDrawnTickMs = now;
+    DropMultisamplingOverBudget();
 }
 
 // The runner's commands against the game in the page. Their frames are real frames of 1/60 s, run
@@ -349,7 +500,7 @@ int main() {
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    attrs.antialias = EM_FALSE;  // multisampled, where wanted, in a framebuffer of the game's own
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // page screenshots see the last frame
@@ -361,6 +512,21 @@ int main() {
     }
     emscripten_webgl_make_context_current(g.gl);
     Resize();
+    // No multisampling on a software rasteriser: every sample is CPU work there.
+    {
+        char name[256] = {};
+        js_gl_renderer(name, int(sizeof name));
+        eng::Antialiasing& aa = eng::Antialiasing::Current();
+        aa.known = true;
+        aa.renderer = name;
+        aa.software = eng::IsSoftwareRenderer(name);
+        if (const double budget = js_frame_budget_param(); budget > 0) g.budget = eng::FrameBudget(budget);
+        const int asked = js_msaa_param();
+        gWantedSamples = asked >= 0 ? asked : eng::SamplesFor(name, 4);
+        aa.samples = gWantedSamples;
+        eng::Log::Info(std::string("web: renderer ") + name + (aa.software ? " (software)" : "") + ", " +
+                       std::to_string(gWantedSamples) + " samples" + (asked >= 0 ? " (asked)" : ""));
+    }
 
     g.store = std::make_unique<eng::LocalStorageStore>();
     g.shownNotice = g.store->Notice();  // the page shows it once the game is up

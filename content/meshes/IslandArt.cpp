@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/meshes/BakedMeshes.h"
 #include "content/meshes/EdgeFeatures.h"
 #include "content/meshes/FlatTop.h"
 #include "content/meshes/Simplify.h"
@@ -101,6 +102,17 @@ void SetRenderer(eng::GameObject& g, const std::string& mesh, const std::string&
 }  // namespace
 }  // namespace island_art
 
+eng::Mesh SimplifyEdgeFeature(const eng::Mesh& full) {
+    return island_art::SimplifyFlatShaded(full, island_art::kSimpleRatio, island_art::kSimpleMaxError);
+}
+
+std::vector<eng::Mesh> SimplifiedEdgeFeatureSources() {
+    std::vector<eng::Mesh> v;
+    for (int i = 0; i < island_art::kProductionTypes; ++i) v.push_back(island_art::BuildEdgeFeature(i));
+    v.push_back(island_art::BuildEdgeNone());
+    return v;
+}
+
 void RegisterIslandArt() {
     using namespace island_art;
     RegisterMaterials();
@@ -117,9 +129,16 @@ void RegisterIslandArt() {
         eng::MeshLibrary::Register(std::move(m));
     };
     // The simplified full meshes: drawn below kSimplePixelsPerUnit, above the far-off stand-ins.
+    // Where the simplifier is not built in (the browser), the same meshes come baked in the assets.
     auto simple = [](const eng::Mesh& full) {
-        if (!CanSimplify()) return;
-        eng::Mesh m = SimplifyFlatShaded(full, kSimpleRatio, kSimpleMaxError);
+        eng::Mesh m;
+        if (CanSimplify()) {
+            m = SimplifyEdgeFeature(full);
+        } else if (const eng::Mesh* baked = BakedSimplified(full.name)) {
+            m = *baked;
+        } else {
+            return;
+        }
         m.name = eng::LodMeshName(full.name, 4);
         m.lodBelowPixelsPerUnit = kSimplePixelsPerUnit;
         eng::MeshLibrary::Register(std::move(m));

@@ -22,6 +22,7 @@
 // Materials: "edge_normal", "edge_highlight", "edge_grey", "tile", "sea", "marker", "glow"
 // (also under the board's names "marker_buildable", "marker_glow", "marker_glow_red").
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Mesh.h"
@@ -86,6 +87,12 @@ std::string EdgeMeshName(int edgeValue, int edgeIndex);  // "" when the edge has
 
 // Registers every mesh and material of the island. Safe to call again: entries are replaced.
 void RegisterIslandArt();
+
+// The full edge features that have a simplified stand-in ("edge_0".."edge_11", "edge_none"), and
+// that stand-in as the simplifier makes it (natively; a copy where it is not built in). The browser
+// reads the same stand-ins from the baked file (BakedMeshes.h) that orvale_bake_meshes writes.
+std::vector<eng::Mesh> SimplifiedEdgeFeatureSources();
+eng::Mesh SimplifyEdgeFeature(const eng::Mesh& full);
 
 // Dresses a tile's turning visual: children "Base" and "Edge0".."Edge5", each with a MeshRenderer.
 // Edge value v > 0 draws "edge_<v-1>", -1 draws "edge_none", -2/-3/-4 on edge 0 draw the special

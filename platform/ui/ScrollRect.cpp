@@ -167,6 +167,10 @@ void ScrollRect::LateUpdate() {
     float dt = Engine::current() ? Engine::current()->clock().unscaledDeltaTime() : 0;
     if (!(dt > 0)) return;
     Vec2 off = CalculateOffset({});
+    // Within a hair of its edge the content is at rest: the spring back would otherwise creep
+    // on by ever smaller steps for a long while, each one a frame drawn for nothing.
+    if (std::fabs(off.x) < kRestOffset) off.x = 0;
+    if (std::fabs(off.y) < kRestOffset) off.y = 0;
     if (!dragging_ && (off.x != 0 || off.y != 0 || velocity.x != 0 || velocity.y != 0)) {
         Vec2 pos = ct->anchoredPosition;
         for (int a = 0; a < 2; ++a) {

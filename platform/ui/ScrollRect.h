@@ -21,6 +21,8 @@ class ScrollRect : public Component, public IDragHandler, public IScrollHandler,
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;  // seconds to spring back
+    // Content less than this (canvas units, under a pixel) past its edge is left where it is.
+    static constexpr float kRestOffset = 0.25f;
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity left after one second
     float scrollSensitivity = 30;     // content units per wheel notch

@@ -350,3 +350,21 @@ export const saves = (page) => inPage(page, () => {
 });
 // The store's line shown on the page ('' when none).
 export const pageNotice = (page) => page.evaluate(() => document.getElementById('notice')?.textContent || '');
+
+// ---- a still island
+
+// Eleven tiles round the castle (the native pictures' island), then reduced motion.
+export async function stillIsland(page) {
+  const lines = fs.readFileSync(path.join(here, '../app/native/shots/island.jsonl'), 'utf8').split('\n');
+  for (const line of lines) {
+    if (!line.trim() || line.startsWith('#')) continue;
+    const cmd = JSON.parse(line);
+    if (cmd.cmd === 'screenshot' || cmd.cmd === 'new_game') continue;
+    const a = await run(page, cmd);
+    assert.equal(a.ok, true, `${line}: ${JSON.stringify(a)}`);
+  }
+  assert.equal((await run(page, { cmd: 'settings_open', direct: true })).ok, true);
+  const rm = await run(page, { cmd: 'settings_toggle', setting: 'reducedMotion' });
+  assert.equal(rm.ok, true, JSON.stringify(rm));
+  await page.waitForTimeout(3000);  // the panel closes, the last tweens end
+}

@@ -5,32 +5,12 @@
 // before frames were drawn on demand, whose state answer has no "render").
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { start, ready, phone, run, state } from './harness.mjs';
+import { start, ready, phone, state, stillIsland } from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const measureOnly = process.env.ORVALE_IDLE_MEASURE_ONLY === '1';
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env?.stop(); });
-
-// Eleven tiles round the castle (the native pictures' island), then reduced motion.
-async function stillIsland(page) {
-  const lines = fs.readFileSync(path.join(here, '../app/native/shots/island.jsonl'), 'utf8').split('\n');
-  for (const line of lines) {
-    if (!line.trim() || line.startsWith('#')) continue;
-    const cmd = JSON.parse(line);
-    if (cmd.cmd === 'screenshot' || cmd.cmd === 'new_game') continue;
-    const a = await run(page, cmd);
-    assert.equal(a.ok, true, `${line}: ${JSON.stringify(a)}`);
-  }
-  assert.equal((await run(page, { cmd: 'settings_open', direct: true })).ok, true);
-  const rm = await run(page, { cmd: 'settings_toggle', setting: 'reducedMotion' });
-  assert.equal(rm.ok, true, JSON.stringify(rm));
-  await page.waitForTimeout(3000);  // the panel closes, the last tweens end
-}
 
 async function taskSeconds(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');

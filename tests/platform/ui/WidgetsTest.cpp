@@ -128,6 +128,20 @@ TEST_F(Scrolling, ElasticEdgeStretchesThenSpringsBack) {
     EXPECT_NEAR(X(), 0, 0.5);
 }
 
+// Sprung back, the content stands still: no more steps too small to see (each one a frame drawn).
+TEST_F(Scrolling, ElasticSpringBackComesToRest) {
+    scroll->inertia = false;
+    driver.Drag({{500, 960}, {800, 960}}, 3);  // pulled past the left end and let go
+    ASSERT_GT(X(), 1);
+    app.Advance(1.5);
+    const float rest = X();
+    EXPECT_NEAR(rest, 0, ScrollRect::kRestOffset);
+    for (int i = 0; i < 30; ++i) {
+        app.Step();
+        ASSERT_EQ(X(), rest) << "still creeping " << i + 1 << " frames after coming back";
+    }
+}
+
 TEST_F(Scrolling, ClampedNeverLeavesTheContent) {
     scroll->movementType = ScrollRect::MovementType::Clamped;
     driver.Drag({{500, 960}, {900, 960}}, 4);
