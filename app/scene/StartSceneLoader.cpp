@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "app/scene/GameSceneViews.h"
 #include "app/scene/SceneUi.h"
@@ -202,13 +201,20 @@ void BuildStartScene(eng::Scene& scene) {
     play->onClick.Subscribe([mapC] { mapC->OpenScene(); });
 
     auto* toggles = map->AddComponent<MapSoundToggles>();
+    struct PillOf {
+        MapSoundToggles::Pill* pill;
+        const char* name;
+        bool PlayerSettingsValues::*which;
+    };
     int k = 0;
-    for (auto [pill, name, which] : {std::tuple{&toggles->sound, "Sound", &PlayerSettingsValues::soundEffects},
-                                     std::tuple{&toggles->music, "Music", &PlayerSettingsValues::music}}) {
-        pill->button = UiPillButton(map, name, kTogglePos[k++], kToggleSize, eng::Color::FromHex(kToggleOn, 0.9f));
+    for (const PillOf& p : {PillOf{&toggles->sound, "Sound", &PlayerSettingsValues::soundEffects},
+                            PillOf{&toggles->music, "Music", &PlayerSettingsValues::music}}) {
+        MapSoundToggles::Pill* pill = p.pill;
+        pill->button = UiPillButton(map, p.name, kTogglePos[k++], kToggleSize, eng::Color::FromHex(kToggleOn, 0.9f));
         pill->face = pill->button->gameObject()->GetComponent<eng::Image>();
         pill->label = UiLabel(pill->button->gameObject(), "Text", "", kToggleFont, eng::Color::FromHex(kCream));
         pill->label->minFontSize = 22;
+        bool PlayerSettingsValues::*which = p.which;
         pill->button->onClick.Subscribe([which] { MapSoundToggles::Toggle(which); });
     }
     if (!eng::Feedback::Default().Has("settings_toggle")) eng::Feedback::Default().Register("settings_toggle");
