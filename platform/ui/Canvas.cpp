@@ -150,6 +150,7 @@ void Canvas::LayoutTree(GameObject& obj, const RectTransform* parentRt, const Ma
             rt->ComputeCorners(w, this);
             m = {parentWorld, t.localPosition, t.localRotation, t.localScale, rt->cached_.local, this, w, overlay};
         }
+        rt->NoteFresh(this, parentRt);
         world = &m.world;
     } else {
         const Transform& t = obj.transform();
