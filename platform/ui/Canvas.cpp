@@ -144,13 +144,14 @@ void Canvas::LayoutTree(GameObject& obj, const RectTransform* parentRt, const Ma
         const bool overlay = renderMode == RenderMode::ScreenSpaceOverlay;
         RectTransform::LayoutMemo& m = rt->memo_;
         // When nothing it depends on moved, its corners and matrix from the last layout still hold.
-        if (!(overlay && rt->MemoMatches(parentWorld, this))) {
+        const bool reused = overlay && rt->MemoMatches(parentWorld, this);
+        if (!reused) {
             const Transform& t = obj.transform();
             Mat4 w = parentWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
             rt->ComputeCorners(w, this);
             m = {parentWorld, t.localPosition, t.localRotation, t.localScale, rt->cached_.local, this, w, overlay};
         }
-        rt->NoteFresh(this, parentRt);
+        if (!(reused && rt->StillAsNoted(parentRt))) rt->NoteFresh(this, parentRt);
         world = &m.world;
     } else {
         const Transform& t = obj.transform();

@@ -147,6 +147,15 @@ bool RectTransform::KnownFresh() const {
     return true;
 }
 
+bool RectTransform::StillAsNoted(const RectTransform* parent) const {
+    // (A top element is noted again: its screen and scale go with it.)
+    if (!kept_ || dirty_ || !parent || parent != seenParentRect_ || parent->version_ != seenParentVersion_ ||
+        gameObject()->parent() != seenParent_)
+        return false;
+    const Inputs now = CurrentInputs();
+    return SameBits(now, seenInputs_);
+}
+
 void RectTransform::NoteFresh(const Canvas* c, const RectTransform* parent) {
     Engine* e = Engine::current();
     dirty_ = false;

@@ -152,7 +152,10 @@ class RectTransform : public Component {
     bool KnownFresh() const;
     void SyncForLocal() const;  // own rectangle and Transform up to date
     void Refresh(int depth);
-    void SyncUp(int depth);                                        // own layout and the parents' up to date
+    void SyncUp(int depth);  // own layout and the parents' up to date
+    // Whether a layout that reused the last results (the same Transform and parent matrix) can
+    // leave what they were noted to stand on as it is.
+    bool StillAsNoted(const RectTransform* parent) const;
     void NoteFresh(const Canvas* c, const RectTransform* parent);  // what the results stood on
 
     struct Inputs {
