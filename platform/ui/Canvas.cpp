@@ -31,7 +31,11 @@ void Canvas::Awake() {
     if (RectTransform* rt = rectTransform(); rt && isRootCanvas()) rt->SyncWithParent(nullptr);
 }
 
-void Canvas::OnDestroy() { std::erase(Registry(), this); }
+void Canvas::OnDestroy() {
+    std::erase(Registry(), this);
+    // Its elements' kept results must not look at it again.
+    if (RectTransform* rt = rectTransform()) rt->MarkLayoutDirty();
+}
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 

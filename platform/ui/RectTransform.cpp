@@ -124,6 +124,10 @@ bool RectTransform::KnownFresh() const {
         if (!SameBits(r->transform().LocalToWorld(), r->seenWorld_)) return false;
         const RectTransform* up = r->seenParentRect_;
         if (!up) break;
+        // Still above it (through plain objects too), so still alive: looked at only then.
+        const GameObject* above = r->seenParent_;
+        while (above && above != r->seenParentRectObject_) above = above->parent();
+        if (!above) return false;
         if (up->version_ != r->seenParentVersion_) return false;
         r = up;
     }
@@ -166,6 +170,7 @@ void RectTransform::NoteFresh(const Canvas* c, const RectTransform* parent) {
     if (!kept_) return;
     seenParent_ = gameObject()->parent();
     seenParentRect_ = parent;
+    seenParentRectObject_ = parent ? parent->gameObject() : nullptr;
     seenParentVersion_ = parent ? parent->version_ : 0;
     seenInputs_ = CurrentInputs();
     seenWorld_ = transform().LocalToWorld();

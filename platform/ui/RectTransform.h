@@ -171,6 +171,7 @@ class RectTransform : public Component {
     // What the last computation stood on.
     const GameObject* seenParent_ = nullptr;
     const RectTransform* seenParentRect_ = nullptr;
+    const GameObject* seenParentRectObject_ = nullptr;  // compared, never followed
     unsigned long long seenParentVersion_ = 0;
     Inputs seenInputs_{};
     Mat4 seenWorld_{};
