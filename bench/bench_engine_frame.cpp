@@ -11,6 +11,9 @@
 //                                           (for valgrind --tool=callgrind --toggle-collect=RunFrames)
 //   bench_engine_frame --frames=N --game [--quiet-counters]
 //                                           the same for the full-board game scene
+//   bench_engine_frame --frames=N --idle | --idle-full
+//                                           the game scene left alone: the first island, or the
+//                                           full board without popups
 //   bench_engine_frame --render=WxH [--frames=N] [--samples=S] [--shots=DIR]
 //                                           draws the full-board game scene offscreen (EGL) at the
 //                                           nearest, the first and the farthest zoom, and prints
@@ -178,16 +181,28 @@ struct Collector : Component {
     }
 };
 
+// The game scene left alone: nothing to collect and nobody playing (with fullBoard false, the
+// first island as a new game has it), so that what a frame costs when nothing happens is told
+// apart.
+struct IdleRun {
+    bool on = false;
+    bool fullBoard = false;
+};
+
 struct GameWorld {
     orvale::HeadlessApp app;
     int popups = 0;
 
     // quietCounters: the placeholder counters stop rewriting their texts, so that what the counters'
     // formatting and text layout cost is told apart from the popups' and pieces' own.
-    explicit GameWorld(bool quietCounters = false) {
+    explicit GameWorld(bool quietCounters = false, IdleRun idle = {}) {
         bench::StartGameScene(app);
         DataContainer* d = DataContainer::Instance();
         app.Step(1);
+        if (idle.on && !idle.fullBoard) {
+            app.Advance(8.0);
+            return;
+        }
         // Every cell of the board gets a tile of one of the first eight types, turned at random.
         HexGrid* grid = HexGrid::Instance();
         HexTilesBuilder* builder = HexTilesBuilder::Instance();
@@ -206,6 +221,10 @@ struct GameWorld {
         app.Advance(0.6);
         builder->ManageAllLabelsAfterLoad();
         app.Advance(0.5);
+        if (idle.on) {
+            app.Advance(8.0);
+            return;
+        }
         // Coin popups for 300 groups; types below four are collected by tax collectors.
         d->builded_tax_collectors = 4;
         d->builded_banks = 40;  // a cap the run never reaches
@@ -323,6 +342,7 @@ int main(int argc, char** argv) {
     bool taps = false;
     bool game = false;
     bool quietCounters = false;
+    IdleRun idle;
     int renderWidth = 0, renderHeight = 0, samples = -1;
     std::string shots;
     for (int i = 1; i < argc; ++i) {
@@ -334,6 +354,10 @@ int main(int argc, char** argv) {
             game = true;
         } else if (std::strcmp(argv[i], "--quiet-counters") == 0) {
             quietCounters = true;
+        } else if (std::strcmp(argv[i], "--idle") == 0) {
+            idle.on = true;
+        } else if (std::strcmp(argv[i], "--idle-full") == 0) {
+            idle = {true, true};
         } else if (std::sscanf(argv[i], "--render=%dx%d", &renderWidth, &renderHeight) == 2) {
             if (renderWidth < 16 || renderHeight < 16 || renderWidth > 4096 || renderHeight > 4096) return 2;
         } else if (std::strncmp(argv[i], "--shots=", 8) == 0) {
@@ -349,6 +373,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--render needs the renderer (a build with ORVALE_GRAPHICS)\n");
         return 2;
 #endif
+    }
+    if (frames > 0 && idle.on) {
+        GameWorld world(false, idle);
+        unsigned long long before = bench::g_allocs;
+        RunGameFrames(world.app, frames);
+        unsigned long long allocs = bench::g_allocs - before;
+        std::printf("game scene left alone, %s: frames %d, heap allocations %llu (%.3f per frame), tiles %zu\n",
+                    idle.fullBoard ? "full board" : "first island", frames, allocs, double(allocs) / frames,
+                    DataContainer::Instance()->hexTiles.size());
+        return 0;
     }
     if (frames > 0 && game) {
         GameWorld world(quietCounters);

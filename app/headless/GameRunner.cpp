@@ -302,7 +302,8 @@ void GameRunner::AddCommands(Runner& runner, RunnerHost& app) {
         if (card >= int(stack->cards.size())) return Error("no card " + std::to_string(card));
         const float w = view->rect().width;
         const float x = card >= 0 ? 360.0f * float(card) + 220.0f : 360.0f * float(stack->cards.size()) + 197.0f;
-        content->anchoredPosition.x = std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f);
+        content->anchoredPosition = eng::Vec2{std::clamp(w * 0.5f - x, std::min(0.0f, w - content->sizeDelta.x), 0.0f),
+                                              content->anchoredPosition.y};
         app.Step(1);
         return runner.ClockAnswer();
     });

@@ -96,7 +96,7 @@ eng::Text* Label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 siz
 void TopAnchored(eng::RectTransform* rt, float y) {
     rt->anchorMin = rt->anchorMax = {0.5f, 1};
     rt->pivot = {0.5f, 1};
-    rt->anchoredPosition.y = y;
+    rt->anchoredPosition = Vec2{rt->anchoredPosition.x, y};
 }
 
 void BuildPanel(eng::Scene& scene, const Catalogue& cat) {

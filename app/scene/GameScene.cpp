@@ -591,7 +591,7 @@ void RegisterBuildFeedback(UI_Panel_BuildButtons* panel, GameObject* panelObj) {
     fb.Register(panel->feedback_panel_show, {[rect, weak] {
                                                  if (!weak) return;
                                                  eng::Tween::Kill(rect->gameObject());
-                                                 rect->anchoredPosition.y = L.hiddenY;
+                                                 rect->anchoredPosition = Vec2{rect->anchoredPosition.x, L.hiddenY};
                                                  eng::Tween::AnchorPos(rect, {0, L.shownY}, L.showSeconds)
                                                      .SetEase(eng::Ease::OutBack)
                                                      .SetTarget(rect->gameObject());

@@ -187,7 +187,7 @@ class UpgradeBuyLook : public eng::Component {
         const bool can = !max && IntegerSystem::CanPay(d->coins, card->actualPrice);
         background->color = Color::FromHex(can ? 0x3FBF5F : 0xA9B1BA);
         if (caption && caption->activeSelf() == max) caption->SetActive(!max);
-        if (price) price->anchoredPosition.y = max ? 0 : priceY;
+        if (price) price->anchoredPosition = Vec2{price->anchoredPosition.x, max ? 0 : priceY};
     }
 };
 

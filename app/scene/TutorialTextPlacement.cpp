@@ -178,7 +178,7 @@ void TutorialTextPlacement::FitHeight() {
         textPos.y = 0;
         textSize.y = -std::min(-fullTextSize_.y, pad);
     }
-    if (box->sizeDelta.y != height) box->sizeDelta.y = height;
+    if (box->sizeDelta.y != height) box->sizeDelta = eng::Vec2{box->sizeDelta.x, height};
     if (rt->anchoredPosition.y != textPos.y) rt->anchoredPosition = textPos;
     if (rt->sizeDelta.y != textSize.y) rt->sizeDelta = textSize;
 }
@@ -212,7 +212,8 @@ void TutorialTextPlacement::LateUpdate() {
     ++choices;
     const float top = ChooseTop(in.preferredTop, now.x, now.width, now.height, in.lowest, in.highest, must_, rather_);
     if (std::fabs(top - now.yMax()) >= 0.5f) {
-        box->anchoredPosition.y += (top - now.yMax()) / ppu;
+        box->anchoredPosition =
+            eng::Vec2{box->anchoredPosition.x, box->anchoredPosition.y + ((top - now.yMax()) / ppu)};
         ++moves;
     }
     written_ = box->anchoredPosition;

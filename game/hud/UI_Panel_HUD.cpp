@@ -252,11 +252,13 @@ void UI_Panel_HUD::UpdateRectContent() {
     const float oldWidth = rect_scroll_content->sizeDelta.x;
     if (n > size_t(kLabelsWithoutScroll)) {
         const float width = float(n) * kLabelSpacing + 100.0f;
-        rect_scroll_content->sizeDelta.x = width;
-        if (oldWidth > 0) rect_scroll_content->anchoredPosition.x *= width / oldWidth;
+        rect_scroll_content->sizeDelta = eng::Vec2{width, rect_scroll_content->sizeDelta.y};
+        if (oldWidth > 0)
+            rect_scroll_content->anchoredPosition = eng::Vec2{
+                rect_scroll_content->anchoredPosition.x * (width / oldWidth), rect_scroll_content->anchoredPosition.y};
     } else if (rect_parent) {
         const float width = canvas_hud ? canvas_hud->PixelAdjustRect(*rect_parent).width : rect_parent->rect().width;
-        rect_scroll_content->sizeDelta.x = width;
+        rect_scroll_content->sizeDelta = eng::Vec2{width, rect_scroll_content->sizeDelta.y};
     }
 }
 
@@ -270,7 +272,9 @@ eng::Vec3 UI_Panel_HUD::FindResTextByType(int32_t _type) const {
 }
 
 void UI_Panel_HUD::ResetRectToInitPos() {
-    if (rect_scroll_bottom_content) rect_scroll_bottom_content->anchoredPosition.x = -1000.0f;
+    if (rect_scroll_bottom_content)
+        rect_scroll_bottom_content->anchoredPosition =
+            eng::Vec2{-1000.0f, rect_scroll_bottom_content->anchoredPosition.y};
 }
 
 // ---- buttons and the tutorial ----

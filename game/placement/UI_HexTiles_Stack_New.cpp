@@ -169,10 +169,13 @@ void UI_HexTiles_Stack_New::UpdateCardsInDock() {
         float oldWidth = scrollRectcontent->sizeDelta.x;
         if (cards.size() >= 4) {
             float newWidth = 360.0f * float(cards.size()) + 420.0f;
-            if (oldWidth > 0) scrollRectcontent->anchoredPosition.x *= newWidth / oldWidth;
-            scrollRectcontent->sizeDelta.x = newWidth;
+            if (oldWidth > 0)
+                scrollRectcontent->anchoredPosition =
+                    eng::Vec2{scrollRectcontent->anchoredPosition.x * (newWidth / oldWidth),
+                              scrollRectcontent->anchoredPosition.y};
+            scrollRectcontent->sizeDelta = eng::Vec2{newWidth, scrollRectcontent->sizeDelta.y};
         } else {
-            scrollRectcontent->sizeDelta.x = 1500.0f;
+            scrollRectcontent->sizeDelta = eng::Vec2{1500.0f, scrollRectcontent->sizeDelta.y};
         }
     }
     MoveAddTilesButton();

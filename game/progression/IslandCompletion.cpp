@@ -24,9 +24,11 @@ bool MainTutorialDone() {
     return done == 1;
 }
 
-std::vector<int32_t> LevelsNow() {
+// The levels as they stand, read in place (the standing is looked at a few times a second).
+const std::vector<int32_t>& LevelsNow() {
+    static const std::vector<int32_t> none;
     const DataContainer* d = DataContainer::Instance();
-    return d ? d->resources_targets_lvls : std::vector<int32_t>{};
+    return d ? d->resources_targets_lvls : none;
 }
 
 }  // namespace

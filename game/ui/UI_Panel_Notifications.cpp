@@ -151,7 +151,7 @@ void UI_Panel_Notifications::Fit(float _widest) {
     const float width = std::max(minWidth, std::min({_widest, maxWidth, room}));
     t->wordWrap = true;
     if (auto* trt = t->rectTransform()) trt->sizeDelta = {-2 * padding.x, -2 * padding.y};
-    box->sizeDelta.x = width;
+    box->sizeDelta = eng::Vec2{width, box->sizeDelta.y};
     // As narrow as its widest line, leaving out blanks at the ends of lines.
     auto measure = [&](float& widest) {
         int lines = 0;
@@ -173,10 +173,10 @@ void UI_Panel_Notifications::Fit(float _widest) {
     };
     float widest = 0;
     measure(widest);
-    box->sizeDelta.x = std::clamp(widest + 2 * padding.x + 2, minWidth, width);
+    box->sizeDelta = eng::Vec2{std::clamp(widest + 2 * padding.x + 2, minWidth, width), box->sizeDelta.y};
     lines_ = measure(widest);
     const float lineHeight = eng::FontMetrics::Current().LineHeight(t->fontSize) * t->lineSpacing;
-    box->sizeDelta.y = float(lines_) * lineHeight + 2 * padding.y;
+    box->sizeDelta = eng::Vec2{box->sizeDelta.x, float(lines_) * lineHeight + 2 * padding.y};
 }
 
 void UI_Panel_Notifications::ControlRects(std::vector<UIRect>& _out) const {

@@ -141,7 +141,7 @@ void UI_Panel_Settings::Refresh() {
         if (r.rect) {
             r.rect->gameObject()->SetActive(shown);
             if (shown) {
-                r.rect->anchoredPosition.y = y;
+                r.rect->anchoredPosition = eng::Vec2{r.rect->anchoredPosition.x, y};
                 y -= rowPitch;
             }
         }
@@ -160,5 +160,5 @@ void UI_Panel_Settings::Refresh() {
             r.pill->color = eng::Color::FromHex(c);
         }
     }
-    if (rect_links) rect_links->anchoredPosition.y = y - linksGap;
+    if (rect_links) rect_links->anchoredPosition = eng::Vec2{rect_links->anchoredPosition.x, y - linksGap};
 }

@@ -45,7 +45,9 @@ bool Feedback::Trigger(std::string_view name, bool play) {
         st.lastStopTime = t;
     }
     // The history is for tests and debugging; a long session keeps only its recent part.
+    // It takes its whole room at once, so that filling it takes nothing more from the heap.
     if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
+    if (history_.capacity() < kHistoryLimit) history_.reserve(kHistoryLimit);
     auto name_it = historyNames_.find(it->first);
     if (name_it == historyNames_.end()) name_it = historyNames_.insert(it->first).first;
     history_.push_back({*name_it, play, t});

@@ -79,20 +79,37 @@ void Scheduler::Schedule(const Object* owner, std::string_view name, std::functi
 
 void Scheduler::InsertSorted(Call&& c) {
     const CallKey key{c.due, c.seq};
-    calls_.emplace_hint(calls_.end(), key, std::move(c));
+    if (spareNodes_.empty()) {
+        calls_.emplace_hint(calls_.end(), key, std::move(c));
+        return;
+    }
+    Calls::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(c);
+    calls_.insert(calls_.end(), std::move(node));
+}
+
+Scheduler::Calls::iterator Scheduler::Drop(Calls::iterator it) {
+    const auto next = std::next(it);
+    Calls::node_type node = calls_.extract(it);
+    // The callback and the owner's token go now, not when the node is used again.
+    node.mapped().fn = nullptr;
+    node.mapped().life.reset();
+    if (spareNodes_.size() < kMaxSpareNodes) spareNodes_.push_back(std::move(node));
+    return next;
 }
 
 void Scheduler::CancelInvoke(const Object* owner, std::string_view name) {
     if (name.empty()) return;
     for (auto it = calls_.begin(); it != calls_.end();)
-        it = it->second.owner == owner && it->second.name == name ? calls_.erase(it) : std::next(it);
+        it = it->second.owner == owner && it->second.name == name ? Drop(it) : std::next(it);
     for (auto& c : firing_)
         if (c.owner == owner && c.name == name) c.cancelled = true;
 }
 
 void Scheduler::CancelInvoke(const Object* owner) {
-    for (auto it = calls_.begin(); it != calls_.end();)
-        it = it->second.owner == owner ? calls_.erase(it) : std::next(it);
+    for (auto it = calls_.begin(); it != calls_.end();) it = it->second.owner == owner ? Drop(it) : std::next(it);
     for (auto& c : firing_)
         if (c.owner == owner) c.cancelled = true;
 }
@@ -130,7 +147,7 @@ void Scheduler::Tick() {
     for (auto it = calls_.begin(); it != calls_.end() && it->first.due <= now;) {
         if (it->second.frame < frame) {
             firing_.push_back(std::move(it->second));
-            it = calls_.erase(it);
+            it = Drop(it);
         } else {
             ++it;
         }

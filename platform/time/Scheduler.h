@@ -103,8 +103,14 @@ class Scheduler {
         bool operator<(const CallKey& o) const { return due != o.due ? due < o.due : seq < o.seq; }
     };
     // In (due, seq) order; a node per call, so scheduling costs log n, never a shift of the rest.
-    std::map<CallKey, Call> calls_;
-    std::vector<Call> firing_;  // the calls of the current Tick
+    using Calls = std::map<CallKey, Call>;
+    Calls calls_;
+    // Nodes of calls that fired or were cancelled, kept for the next calls: a game that schedules
+    // a few calls every frame takes nothing from the heap for them once it runs.
+    std::vector<Calls::node_type> spareNodes_;
+    static constexpr size_t kMaxSpareNodes = 512;
+    Calls::iterator Drop(Calls::iterator it);  // erases the call, keeping its node
+    std::vector<Call> firing_;                 // the calls of the current Tick
     std::vector<std::shared_ptr<State>> routines_;
     // The running routines of each owner, so stopping one object's routines costs what it has.
     std::unordered_map<const Object*, std::vector<State*>> byOwner_;

@@ -31,7 +31,11 @@ void Canvas::Awake() {
     if (RectTransform* rt = rectTransform(); rt && isRootCanvas()) rt->SyncWithParent(nullptr);
 }
 
-void Canvas::OnDestroy() { std::erase(Registry(), this); }
+void Canvas::OnDestroy() {
+    std::erase(Registry(), this);
+    // Its elements' kept results must not look at it again.
+    if (RectTransform* rt = rectTransform()) rt->MarkLayoutDirty();
+}
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
@@ -144,12 +148,14 @@ void Canvas::LayoutTree(GameObject& obj, const RectTransform* parentRt, const Ma
         const bool overlay = renderMode == RenderMode::ScreenSpaceOverlay;
         RectTransform::LayoutMemo& m = rt->memo_;
         // When nothing it depends on moved, its corners and matrix from the last layout still hold.
-        if (!(overlay && rt->MemoMatches(parentWorld, this))) {
+        const bool reused = overlay && rt->MemoMatches(parentWorld, this);
+        if (!reused) {
             const Transform& t = obj.transform();
             Mat4 w = parentWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
             rt->ComputeCorners(w, this);
             m = {parentWorld, t.localPosition, t.localRotation, t.localScale, rt->cached_.local, this, w, overlay};
         }
+        if (!(reused && rt->StillAsNoted(parentRt))) rt->NoteFresh(this, parentRt);
         world = &m.world;
     } else {
         const Transform& t = obj.transform();

@@ -45,11 +45,11 @@ uint64_t Graphic::LookStamp(const Engine* engine) {
         d.Add(t.localRotation);
         d.Add(t.localScale);
         if (const RectTransform* rt = g->rectTransform()) {
-            d.Add(rt->anchorMin);
-            d.Add(rt->anchorMax);
-            d.Add(rt->pivot);
-            d.Add(rt->anchoredPosition);
-            d.Add(rt->sizeDelta);
+            d.Add(rt->anchorMin.value());
+            d.Add(rt->anchorMax.value());
+            d.Add(rt->pivot.value());
+            d.Add(rt->anchoredPosition.value());
+            d.Add(rt->sizeDelta.value());
         }
         g->MixLook(d);
     }

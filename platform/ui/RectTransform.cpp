@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/model/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -13,6 +14,15 @@ namespace eng {
 namespace {
 
 constexpr int kMaxDepth = 64;
+unsigned long long g_queryRefreshes = 0;
+
+// Marks every element under g (through objects without a RectTransform too).
+void MarkUnder(GameObject& g) {
+    for (const auto& child : g.children()) {
+        if (auto* rt = child->GetComponent<RectTransform>()) rt->MarkLayoutDirty();
+        else MarkUnder(*child);
+    }
+}
 
 UIRect Bounds(const Vec2 p[4]) {
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -82,7 +92,9 @@ void RectTransform::SyncWithParent(const RectTransform* parent) {
     }
     writtenAnchored_ = anchoredPosition;
     writtenLocal_ = {t.localPosition.x, t.localPosition.y};
-    cached_.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const UIRect local{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (!SameBits(local, cached_.local)) ++version_;  // the children's anchors stand in it
+    cached_.local = local;
 }
 
 void RectTransform::UpdateLayoutChain() {
@@ -91,6 +103,115 @@ void RectTransform::UpdateLayoutChain() {
     for (RectTransform* r = this; r && n < kMaxDepth; r = r->parentRect()) chain[n++] = r;
     for (int i = n; i-- > 0;) chain[i]->SyncWithParent(i + 1 < n ? chain[i + 1] : nullptr);
 }
+
+unsigned long long RectTransform::QueryRefreshes() { return g_queryRefreshes; }
+
+void RectTransform::MarkLayoutDirty() { dirty_ = true; }
+
+void RectTransform::OnDestroy() {
+    // The elements under it must not look at it again.
+    if (GameObject* g = gameObject()) MarkUnder(*g);
+}
+
+bool RectTransform::KnownFresh() const {
+    const RectTransform* r = this;
+    for (int depth = 0;; ++depth) {
+        if (r->dirty_ || !r->kept_ || depth > kMaxDepth || r->gameObject()->parent() != r->seenParent_) return false;
+        const Inputs now = r->CurrentInputs();
+        if (!SameBits(now, r->seenInputs_)) return false;
+        // Each level's own matrix (a Transform written in place is seen on itself, and marks
+        // what is under it).
+        if (!SameBits(r->transform().LocalToWorld(), r->seenWorld_)) return false;
+        const RectTransform* up = r->seenParentRect_;
+        if (!up) break;
+        // Still above it (through plain objects too), so still alive: looked at only then.
+        const GameObject* above = r->seenParent_;
+        while (above && above != r->seenParentRectObject_) above = above->parent();
+        if (!above) return false;
+        if (up->version_ != r->seenParentVersion_) return false;
+        r = up;
+    }
+    // r: the top of the chain, placed by its canvas for the screen.
+    Engine* e = Engine::current();
+    if (!e || !r->seenCanvas_ || e->app().screenWidth != r->seenScreenW_ || e->app().screenHeight != r->seenScreenH_)
+        return false;
+    if (r->seenTopFrame_ != e->clock().frameCount()) {
+        // Once a frame: the canvas's mode, scale and camera.
+        const Canvas* c = r->seenCanvas_;
+        if ((c->renderMode == RenderMode::ScreenSpaceOverlay) != r->seenOverlay_) return false;
+        if (r->seenOverlay_ ? c->scaleFactor() != r->seenScale_ : c->camera() != r->seenCamera_) return false;
+        r->seenTopFrame_ = e->clock().frameCount();
+    }
+    if (const Camera* cam = r->seenCamera_) {
+        // A world canvas is seen through its camera: the same view, the same corners on screen.
+        if (cam->orthographicSize != r->seenView_.size || cam->nearClip != r->seenView_.nearClip ||
+            cam->farClip != r->seenView_.farClip || !SameBits(cam->transform().LocalToWorld(), r->seenView_.world))
+            return false;
+    }
+    return true;
+}
+
+bool RectTransform::StillAsNoted(const RectTransform* parent) const {
+    // (A top element is noted again: its screen and scale go with it.)
+    if (!kept_ || dirty_ || !parent || parent != seenParentRect_ || parent->version_ != seenParentVersion_ ||
+        gameObject()->parent() != seenParent_)
+        return false;
+    const Inputs now = CurrentInputs();
+    return SameBits(now, seenInputs_);
+}
+
+void RectTransform::NoteFresh(const Canvas* c, const RectTransform* parent) {
+    Engine* e = Engine::current();
+    dirty_ = false;
+    seenOverlay_ = c && c->renderMode == RenderMode::ScreenSpaceOverlay;
+    const Camera* cam = c && !seenOverlay_ ? c->camera() : nullptr;
+    // Without an engine (no screen) or a camera for a world canvas, computed at every query.
+    kept_ = e && c && (seenOverlay_ || cam);
+    if (!kept_) return;
+    seenParent_ = gameObject()->parent();
+    seenParentRect_ = parent;
+    seenParentRectObject_ = parent ? parent->gameObject() : nullptr;
+    seenParentVersion_ = parent ? parent->version_ : 0;
+    seenInputs_ = CurrentInputs();
+    seenWorld_ = transform().LocalToWorld();
+    if (!parent) {
+        seenCanvas_ = c;
+        seenScreenW_ = e->app().screenWidth;
+        seenScreenH_ = e->app().screenHeight;
+        seenScale_ = seenOverlay_ ? c->scaleFactor() : 1.0f;
+        seenCamera_ = cam;
+        if (cam) seenView_ = {cam->transform().LocalToWorld(), cam->orthographicSize, cam->nearClip, cam->farClip};
+        seenTopFrame_ = e->clock().frameCount();
+    } else {
+        seenCanvas_ = nullptr;
+        seenCamera_ = nullptr;
+    }
+}
+
+void RectTransform::SyncUp(int depth) {
+    if (!KnownFresh()) Refresh(depth);
+}
+
+void RectTransform::Refresh(int depth) {
+    ++g_queryRefreshes;
+    RectTransform* parent = parentRect();
+    if (parent && depth < kMaxDepth) parent->SyncUp(depth + 1);
+    const Cached before = cached_;
+    SyncWithParent(parent);
+    Canvas* c = canvas();
+    ComputeCorners(transform().LocalToWorld(), c);
+    // Computed along another path than the canvas layout; if the bits came out different, the
+    // next layout must write its own results again.
+    if (!SameResults(before, cached_)) memo_.valid = false;
+    NoteFresh(c, parent);
+}
+
+const RectTransform::Cached& RectTransform::Fresh() const {
+    if (!KnownFresh()) const_cast<RectTransform*>(this)->Refresh(0);
+    return cached_;
+}
+
+void RectTransform::SyncForLocal() const { const_cast<RectTransform*>(this)->SyncUp(0); }
 
 Vec3 RectTransform::anchoredPosition3D() const {
     return {anchoredPosition.x, anchoredPosition.y, transform().localPosition.z};
@@ -104,24 +225,24 @@ void RectTransform::SetAnchoredPosition3D(Vec3 p) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
     RectTransform* parent = parentRect();
-    if (parent) parent->UpdateLayoutChain();
+    if (parent) parent->SyncForLocal();
     Vec2 ps = parent ? parent->cached_.local.size() : Vec2{};
     if (axis == 0) sizeDelta.x = value - ps.x * (anchorMax.x - anchorMin.x);
     else sizeDelta.y = value - ps.y * (anchorMax.y - anchorMin.y);
 }
 
 Vec3 RectTransform::position() const {
-    const_cast<RectTransform*>(this)->UpdateLayoutChain();
+    SyncForLocal();
     return transform().position();
 }
 
 void RectTransform::SetPosition(Vec3 world) {
-    if (RectTransform* p = parentRect()) p->UpdateLayoutChain();
+    if (RectTransform* p = parentRect()) p->SyncForLocal();
     transform().SetPosition(world);
 }
 
 UIRect RectTransform::rect() const {
-    const_cast<RectTransform*>(this)->UpdateLayoutChain();
+    SyncForLocal();
     return cached_.local;
 }
 
@@ -147,14 +268,8 @@ bool RectTransform::MemoMatches(const Mat4& parentWorld, const Canvas* c) const 
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
-    auto* self = const_cast<RectTransform*>(this);
-    self->UpdateLayoutChain();
-    const Cached before = cached_;
-    self->ComputeCorners(transform().LocalToWorld(), canvas());
-    // Computed along another path than the canvas layout; if the bits came out different, the
-    // next layout must write its own results again.
-    if (!SameResults(before, cached_)) self->memo_.valid = false;
-    for (int i = 0; i < 4; ++i) out[i] = cached_.worldCorners[i];
+    const Cached& k = Fresh();
+    for (int i = 0; i < 4; ++i) out[i] = k.worldCorners[i];
 }
 
 UIRect RectTransform::canvasRect() const {
@@ -174,14 +289,13 @@ UIRect RectTransform::canvasRect() const {
 }
 
 bool RectTransform::GetScreenRect(UIRect& out) const {
-    Vec3 w[4];
-    GetWorldCorners(w);
-    out = cached_.screen;
-    return cached_.onScreen;
+    const Cached& k = Fresh();
+    out = k.screen;
+    return k.onScreen;
 }
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
-    const_cast<RectTransform*>(this)->UpdateLayoutChain();
+    SyncForLocal();
     Canvas* c = canvas();
     Ray ray;
     if (!c || !c->ScreenRay(screen, ray)) return false;

@@ -46,18 +46,24 @@ void Slider::UpdateVisuals() {
     bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     if (RectTransform* f = fillRect.get()) {
         float lo = reverse ? 1 - n : 0, hi = reverse ? 1 : n;
+        // Whole values assigned: the fill's children see the change at once.
         if (horizontal) {
-            f->anchorMin.x = lo;
-            f->anchorMax.x = hi;
+            f->anchorMin = Vec2{lo, f->anchorMin.y};
+            f->anchorMax = Vec2{hi, f->anchorMax.y};
         } else {
-            f->anchorMin.y = lo;
-            f->anchorMax.y = hi;
+            f->anchorMin = Vec2{f->anchorMin.x, lo};
+            f->anchorMax = Vec2{f->anchorMax.x, hi};
         }
     }
     if (RectTransform* h = handleRect.get()) {
         float p = reverse ? 1 - n : n;
-        if (horizontal) h->anchorMin.x = h->anchorMax.x = p;
-        else h->anchorMin.y = h->anchorMax.y = p;
+        if (horizontal) {
+            h->anchorMin = Vec2{p, h->anchorMin.y};
+            h->anchorMax = Vec2{p, h->anchorMax.y};
+        } else {
+            h->anchorMin = Vec2{h->anchorMin.x, p};
+            h->anchorMax = Vec2{h->anchorMax.x, p};
+        }
     }
 }
 

@@ -35,6 +35,15 @@ const std::vector<TextRun>& Text::runs() const {
     return runs_;
 }
 
+namespace {
+// Room for n glyphs, grown in steps of 16: a counter gaining a digit now and then lays out into
+// the buffers it has.
+template <typename T>
+void ReserveRounded(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve((n + 15) / 16 * 16);
+}
+}  // namespace
+
 void Text::Layout(float width, float height, bool wrap, float baseSize, std::vector<TextGlyph>& out, float& usedW,
                   float& usedH) const {
     (void)height;
@@ -42,6 +51,9 @@ void Text::Layout(float width, float height, bool wrap, float baseSize, std::vec
     const auto& rs = runs();
     // Pass 1: glyphs with their measures, line breaks kept as markers.
     scratch_.clear();
+    size_t most = 0;  // at least one byte per glyph, one entry per sprite
+    for (const TextRun& r : rs) most += r.kind == TextRun::Kind::Sprite ? 1 : r.text.size();
+    ReserveRounded(scratch_, most);
     for (size_t ri = 0; ri < rs.size(); ++ri) {
         const TextRun& r = rs[ri];
         float size = std::max(0.0f, r.FontSize(baseSize));
@@ -67,6 +79,7 @@ void Text::Layout(float width, float height, bool wrap, float baseSize, std::vec
     // Pass 2: lines. A wrapped line breaks after a space or next to a wide character, else anywhere.
     std::vector<Line>& lines = lines_;
     lines.clear();
+    ReserveRounded(lines, 4);
     size_t start = 0;
     float lineW = 0;
     for (size_t i = 0; i < scratch_.size(); ++i) {
@@ -105,6 +118,7 @@ void Text::Layout(float width, float height, bool wrap, float baseSize, std::vec
     int col = int(alignment) % 3, row = int(alignment) / 3;  // 0 left/top, 1 centre, 2 right/bottom
     float y = row == 0 ? rect.yMax() : (row == 1 ? rect.center().y + total * 0.5f : rect.yMin() + total);
     out.clear();
+    ReserveRounded(out, scratch_.size());
     usedW = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& ln = lines[li];

@@ -1,7 +1,7 @@
 // The heads-up display's counters changing every frame take nothing from the heap: their texts,
 // their number formatting, their text layout and the bounce each change plays reuse what they
-// hold. This program counts every heap allocation (it replaces the global operator new), so it
-// holds only these cases.
+// hold, and so do whole frames while the balances change. This program counts every heap allocation (it replaces the
+// global operator new), so it holds only these cases.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,9 @@
 
 #include "game/economy/DataContainer.h"
 #include "game/hud/UI_Panel_HUD.h"
+#include "platform/core/Engine.h"
 #include "platform/feedback/Feedback.h"
+#include "platform/time/Scheduler.h"
 #include "platform/ui/Text.h"
 #include "tests/app/scene/GameSceneFixture.h"
 
@@ -79,6 +81,33 @@ TEST_F(SteadyFrames, CountersChangingEveryFrameAllocateNothing) {
     }
     EXPECT_EQ(allocs, 0u) << "heap allocations of the counters in 100 frames";
     EXPECT_GE(shown.size(), 3u) << "the coin counter did not change from frame to frame";
+}
+
+// Whole frames, with the balances changing the way the game changes them (each change is
+// announced; the shop looks again a moment later whether the player is stuck, which cancels and
+// schedules a delayed call every frame).
+TEST_F(SteadyFrames, WholeFramesWithBalancesChangingAllocateNothing) {
+    UI_Panel_HUD& hud = *UI_Panel_HUD::Instance();
+    ASSERT_NE(hud.text_coins, nullptr);
+    auto frame = [&](int i) {
+        data().AddCoins(1.0 + i % 7);
+        data().AddGems(1);
+        app.Step(1);
+        hud.text_coins->glyphs();  // laid out, as drawing does
+    };
+    for (int i = 0; i < int(eng::Feedback::kHistoryLimit) / 4 + 60; ++i) frame(i);
+    std::set<std::string> shown;
+    const size_t pending = app.engine().scheduler().PendingCallCount();
+    unsigned long long allocs = 0;
+    for (int i = 0; i < 100; ++i) {
+        const unsigned long long before = g_allocs;
+        frame(i);
+        allocs += g_allocs - before;
+        if (shown.size() < 3) shown.insert(hud.text_coins->text);
+    }
+    EXPECT_EQ(allocs, 0u) << "heap allocations in 100 whole frames";
+    EXPECT_GE(shown.size(), 3u) << "the coin counter did not change from frame to frame";
+    EXPECT_GT(pending, 0u) << "no delayed call was waiting: the scheduling went untested";
 }
 
 }  // namespace
