@@ -83,9 +83,10 @@ class Soak(Game):
     """save_and_die's Game (starts, confirmed saves, kills and the comparison after each start)
     with a style player, days of game time and the soak's measurements."""
 
-    def __init__(self, binary, seed, work, log, stderr_path, hours):
+    def __init__(self, binary, seed, work, log, stderr_path, hours, table_max=5400.0):
         super().__init__(binary, seed, work, log, stderr_path)
         self.hours = hours
+        self.table_max = table_max  # the longest spell on the table, game seconds
         self.game_seconds = 0.0  # summed over the sessions
         self.session_t0 = 0.0
         self.sessions = []
@@ -128,7 +129,7 @@ class Soak(Game):
         self.count(name)
         if name == "table":
             # The phone lies on the table: minutes to an hour and a half of frames.
-            b.wait(self.rng.choice([120, 600, 1800, 3600, 5400]))
+            b.wait(min(self.rng.choice([120, 600, 1800, 3600, 5400]), self.table_max))
             b.refresh()
         elif name == "away":
             b.go_away_for(self.rng.choice([HOUR, 3 * HOUR, 8 * HOUR, DAY, 3 * DAY]))
@@ -253,6 +254,10 @@ class Soak(Game):
                 self.hangs.append({"start": self.starts, "error": str(e)})
                 if self.runner:
                     self.runner.kill()
+                # What the hung command went on to save is not known: the next start is not
+                # compared (the hang itself fails the soak).
+                self.snap = None
+                self.count("unconfirmed_hang")
             except RunnerDied as e:
                 if self.runner and not self.runner.killed:
                     self.crashes.append({"start": self.starts, "error": str(e), "exit": e.returncode})
@@ -344,12 +349,12 @@ def callgrind_frame(binary, data_dir, frames_seconds=5.0):
 
 
 def run_one(args):
-    binary, seed, hours, out_dir = args
+    binary, seed, hours, out_dir, table_max = args
     work = tempfile.mkdtemp(prefix="soak-%d-" % seed)
     err = os.path.join(work, "stderr.txt")
     started = time.time()
     with open(os.path.join(out_dir, "decisions-%d.jsonl" % seed), "w") as log:
-        soak = Soak(binary, seed, work, log, err, hours)
+        soak = Soak(binary, seed, work, log, err, hours, table_max)
         final = None
         try:
             final = soak.play_soak(out_dir)
@@ -443,12 +448,14 @@ def main(argv=None):
     ap.add_argument("--seeds", type=int, nargs="+", default=[1])
     ap.add_argument("--out", required=True)
     ap.add_argument("--report", action="store_true", help="write README.md (and measure frames with callgrind)")
+    ap.add_argument("--table-max", type=float, default=5400.0,
+                    help="the longest spell on the table in game seconds (a sanitized runner takes minutes for 90)")
     ap.add_argument("--min-starts", type=int, default=0,
                     help="fail unless every island was started again at least this often with a confirmed save")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
     binary = os.path.abspath(args.runner)
-    jobs = [(binary, s, args.hours, os.path.abspath(args.out)) for s in args.seeds]
+    jobs = [(binary, s, args.hours, os.path.abspath(args.out), args.table_max) for s in args.seeds]
     with multiprocessing.Pool(len(jobs)) as pool:
         results = pool.map(run_one, jobs)
     if args.report and shutil.which("valgrind"):
