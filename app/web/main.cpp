@@ -537,6 +537,10 @@ int main() {
         js_failed("The renderer could not start.");
         return 1;
     }
+    // Birds in view are drawn every animation frame in the page: paced on their own, the page's
+    // loop ran the game's frames at their pace too, and a finger held on a tile meanwhile took
+    // longer than a long press should.
+    g.fe->engine().redraw().birdsFrameRate = 0;
     // The developer menu only behind ?dev=1: players never see it.
     SetDeveloperMenuEnabled(js_dev_param() == 1);
     UseMapPaceOfPlayers();  // the player sees the map for a moment before the island
