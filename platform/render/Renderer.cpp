@@ -397,25 +397,7 @@ struct Renderer::Impl {
         }
         mergeIndices.resize(mergeIndices.size() - mergeIndices.size() % 3);
         GpuMesh& g = b.gpu;
-        if (!g.vao) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-        }
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergeVertices.size() * sizeof(Vertex)), mergeVertices.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergeIndices.size() * sizeof(uint32_t)), mergeIndices.data(),
-                     GL_STATIC_DRAW);
-        SetVertexLayout();
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint i = 0; i < 5; ++i) {
-            glEnableVertexAttribArray(4 + i);
-            glVertexAttribDivisor(4 + i, 1);
-        }
-        glBindVertexArray(0);
+        FillBuffers(g, mergeVertices.data(), mergeVertices.size(), mergeIndices.data(), mergeIndices.size());
         g.indexCount = GLsizei(mergeIndices.size());
         g.uploaded = true;
         b.details = details;
@@ -426,12 +408,10 @@ struct Renderer::Impl {
         }
     }
 
-    GpuMesh* Upload(MeshId id) {
-        const Mesh* mesh = MeshLibrary::Get(id);
-        if (!mesh) return nullptr;
-        if (size_t(id) >= meshes.size()) meshes.resize(size_t(id) + 1);
-        GpuMesh& g = meshes[size_t(id)];
-        if (g.uploaded && g.version == mesh->version) return g.indexCount > 0 ? &g : nullptr;
+    // The vertex and index buffers of a mesh on the GPU, with the vertex layout and the per-instance
+    // attributes the instanced draws read (made on first use).
+    void FillBuffers(GpuMesh& g, const Vertex* vertices, size_t vertexCount, const uint32_t* indices,
+                     size_t indexCount) {
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -439,8 +419,24 @@ struct Renderer::Impl {
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * sizeof(Vertex)), vertices, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint32_t)), indices, GL_STATIC_DRAW);
+        SetVertexLayout();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        glBindVertexArray(0);
+    }
+
+    GpuMesh* Upload(MeshId id) {
+        const Mesh* mesh = MeshLibrary::Get(id);
+        if (!mesh) return nullptr;
+        if (size_t(id) >= meshes.size()) meshes.resize(size_t(id) + 1);
+        GpuMesh& g = meshes[size_t(id)];
+        if (g.uploaded && g.version == mesh->version) return g.indexCount > 0 ? &g : nullptr;
         std::vector<uint32_t> seq;
         const std::vector<uint32_t>* idx = &mesh->indices;
         if (idx->empty()) {
@@ -451,15 +447,7 @@ struct Renderer::Impl {
         // Indices past the vertex list would read garbage: such a mesh is not drawn.
         bool valid = std::all_of(idx->begin(), idx->end(), [&](uint32_t i) { return i < mesh->vertices.size(); });
         if (!valid) Log::Error("render: mesh '" + mesh->name + "' has indices past its vertices; not drawn");
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx->size() * sizeof(uint32_t)), idx->data(), GL_STATIC_DRAW);
-        SetVertexLayout();
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint i = 0; i < 5; ++i) {
-            glEnableVertexAttribArray(4 + i);
-            glVertexAttribDivisor(4 + i, 1);
-        }
-        glBindVertexArray(0);
+        FillBuffers(g, mesh->vertices.data(), mesh->vertices.size(), idx->data(), idx->size());
         g.indexCount = valid ? GLsizei(idx->size()) : 0;
         g.version = mesh->version;
         g.uploaded = true;
